@@ -1,0 +1,46 @@
+set(QUOBBLE_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+
+function(quobble_warnings target)
+  target_compile_options(${target} PRIVATE ${QUOBBLE_WARNINGS})
+endfunction()
+
+# The engine layer: every source under src/platform.
+file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
+add_library(quobble_platform STATIC ${PLATFORM_SOURCES})
+target_include_directories(quobble_platform PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_definitions(quobble_platform PUBLIC
+  QUOBBLE_VERSION="${PROJECT_VERSION}"
+  QUOBBLE_SOURCE_RESOURCES="${CMAKE_SOURCE_DIR}/resources"
+  QUOBBLE_ENVIRONMENT="${QUOBBLE_ENVIRONMENT}"
+  $<$<CONFIG:Debug>:QUOBBLE_DEVELOPMENT_BUILD=1>)
+target_link_libraries(quobble_platform PUBLIC
+  SDL2::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER
+  PkgConfig::SQLITE3 PkgConfig::CURL PkgConfig::IMGUI
+  nlohmann_json::nlohmann_json fmt::fmt Threads::Threads)
+quobble_warnings(quobble_platform)
+
+# The game: every subsystem folder and the scene builders.
+set(GAME_SOURCES)
+foreach(dir frame data level truck popups audio ads analytics debug scenes)
+  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
+  list(APPEND GAME_SOURCES ${dir_sources})
+endforeach()
+if(GAME_SOURCES)
+  add_library(quobble_game STATIC ${GAME_SOURCES})
+else()
+  add_library(quobble_game INTERFACE)
+endif()
+if(GAME_SOURCES)
+  target_link_libraries(quobble_game PUBLIC quobble_platform)
+  quobble_warnings(quobble_game)
+else()
+  target_link_libraries(quobble_game INTERFACE quobble_platform)
+endif()
+
+add_executable(quobble ${CMAKE_SOURCE_DIR}/src/main.cpp)
+target_link_libraries(quobble PRIVATE quobble_game)
+quobble_warnings(quobble)
+
+# The resources sit beside the executable, as in an installed build.
+add_custom_command(TARGET quobble POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E create_symlink ${CMAKE_SOURCE_DIR}/resources $<TARGET_FILE_DIR:quobble>/resources)

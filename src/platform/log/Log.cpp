@@ -1,0 +1,71 @@
+#include "platform/log/Log.h"
+
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace platform::log {
+namespace {
+
+struct SinkEntry {
+  int token;
+  Sink sink;
+};
+
+struct LogState {
+  std::mutex mutex;
+  std::vector<SinkEntry> sinks;
+  int nextToken = 1;
+  bool stderrEnabled = true;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+}  // namespace
+
+const char* LevelName(Level level) {
+  switch (level) {
+    case Level::Info: return "INFO";
+    case Level::Warning: return "WARNING";
+    case Level::Error: return "ERROR";
+  }
+  return "INFO";
+}
+
+void Write(Level level, std::string_view message) {
+  auto& state = State();
+  std::vector<SinkEntry> sinks;
+  {
+    std::lock_guard lock(state.mutex);
+    if (state.stderrEnabled) {
+      std::fprintf(stderr, "%s %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+    }
+    sinks = state.sinks;
+  }
+  for (auto& entry : sinks) entry.sink(level, message);
+}
+
+int AddSink(Sink sink) {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  int token = state.nextToken++;
+  state.sinks.push_back({token, std::move(sink)});
+  return token;
+}
+
+void RemoveSink(int token) {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  std::erase_if(state.sinks, [token](const SinkEntry& e) { return e.token == token; });
+}
+
+void SetStderrEnabled(bool enabled) {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  state.stderrEnabled = enabled;
+}
+
+}  // namespace platform::log
