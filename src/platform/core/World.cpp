@@ -1,0 +1,244 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/GameObject.h"
+#include "platform/routines/Routine.h"
+#include "platform/scenes/Scene.h"
+#include "platform/scenes/SceneManager.h"
+
+namespace platform {
+namespace {
+World* currentWorld = nullptr;
+}
+
+World::World() {
+  assert(!currentWorld && "one world at a time");
+  currentWorld = this;
+}
+
+World::~World() {
+  DestroyAll();
+  if (currentWorld == this) currentWorld = nullptr;
+}
+
+World& World::Current() {
+  assert(currentWorld && "no world: create an App first");
+  return *currentWorld;
+}
+
+GameObject* World::CreateObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
+  World& world = Current();
+  auto object = std::unique_ptr<GameObject>(new GameObject());
+  GameObject* go = object.get();
+  go->SetName(std::move(name));
+  go->worldIndex_ = world.objects_.size();
+  world.objects_.push_back(std::move(object));
+
+  Transform* t = transform.get();
+  t->gameObject_ = go;
+  go->transform_ = t;
+  go->components_.push_back(std::move(transform));
+  world.RegisterComponent(t);
+
+  Scene* scene = parent ? parent->gameObject()->scene() : world.creationScene_;
+  if (!scene) scene = SceneManager::EnsureActiveScene();
+  go->scene_ = scene;
+  if (parent) {
+    t->parent_ = parent;
+    parent->children_.push_back(t);
+    go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
+  } else {
+    scene->roots_.push_back(t);
+  }
+  if (go->activeInHierarchy_) world.ActivateComponent(t);
+  return go;
+}
+
+void World::MoveTreeToScene(GameObject* object, Scene* scene) {
+  object->scene_ = scene;
+  for (Transform* c : object->transform()->children_) MoveTreeToScene(c->gameObject(), scene);
+}
+
+void World::BeginConstruction() { ++constructionDepth_; }
+
+void World::EndConstruction() {
+  assert(constructionDepth_ > 0);
+  if (--constructionDepth_ > 0) return;
+  // Components woken here may create more; those are woken in the same pass.
+  for (size_t i = 0; i < pendingActivation_.size(); ++i) {
+    Component* c = pendingActivation_[i];
+    if (c && c->gameObject()->activeInHierarchy()) ActivateComponent(c);
+  }
+  pendingActivation_.clear();
+}
+
+void World::RegisterComponent(Component* component) {
+  component->updateIndex_ = components_.size();
+  components_.push_back(component);
+}
+
+void World::Unregister(Component* c) {
+  if (c->updateIndex_ < components_.size() && components_[c->updateIndex_] == c) components_[c->updateIndex_] = nullptr;
+  std::replace(pendingActivation_.begin(), pendingActivation_.end(), c, static_cast<Component*>(nullptr));
+  componentsDirty_ = true;
+}
+
+void World::ActivateComponent(Component* c) {
+  if (c->destroyPending_) return;
+  if (constructionDepth_ > 0) {
+    pendingActivation_.push_back(c);
+    return;
+  }
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+    if (!c->gameObject()->activeInHierarchy() || c->destroyPending_) return;
+  }
+  if (c->enabled_ && !c->enableCalled_) {
+    c->enableCalled_ = true;
+    c->OnEnable();
+  }
+}
+
+void World::DeactivateComponent(Component* c) {
+  if (c->enableCalled_) {
+    c->enableCalled_ = false;
+    c->OnDisable();
+  }
+  Routines::Current().StopAllOn(c);
+}
+
+void World::RunStartAndUpdate() {
+  // Only components that existed when the phase began take part; newcomers start next frame.
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (!c || c->started_ || !c->enableCalled_ || c->destroyPending_) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->enableCalled_ && !c->destroyPending_) c->Update();
+  }
+}
+
+void World::RunLateUpdate() {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->enableCalled_ && !c->destroyPending_) c->LateUpdate();
+  }
+}
+
+void World::QueueDestroy(Object* object) {
+  if (object->destroyPending_) return;
+  object->destroyPending_ = true;
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    // The whole subtree is going; mark it so nothing in it starts or updates meanwhile.
+    for (auto* child : go->transform()->children()) QueueDestroy(child->gameObject());
+    for (auto& c : go->components()) c->destroyPending_ = true;
+  }
+  destroyQueue_.push_back(object);
+  destroyQueueLiveness_.push_back(object->liveness());
+}
+
+void World::ProcessDestroyQueue() {
+  // Destruction may queue more (OnDestroy destroying others); those go in the same pass.
+  for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+    if (!destroyQueueLiveness_[i]->object) continue;  // already gone with its parent
+    Object* object = destroyQueue_[i];
+    if (auto* go = dynamic_cast<GameObject*>(object))
+      DestroyImmediate(go);
+    else if (auto* c = dynamic_cast<Component*>(object))
+      DestroyImmediate(c);
+  }
+  destroyQueue_.clear();
+  destroyQueueLiveness_.clear();
+  if (componentsDirty_) CompactComponents();
+}
+
+void World::DestroyImmediate(Component* c) {
+  if (c->isTransform_) {
+    DestroyImmediate(c->gameObject());
+    return;
+  }
+  GameObject* go = c->gameObject();
+  c->destroyPending_ = true;
+  if (c->enableCalled_) {
+    c->enableCalled_ = false;
+    c->OnDisable();
+  }
+  Routines::Current().StopAllOn(c);
+  if (c->awoken_) c->OnDestroy();
+  Unregister(c);
+  auto& list = go->components_;
+  list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+}
+
+void World::DestroyImmediate(GameObject* go) {
+  go->destroyPending_ = true;
+  // Detach first so that the subtree leaves its parent's or scene's list in one step.
+  Transform* t = go->transform();
+  auto& siblings = t->SiblingList();
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
+  t->parent_ = nullptr;
+  DestroyTree(go);
+}
+
+void World::DestroyTree(GameObject* go) {
+  go->destroyPending_ = true;
+  for (auto& c : go->components_) {
+    c->destroyPending_ = true;
+    if (c->enableCalled_) {
+      c->enableCalled_ = false;
+      c->OnDisable();
+    }
+    Routines::Current().StopAllOn(c.get());
+  }
+  for (auto& c : go->components_)
+    if (c->awoken_) c->OnDestroy();
+  // Children may have been added by OnDestroy; take the list as it is now.
+  std::vector<Transform*> children;
+  children.swap(go->transform()->children_);
+  for (Transform* child : children) {
+    child->parent_ = nullptr;
+    DestroyTree(child->gameObject());
+  }
+  for (auto& c : go->components_) Unregister(c.get());
+  RemoveObject(go);
+}
+
+void World::RemoveObject(GameObject* go) {
+  size_t index = go->worldIndex_;
+  std::unique_ptr<GameObject> doomed = std::move(objects_[index]);
+  if (index + 1 != objects_.size()) {
+    objects_[index] = std::move(objects_.back());
+    objects_[index]->worldIndex_ = index;
+  }
+  objects_.pop_back();
+  // Components go in reverse order of creation, the transform last.
+  while (!doomed->components_.empty()) doomed->components_.pop_back();
+}
+
+void World::CompactComponents() {
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateIndex_ = i;
+  componentsDirty_ = false;
+}
+
+void World::DestroyAll() {
+  while (!objects_.empty()) {
+    GameObject* root = objects_.back().get();
+    while (root->transform()->parent()) root = root->transform()->parent()->gameObject();
+    DestroyImmediate(root);
+  }
+  components_.clear();
+  pendingActivation_.clear();
+  destroyQueue_.clear();
+  destroyQueueLiveness_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,163 @@
+#pragma once
+// Dependency injection: containers with a parent chain. Instances are bound as they are; singles
+// are created eagerly when installation ends, in registration order, with their constructor
+// arguments resolved; OnInject methods receive their parameters from the container.
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/TypeName.h"
+#include "platform/di/Inject.h"
+
+namespace platform::di {
+
+class ResolveError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Container {
+ public:
+  explicit Container(Container* parent = nullptr);
+  ~Container();
+  Container(const Container&) = delete;
+  Container& operator=(const Container&) = delete;
+
+  Container* parent() const { return parent_; }
+
+  // Binds an existing object; the container does not own it.
+  template <class T>
+  void BindInstance(T* instance);
+  // Binds an object the container owns.
+  template <class T>
+  void BindInstance(std::unique_ptr<T> instance);
+  // Binds T, created when installation ends as new T(Resolve<Deps>()...).
+  template <class T, class... Deps>
+  void BindSingle();
+  // Binds T, created when installation ends by a factory.
+  template <class T>
+  void BindSingle(std::function<std::unique_ptr<T>(Container&)> factory);
+  // Resolving Interface yields the object bound as Implementation.
+  template <class Interface, class Implementation>
+  void BindAlias();
+
+  // Creates every single not created yet, in registration order.
+  void FinishInstall();
+
+  // Throws ResolveError naming the type when neither this container nor a parent binds it.
+  template <class T>
+  T* Resolve();
+  // Yields nullptr instead.
+  template <class T>
+  T* TryResolve();
+
+  template <class T>
+  void Inject(T* object) {
+    InjectInto(object, *this);
+  }
+
+  bool HasBinding(std::type_index type) const;
+
+ private:
+  struct Binding {
+    std::type_index type;
+    std::string typeName;
+    void* instance = nullptr;
+    std::shared_ptr<void> owned;
+    std::function<std::shared_ptr<void>(Container&)> factory;
+    bool creating = false;
+  };
+
+  Binding* FindLocal(std::type_index type);
+  void* ResolveRaw(std::type_index type, const std::string& typeName, bool required);
+  void Create(Binding& binding);
+  void Add(Binding binding);
+
+  Container* parent_;
+  std::vector<std::unique_ptr<Binding>> bindings_;
+  std::unordered_map<std::type_index, Binding*> byType_;
+  std::vector<std::shared_ptr<void>> creationOrder_;
+};
+
+// The project-wide container that every scene container has as its parent.
+Container& ProjectContainer();
+void ResetProjectContainer();
+
+// --- templates ------------------------------------------------------------------------------------
+
+template <class T>
+void Container::BindInstance(T* instance) {
+  Binding b{typeid(T), TypeName<T>()};
+  b.instance = instance;
+  Add(std::move(b));
+}
+
+template <class T>
+void Container::BindInstance(std::unique_ptr<T> instance) {
+  Binding b{typeid(T), TypeName<T>()};
+  T* raw = instance.get();
+  b.owned = std::shared_ptr<T>(std::move(instance));
+  b.instance = raw;
+  Add(std::move(b));
+}
+
+template <class T, class... Deps>
+void Container::BindSingle() {
+  Binding b{typeid(T), TypeName<T>()};
+  b.factory = [](Container& c) -> std::shared_ptr<void> { return std::make_shared<T>(c.Resolve<Deps>()...); };
+  Add(std::move(b));
+}
+
+template <class T>
+void Container::BindSingle(std::function<std::unique_ptr<T>(Container&)> factory) {
+  Binding b{typeid(T), TypeName<T>()};
+  b.factory = [factory = std::move(factory)](Container& c) -> std::shared_ptr<void> {
+    return std::shared_ptr<T>(factory(c));
+  };
+  Add(std::move(b));
+}
+
+template <class Interface, class Implementation>
+void Container::BindAlias() {
+  Binding b{typeid(Interface), TypeName<Interface>()};
+  b.factory = [](Container& c) -> std::shared_ptr<void> {
+    Interface* target = c.Resolve<Implementation>();
+    return std::shared_ptr<void>(std::shared_ptr<void>{}, target);  // non-owning
+  };
+  Add(std::move(b));
+}
+
+template <class T>
+T* Container::Resolve() {
+  return static_cast<T*>(ResolveRaw(typeid(T), TypeName<T>(), true));
+}
+
+template <class T>
+T* Container::TryResolve() {
+  return static_cast<T*>(ResolveRaw(typeid(T), TypeName<T>(), false));
+}
+
+namespace detail {
+template <class P>
+struct Pointee;
+template <class T>
+struct Pointee<T*> {
+  using type = T;
+};
+
+template <class Obj, class C, class... Args>
+void CallInject(Obj* object, void (C::*method)(Args...), Container& container) {
+  (object->*method)(container.Resolve<typename Pointee<std::decay_t<Args>>::type>()...);
+}
+}  // namespace detail
+
+template <class T>
+void InjectInto(T* object, Container& container) {
+  if constexpr (HasOnInject<T>) detail::CallInject(object, &T::OnInject, container);
+}
+
+}  // namespace platform::di

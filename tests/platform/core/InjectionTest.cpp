@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/AppFixture.h"
+
+using namespace platform;
+using testing_support::AppTest;
+
+namespace {
+
+std::vector<std::string> created;
+
+struct Clock {
+  Clock() { created.push_back("Clock"); }
+};
+struct Store {
+  explicit Store(Clock* c) : clock(c) { created.push_back("Store"); }
+  Clock* clock;
+};
+struct Settings {
+  Settings(Store* s, Clock* c) : store(s), clock(c) { created.push_back("Settings"); }
+  Store* store;
+  Clock* clock;
+};
+struct Unbound {};
+
+TEST(ContainerTest, SinglesAreCreatedEagerlyInRegistrationOrder) {
+  created.clear();
+  di::Container c;
+  c.BindSingle<Clock>();
+  c.BindSingle<Settings, Store, Clock>();
+  c.BindSingle<Store, Clock>();
+  EXPECT_TRUE(created.empty()) << "nothing is made before installation ends";
+  c.FinishInstall();
+  // Settings needs Store, which is made on the way although it was registered later.
+  EXPECT_EQ(created, (std::vector<std::string>{"Clock", "Store", "Settings"}));
+  auto* settings = c.Resolve<Settings>();
+  EXPECT_EQ(settings->store, c.Resolve<Store>());
+  EXPECT_EQ(settings->clock, c.Resolve<Clock>());
+}
+
+TEST(ContainerTest, ChildFallsBackToParentAndTryResolveYieldsNothing) {
+  di::Container parent;
+  Clock clock;
+  parent.BindInstance(&clock);
+  di::Container child(&parent);
+  EXPECT_EQ(child.Resolve<Clock>(), &clock);
+  EXPECT_EQ(child.TryResolve<Unbound>(), nullptr);
+  try {
+    child.Resolve<Unbound>();
+    FAIL() << "expected an error";
+  } catch (const di::ResolveError& e) {
+    EXPECT_NE(std::string(e.what()).find("Unbound"), std::string::npos) << e.what();
+  }
+}
+
+struct Greeter {
+  virtual ~Greeter() = default;
+  virtual std::string Hello() = 0;
+};
+struct English : Greeter {
+  std::string Hello() override { return "hello"; }
+};
+
+TEST(ContainerTest, AliasResolvesTheImplementation) {
+  di::Container c;
+  c.BindSingle<English>();
+  c.BindAlias<Greeter, English>();
+  c.FinishInstall();
+  EXPECT_EQ(c.Resolve<Greeter>()->Hello(), "hello");
+  EXPECT_EQ(static_cast<Greeter*>(c.Resolve<English>()), c.Resolve<Greeter>());
+}
+
+// --- scene wiring --------------------------------------------------------------------------------
+
+struct Service {
+  int value = 7;
+};
+
+class Consumer : public Component {
+ public:
+  void OnInject(Service* s, Clock* c) {
+    service = s;
+    clock = c;
+    injectedBeforeAwake = !awokeAlready;
+  }
+  void Awake() override { awokeAlready = true; }
+  Service* service = nullptr;
+  Clock* clock = nullptr;
+  bool awokeAlready = false;
+  bool injectedBeforeAwake = false;
+};
+
+class TestInstaller : public Installer {
+ public:
+  void InstallBindings(di::Container& container) override {
+    container.parent()->BindSingle<Clock>();  // run-wide
+    container.BindInstance(&service);
+  }
+  Service service;
+};
+
+class InjectionTest : public AppTest {};
+
+TEST_F(InjectionTest, SceneInstallerRunsThenEveryComponentIsInjectedInactiveOnesToo) {
+  SceneManager::Register("Wired", [](Scene&) {
+    GameObject::Create("installer")->AddComponent<TestInstaller>();
+    GameObject::Create("active")->AddComponent<Consumer>();
+    auto* sleeping = GameObject::Create("sleeping");
+    sleeping->SetActive(false);
+    sleeping->AddComponent<Consumer>();
+  });
+  Scene* scene = SceneManager::LoadSceneNow("Wired");
+  ASSERT_NE(scene, nullptr);
+  auto* installer = GameObject::Find("installer")->GetComponent<TestInstaller>();
+  for (auto* root : scene->GetRootGameObjects()) {
+    auto* c = root->GetComponent<Consumer>();
+    if (!c) continue;
+    EXPECT_EQ(c->service, &installer->service) << root->name();
+    EXPECT_NE(c->clock, nullptr) << root->name();
+  }
+  auto* active = GameObject::Find("active")->GetComponent<Consumer>();
+  EXPECT_TRUE(active->injectedBeforeAwake);
+  EXPECT_EQ(di::ProjectContainer().TryResolve<Clock>(), active->clock);
+}
+
+TEST_F(InjectionTest, MissingBindingIsReportedAndTheSceneStillLoads) {
+  testing_support::LogCapture logs;
+  SceneManager::Register("Unwired", [](Scene&) { GameObject::Create("lonely")->AddComponent<Consumer>(); });
+  ASSERT_NE(SceneManager::LoadSceneNow("Unwired"), nullptr);
+  EXPECT_TRUE(logs.Contains("no binding for")) << "the error names the missing type";
+  EXPECT_TRUE(logs.Contains("lonely"));
+  EXPECT_NE(GameObject::Find("lonely"), nullptr);
+}
+
+TEST_F(InjectionTest, PrefabsAreBuiltUnderTheirParentAndInjected) {
+  testing_support::LogCapture logs;
+  Service service;
+  Clock clock;
+  SceneManager::GetActiveScene()->container().BindInstance(&service);
+  SceneManager::GetActiveScene()->container().BindInstance(&clock);
+  Prefabs::Register("Characters/Test", [](Transform* parent) {
+    auto* root = GameObject::Create("Customer", parent);
+    GameObject::Create("Body", root->transform())->AddComponent<Consumer>();
+    return root;
+  });
+  auto* holder = GameObject::Create("holder");
+  GameObject* made = Prefabs::Instantiate("Characters/Test", holder->transform());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->transform()->parent(), holder->transform());
+  auto* body = made->GetComponentInChildren<Consumer>();
+  EXPECT_EQ(body->service, &service);
+  EXPECT_TRUE(body->injectedBeforeAwake);
+  EXPECT_EQ(Prefabs::Instantiate("Characters/Missing"), nullptr);
+  EXPECT_TRUE(logs.Contains("Characters/Missing"));
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/AppFixture.h"
+
+using namespace platform;
+using testing_support::AppTest;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string l = "r") : label(std::move(l)) {}
+  std::string label;
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ private:
+  void Note(const char* what) {
+    if (journal) journal->push_back(label + "." + what);
+  }
+};
+
+class Marker : public Component {};
+
+class ObjectsTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    journal = &log;
+  }
+  void TearDown() override {
+    AppTest::TearDown();
+    journal = nullptr;
+  }
+  std::vector<std::string> log;
+};
+
+TEST_F(ObjectsTest, LifecycleRunsInOrder) {
+  auto* go = GameObject::Create("a");
+  go->AddComponent<Recorder>();
+  EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+  log.clear();
+  go->SetActive(false);
+  Step();
+  go->SetActive(true);
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"r.OnDisable", "r.OnEnable", "r.Update", "r.LateUpdate"}));
+  log.clear();
+  Destroy(go);
+  EXPECT_TRUE(log.empty()) << "destruction waits for the end of the frame";
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"})) << "a doomed object no longer updates";
+}
+
+TEST_F(ObjectsTest, InactiveObjectWakesOnFirstActivation) {
+  auto* parent = GameObject::Create("parent");
+  parent->SetActive(false);
+  auto* child = GameObject::Create("child", parent->transform());
+  child->AddComponent<Recorder>();
+  Step();
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_FALSE(child->activeInHierarchy());
+  parent->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+TEST_F(ObjectsTest, DisabledComponentSkipsUpdatesButObjectStaysActive) {
+  auto* go = GameObject::Create("a");
+  auto* r = go->AddComponent<Recorder>();
+  Step();
+  log.clear();
+  r->SetEnabled(false);
+  Step(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"r.OnDisable"}));
+  EXPECT_TRUE(go->activeInHierarchy());
+  EXPECT_FALSE(r->isActiveAndEnabled());
+}
+
+TEST_F(ObjectsTest, ComponentAddedDuringUpdateStartsNextFrame) {
+  struct Spawner : Component {
+    bool spawned = false;
+    void Update() override {
+      if (spawned) return;
+      spawned = true;
+      GameObject::Create("late")->AddComponent<Recorder>("late");
+    }
+  };
+  GameObject::Create("s")->AddComponent<Spawner>();
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "late.Update",
+                                           "late.LateUpdate"}));
+}
+
+TEST_F(ObjectsTest, ReferencesEmptyAfterDestructionWithChildren) {
+  auto* parent = GameObject::Create("parent");
+  auto* child = GameObject::Create("child", parent->transform());
+  auto* marker = child->AddComponent<Marker>();
+  ObjectRef<GameObject> parentRef = parent;
+  ObjectRef<Marker> markerRef = marker;
+  Destroy(parent);
+  EXPECT_TRUE(parentRef) << "still there until the frame ends";
+  EXPECT_TRUE(parent->IsDestroyPending());
+  Step();
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(markerRef);
+  EXPECT_EQ(markerRef.get(), nullptr);
+  EXPECT_EQ(GameObject::Find("child"), nullptr);
+}
+
+TEST_F(ObjectsTest, DestroyingAComponentLeavesTheObject) {
+  auto* go = GameObject::Create("a");
+  auto* r = go->AddComponent<Recorder>();
+  Destroy(r);
+  Step();
+  EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+  EXPECT_NE(go->transform(), nullptr);
+  EXPECT_EQ(log.back(), "r.OnDestroy");
+}
+
+TEST_F(ObjectsTest, FindsByNameTagTypeAndHierarchy) {
+  auto* root = GameObject::Create("root");
+  auto* mid = GameObject::Create("mid", root->transform());
+  auto* leaf = GameObject::Create("leaf", mid->transform());
+  leaf->SetTag("FrontCanvas");
+  auto* marker = leaf->AddComponent<Marker>();
+
+  EXPECT_EQ(GameObject::Find("leaf"), leaf);
+  EXPECT_EQ(GameObject::FindWithTag("FrontCanvas"), leaf);
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(), marker);
+  EXPECT_EQ(marker->GetComponentInParent<Transform>(), leaf->transform());
+  EXPECT_EQ(root->transform()->Find("mid/leaf"), leaf->transform());
+
+  mid->SetActive(false);
+  EXPECT_EQ(GameObject::Find("leaf"), nullptr) << "inactive objects are not found by name";
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(), nullptr);
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(true), marker);
+}
+
+TEST_F(ObjectsTest, ReparentingKeepsWorldPose) {
+  auto* a = GameObject::Create("a");
+  a->transform()->SetLocalPosition({10, 0, 0});
+  a->transform()->SetLocalEulerAngles({0, 0, 90});
+  a->transform()->SetLocalScale({2, 2, 2});
+  auto* b = GameObject::Create("b");
+  b->transform()->SetPosition({10, 4, 0});
+
+  b->transform()->SetParent(a->transform(), true);
+  Vec3 p = b->transform()->position();
+  EXPECT_NEAR(p.x, 10, 1e-4);
+  EXPECT_NEAR(p.y, 4, 1e-4);
+  Vec3 local = b->transform()->localPosition();
+  EXPECT_NEAR(local.x, 2, 1e-4) << "4 units up is 2 units along the rotated, doubled x axis";
+  EXPECT_NEAR(local.y, 0, 1e-4);
+  EXPECT_NEAR(b->transform()->lossyScale().x, 1, 1e-4);
+
+  auto* c = GameObject::Create("c");
+  c->transform()->SetLocalPosition({1, 0, 0});
+  c->transform()->SetParent(a->transform(), false);
+  EXPECT_NEAR(c->transform()->position().y, 2, 1e-4) << "without keeping, the local pose stays";
+
+  a->transform()->SetLocalPosition({0, 0, 0});
+  EXPECT_NEAR(b->transform()->position().x, 0, 1e-4) << "children follow their parent";
+}
+
+TEST_F(ObjectsTest, SiblingOrder) {
+  auto* root = GameObject::Create("root");
+  auto* x = GameObject::Create("x", root->transform());
+  auto* y = GameObject::Create("y", root->transform());
+  auto* z = GameObject::Create("z", root->transform());
+  z->transform()->SetAsFirstSibling();
+  EXPECT_EQ(z->transform()->GetSiblingIndex(), 0);
+  EXPECT_EQ(root->transform()->GetChild(1), x->transform());
+  x->transform()->SetAsLastSibling();
+  EXPECT_EQ(root->transform()->GetChild(2), x->transform());
+  EXPECT_EQ(y->transform()->GetSiblingIndex(), 1);
+}
+
+TEST_F(ObjectsTest, DeactivatingAParentDisablesTheSubtree) {
+  auto* root = GameObject::Create("root");
+  auto* child = GameObject::Create("child", root->transform());
+  child->AddComponent<Recorder>();
+  Step();
+  log.clear();
+  root->SetActive(false);
+  EXPECT_EQ(log, (std::vector<std::string>{"r.OnDisable"}));
+  EXPECT_FALSE(child->activeInHierarchy());
+  child->transform()->SetParent(nullptr);
+  EXPECT_TRUE(child->activeInHierarchy()) << "leaving an inactive parent wakes it again";
+}
+
+}  // namespace
