@@ -1,4 +1,5 @@
-set(QUOBBLE_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+# -Wno-restrict: GCC 12 reports false positives inside std::string at -O3.
+set(QUOBBLE_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -Wno-restrict)
 
 function(quobble_warnings target)
   target_compile_options(${target} PRIVATE ${QUOBBLE_WARNINGS})
