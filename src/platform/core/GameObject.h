@@ -82,6 +82,12 @@ void Destroy(Component* component);
 // Keeps an object (moved to the root) alive across scene loads.
 void DontDestroyOnLoad(GameObject* object);
 
+// The first component of type T among the loaded objects, in creation order.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false);
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
 // --- templates -------------------------------------------------------------------------------
 
 namespace detail {
@@ -149,6 +155,27 @@ T* GameObject::GetComponentInParent() const {
     if (auto* c = t->gameObject()->GetComponent<T>()) return c;
   }
   return nullptr;
+}
+
+template <class T>
+T* FindObjectOfType(bool includeInactive) {
+  for (Component* c : World::Current().allComponents()) {
+    if (!c || c->IsDestroyPending()) continue;
+    if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive) {
+  std::vector<T*> out;
+  for (Component* c : World::Current().allComponents()) {
+    if (!c || c->IsDestroyPending()) continue;
+    if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  }
+  return out;
 }
 
 template <class T>
