@@ -1,0 +1,302 @@
+#include "platform/device/Device.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/random.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstring>
+#include <ctime>
+#include <chrono>
+#include <fmt/format.h>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "platform/device/DataFolder.h"
+#include "platform/log/Log.h"
+
+extern char** environ;
+
+namespace platform::device {
+namespace {
+
+constexpr int kMaxScreenSide = 16384;
+constexpr std::size_t kMaxUrlLength = 2048;
+
+struct DeviceState {
+  std::mutex mutex;
+  DeviceOptions options;
+  ScreenSize windowSize{1080, 1920};
+  float windowDpi = 420;
+  SafeAreaInsets windowInsets;
+  std::string deviceId;
+};
+
+DeviceState& State() {
+  static DeviceState state;
+  return state;
+}
+
+// Parses a whole decimal number; nothing before or after it.
+template <class T>
+std::optional<T> ParseNumber(std::string_view text) {
+  T value{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<std::pair<int, int>> ParsePair(std::string_view text, char separator, int minimum) {
+  auto split = text.find(separator);
+  if (split == std::string_view::npos) return std::nullopt;
+  auto first = ParseNumber<int>(text.substr(0, split));
+  auto second = ParseNumber<int>(text.substr(split + 1));
+  if (!first || !second) return std::nullopt;
+  for (int value : {*first, *second}) {
+    if (value < minimum || value > kMaxScreenSide) return std::nullopt;
+  }
+  return std::make_pair(*first, *second);
+}
+
+std::string Lowercase(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower;
+}
+
+// For log lines: an address that was refused may hold anything, line breaks included.
+std::string Printable(std::string_view text) {
+  std::string printable;
+  for (unsigned char c : text.substr(0, 200)) printable += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
+  return printable;
+}
+
+std::string UtcStamp() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+bool IsUuid(const std::string& text) {
+  if (text.size() != 36) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
+
+std::string NewUuid() {
+  std::array<unsigned char, 16> bytes{};
+  if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+    std::random_device device;
+    for (auto& byte : bytes) byte = static_cast<unsigned char>(device());
+  }
+  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);  // version 4: random
+  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);  // the RFC 4122 variant
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+    text += fmt::format("{:02x}", bytes[i]);
+  }
+  return text;
+}
+
+// Written to a temporary file, synced and renamed, so a kill leaves either no id or the whole id.
+bool WriteFileAtomically(const std::filesystem::path& file, const std::string& content) {
+  std::filesystem::path temporary = file;
+  temporary += ".tmp";
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool written = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+  written = ::fsync(fd) == 0 && written;
+  ::close(fd);
+  std::error_code ec;
+  if (written) std::filesystem::rename(temporary, file, ec);
+  if (!written || ec) {
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
+std::string ReadOrMakeDeviceId() {
+  const auto file = DataFolder() / "device_id";
+  std::string stored;
+  {
+    std::ifstream in(file);
+    std::getline(in, stored);
+  }
+  std::error_code ec;
+  if (IsUuid(stored)) return Lowercase(stored);
+  if (std::filesystem::exists(file, ec)) {
+    auto aside = file;
+    aside += ".invalid-" + UtcStamp();
+    std::filesystem::rename(file, aside, ec);
+    log::Warning(fmt::format("Device: {} did not hold a device id; kept it as {} and made a new id", file.string(),
+                             aside.filename().string()));
+  }
+  std::string made = NewUuid();
+  if (!WriteFileAtomically(file, made + "\n")) {
+    log::Error(fmt::format("Device: cannot write {}; the device id will change on the next start", file.string()));
+  }
+  return made;
+}
+
+// Schemes a player can be sent to: web pages and the store page.
+bool IsOpenableAddress(std::string_view url) {
+  if (url.empty() || url.size() > kMaxUrlLength) return false;
+  for (unsigned char c : url) {
+    if (c <= 0x20 || c == 0x7f) return false;
+  }
+  std::string lower = Lowercase(url.substr(0, std::min<std::size_t>(url.size(), 9)));
+  for (std::string_view prefix : {"http://", "https://", "market://"}) {
+    if (lower.starts_with(prefix) && url.size() > prefix.size()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void Configure(DeviceOptions options) {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  state.options = std::move(options);
+}
+
+const DeviceOptions& Options() { return State().options; }
+
+OsFamily Os() { return Options().os; }
+
+std::string_view AppVersion() {
+#ifdef QUOBBLE_VERSION
+  return QUOBBLE_VERSION;
+#else
+  return "0.0.0";
+#endif
+}
+
+const std::string& AppIdentifier() { return Options().appIdentifier; }
+const std::string& DisplayName() { return Options().displayName; }
+
+bool IsDevelopmentBuild() {
+#ifdef QUOBBLE_DEVELOPMENT_BUILD
+  return true;
+#else
+  return false;
+#endif
+}
+
+void SetWindowMetrics(ScreenSize size, float dpi, SafeAreaInsets insets) {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  state.windowSize = size;
+  state.windowDpi = dpi;
+  state.windowInsets = insets;
+}
+
+ScreenSize Screen() {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  return state.options.screen.value_or(state.windowSize);
+}
+
+float Dpi() {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  return state.options.dpi.value_or(state.windowDpi);
+}
+
+SafeAreaInsets SafeArea() {
+  ScreenSize screen = Screen();
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  SafeAreaInsets insets = state.options.safeArea.value_or(state.windowInsets);
+  insets.top = std::clamp(insets.top, 0, screen.height);
+  insets.bottom = std::clamp(insets.bottom, 0, screen.height - insets.top);
+  insets.left = std::clamp(insets.left, 0, screen.width);
+  insets.right = std::clamp(insets.right, 0, screen.width - insets.left);
+  return insets;
+}
+
+std::string DeviceId() {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  if (state.deviceId.empty()) state.deviceId = ReadOrMakeDeviceId();
+  return state.deviceId;
+}
+
+void ForgetDeviceIdForTests() {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  state.deviceId.clear();
+}
+
+OpenUrlResult OpenUrl(std::string_view url) {
+  if (!IsOpenableAddress(url)) {
+    log::Error(fmt::format("Device: refused to open \"{}\": only http, https and market addresses without spaces",
+                           Printable(url)));
+    return OpenUrlResult::Refused;
+  }
+  DeviceOptions options;
+  {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    options = state.options;
+  }
+  if (options.headless) {
+    log::Info(fmt::format("Device: open address {} (headless run: not opened)", url));
+    return OpenUrlResult::LoggedHeadless;
+  }
+  std::string program = options.urlOpener;
+  std::string address(url);
+  std::vector<char*> argv = {program.data(), address.data(), nullptr};
+  pid_t pid = 0;
+  int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (error != 0) {
+    log::Error(fmt::format("Device: cannot start {} to open {}: {}", program, url, std::strerror(error)));
+    return OpenUrlResult::Failed;
+  }
+  // The handler may outlive the wait of any frame; a detached thread reaps it so no zombie remains.
+  std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+  log::Info(fmt::format("Device: opened {}", url));
+  return OpenUrlResult::Opened;
+}
+
+std::optional<ScreenSize> ParseScreenSize(std::string_view text) {
+  auto pair = ParsePair(text, 'x', 1);
+  if (!pair) return std::nullopt;
+  return ScreenSize{pair->first, pair->second};
+}
+
+std::optional<float> ParseDpi(std::string_view text) {
+  auto dpi = ParseNumber<float>(text);
+  if (!dpi || !(*dpi >= 1.0f && *dpi <= 5000.0f)) return std::nullopt;
+  return dpi;
+}
+
+std::optional<SafeAreaInsets> ParseSafeArea(std::string_view text) {
+  auto pair = ParsePair(text, ',', 0);
+  if (!pair) return std::nullopt;
+  return SafeAreaInsets{pair->first, pair->second, 0, 0};
+}
+
+std::optional<OsFamily> ParsePlatform(std::string_view text) {
+  std::string lower = Lowercase(text);
+  if (lower == "android") return OsFamily::Android;
+  if (lower == "ios") return OsFamily::Ios;
+  return std::nullopt;
+}
+
+}  // namespace platform::device

@@ -1,0 +1,249 @@
+#include "platform/net/Http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <atomic>
+#include <fmt/format.h>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/core/MainThread.h"
+
+namespace platform::net {
+
+namespace detail {
+
+// The part of a request the main thread sees. Only the main thread reads or writes it.
+struct Transfer {
+  bool done = false;
+  HttpResponse response;
+  std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
+};
+
+}  // namespace detail
+
+namespace {
+
+// The worker's side of one transfer.
+struct Job {
+  std::string url;
+  HttpGetOptions options;
+  std::weak_ptr<detail::Transfer> owner;
+  std::shared_ptr<std::atomic<bool>> cancelled;
+  CURL* easy = nullptr;
+  std::string body;
+  bool bodyTooLarge = false;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+std::size_t CollectBody(char* data, std::size_t size, std::size_t count, void* userData) {
+  auto* job = static_cast<Job*>(userData);
+  std::size_t bytes = size * count;
+  if (job->body.size() + bytes > job->options.maxBodyBytes) {
+    job->bodyTooLarge = true;
+    return 0;  // makes libcurl end the transfer
+  }
+  job->body.append(data, bytes);
+  return bytes;
+}
+
+bool StartsWithHttps(const std::string& url) {
+  if (url.size() < 8) return false;
+  std::string scheme = url.substr(0, 8);
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  return scheme == "https://";
+}
+
+void Configure(Job& job) {
+  CURL* easy = job.easy;
+  long timeoutMs = std::max(1L, static_cast<long>(job.options.timeoutSeconds * 1000.0));
+  curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, StartsWithHttps(job.url) ? "https" : "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(job.options.maxRedirects));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!job.options.caBundleFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, job.options.caBundleFile.c_str());
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // the cap below counts decoded bytes
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.options.maxBodyBytes));
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, CollectBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &job);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job.errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &job);
+}
+
+HttpResponse ResponseOf(Job& job, CURLcode result) {
+  HttpResponse response;
+  if (result == CURLE_OK) {
+    curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
+    response.httpError = response.statusCode >= 400;
+    response.body = std::move(job.body);
+    return response;
+  }
+  response.networkError = true;
+  if (job.bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+    response.errorText = fmt::format("the response body is larger than {} bytes", job.options.maxBodyBytes);
+  } else if (job.errorBuffer[0]) {
+    response.errorText = fmt::format("{}: {}", curl_easy_strerror(result), job.errorBuffer);
+  } else {
+    response.errorText = curl_easy_strerror(result);
+  }
+  return response;
+}
+
+void Deliver(const Job& job, HttpResponse response) {
+  PostToMainThread([owner = job.owner, response = std::move(response)]() mutable {
+    if (auto transfer = owner.lock()) {
+      transfer->response = std::move(response);
+      transfer->done = true;
+    }
+  });
+}
+
+// A request that outlives the worker (a static destroyed after it at exit) must not wake it.
+std::atomic<bool> workerRunning{false};
+
+// One worker thread drives every transfer through a libcurl multi handle.
+class HttpWorker {
+ public:
+  HttpWorker() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+    thread_ = std::thread([this] { Run(); });
+    workerRunning = true;
+  }
+
+  ~HttpWorker() {
+    workerRunning = false;
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    curl_multi_wakeup(multi_);
+    thread_.join();
+    curl_multi_cleanup(multi_);
+  }
+
+  void Submit(std::unique_ptr<Job> job) {
+    {
+      std::lock_guard lock(mutex_);
+      incoming_.push_back(std::move(job));
+    }
+    curl_multi_wakeup(multi_);
+  }
+
+  void Wake() { curl_multi_wakeup(multi_); }
+
+ private:
+  void Run() {
+    std::vector<std::unique_ptr<Job>> running;
+    while (true) {
+      {
+        std::lock_guard lock(mutex_);
+        if (stopping_) break;
+        for (auto& job : incoming_) Add(std::move(job), running);
+        incoming_.clear();
+      }
+      DropCancelled(running);
+      int active = 0;
+      curl_multi_perform(multi_, &active);
+      CollectFinished(running);
+      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    }
+    for (auto& job : running) Release(*job);
+  }
+
+  void Add(std::unique_ptr<Job> job, std::vector<std::unique_ptr<Job>>& running) {
+    job->easy = curl_easy_init();
+    Configure(*job);
+    curl_multi_add_handle(multi_, job->easy);
+    running.push_back(std::move(job));
+  }
+
+  void Release(Job& job) {
+    curl_multi_remove_handle(multi_, job.easy);
+    curl_easy_cleanup(job.easy);
+    job.easy = nullptr;
+  }
+
+  void DropCancelled(std::vector<std::unique_ptr<Job>>& running) {
+    std::erase_if(running, [this](const std::unique_ptr<Job>& job) {
+      if (!job->cancelled->load()) return false;
+      Release(*job);
+      return true;
+    });
+  }
+
+  void CollectFinished(std::vector<std::unique_ptr<Job>>& running) {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      Job* finished = nullptr;
+      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &finished);
+      CURLcode result = message->data.result;
+      auto it = std::find_if(running.begin(), running.end(), [&](const auto& job) { return job.get() == finished; });
+      if (it == running.end()) continue;
+      if (!(*it)->cancelled->load()) Deliver(**it, ResponseOf(**it, result));
+      Release(**it);
+      running.erase(it);
+    }
+  }
+
+  CURLM* multi_ = nullptr;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Job>> incoming_;
+  bool stopping_ = false;
+};
+
+HttpWorker& Worker() {
+  static HttpWorker worker;
+  return worker;
+}
+
+}  // namespace
+
+HttpRequest::~HttpRequest() { Cancel(); }
+
+HttpRequest& HttpRequest::operator=(HttpRequest&& other) noexcept {
+  if (this != &other) {
+    Cancel();
+    transfer_ = std::move(other.transfer_);
+  }
+  return *this;
+}
+
+void HttpRequest::Cancel() {
+  if (!transfer_ || transfer_->done) return;
+  transfer_->cancelled->store(true);
+  if (workerRunning) Worker().Wake();
+}
+
+bool HttpRequest::IsDone() const { return transfer_ && transfer_->done; }
+
+const HttpResponse& HttpRequest::Response() const {
+  static const HttpResponse empty;
+  return transfer_ ? transfer_->response : empty;
+}
+
+HttpRequest HttpGet(std::string url, const HttpGetOptions& options) {
+  HttpRequest request;
+  request.transfer_ = std::make_shared<detail::Transfer>();
+  auto job = std::make_unique<Job>();
+  job->url = std::move(url);
+  job->options = options;
+  job->owner = request.transfer_;
+  job->cancelled = request.transfer_->cancelled;
+  Worker().Submit(std::move(job));
+  return request;
+}
+
+}  // namespace platform::net

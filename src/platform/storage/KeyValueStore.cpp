@@ -1,0 +1,402 @@
+#include "platform/storage/KeyValueStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <fmt/format.h>
+#include <limits>
+#include <system_error>
+
+#include "platform/log/Log.h"
+
+namespace platform {
+namespace {
+
+enum class OpenOutcome { Ok, Corrupt, Unavailable };
+
+// Damaged or foreign content is the only reason to move a file aside: a locked or unreadable file
+// may be perfectly good data that another process or a permission problem keeps from us.
+bool IsDamage(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string ErrorText(sqlite3* db, int rc) {
+  if (db) return sqlite3_errmsg(db);
+  return sqlite3_errstr(rc);
+}
+
+void EnsurePrivateFolder(const std::filesystem::path& folder) {
+  if (folder.empty()) return;
+  std::error_code ec;
+  if (std::filesystem::exists(folder, ec)) return;
+  std::filesystem::create_directories(folder.parent_path(), ec);
+  ::mkdir(folder.c_str(), 0700);
+}
+
+// SQLite gives its journal files the mode of the database file, so a private main file keeps them
+// private too.
+void EnsurePrivateFile(const std::filesystem::path& file) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+  ::chmod(file.c_str(), 0600);
+}
+
+std::string UtcStamp() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+// Renames the database and its journal files to one free "<name>.corrupt-<time>" name.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
+  std::filesystem::path base = file;
+  base += ".corrupt-" + UtcStamp();
+  std::filesystem::path target = base;
+  std::error_code ec;
+  for (int n = 1; std::filesystem::exists(target, ec); ++n) {
+    target = base;
+    target += "-" + std::to_string(n);
+  }
+  std::filesystem::rename(file, target, ec);
+  if (ec) return std::nullopt;
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::filesystem::path from = file;
+    from += suffix;
+    std::filesystem::path to = target;
+    to += suffix;
+    if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, to, ec);
+  }
+  return target;
+}
+
+// Runs a statement that returns at most one interesting text; returns the SQLite result code.
+int ExecFirstText(sqlite3* db, const char* sql, std::string* firstText) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  bool first = true;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (first && firstText) {
+      const unsigned char* text = sqlite3_column_text(stmt, 0);
+      *firstText = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    first = false;
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The integrity check lists every problem; the log line names the first.
+std::string FirstLine(const std::string& text) {
+  std::string line = text.substr(0, text.find('\n'));
+  if (line.size() > 160) line = line.substr(0, 160) + "...";
+  return line;
+}
+
+int Exec(sqlite3* db, const char* sql) { return ExecFirstText(db, sql, nullptr); }
+
+const char* KindName(int sqliteType) {
+  switch (sqliteType) {
+    case SQLITE_INTEGER: return "integer";
+    case SQLITE_TEXT: return "string";
+    default: return "value of another kind";
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& file) {
+  std::unique_ptr<KeyValueStore> store(new KeyValueStore);
+  store->file_ = file;
+  EnsurePrivateFolder(file.parent_path());
+
+  std::string failure;
+  if (store->OpenFile(file, failure)) return store;
+
+  const std::string_view damageMark = "damaged: ";
+  if (failure.starts_with(damageMark)) {
+    std::string reason = failure.substr(damageMark.size());
+    if (auto aside = MoveAside(file)) {
+      if (store->OpenFile(file, failure)) {
+        log::Error(fmt::format("Key-value store: {} could not be used ({}); moved it to {} and started a fresh store",
+                               file.string(), reason, aside->string()));
+        return store;
+      }
+    } else {
+      failure = reason + "; it could not be moved aside";
+    }
+  }
+  log::Error(fmt::format("Key-value store: cannot use {} ({}); values are kept in memory only and will not persist",
+                         file.string(), failure));
+  store->OpenMemoryDatabase();
+  return store;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
+  std::unique_ptr<KeyValueStore> store(new KeyValueStore);
+  store->OpenMemoryDatabase();
+  return store;
+}
+
+KeyValueStore::~KeyValueStore() {
+  Flush();
+  CloseDatabase();
+}
+
+// On failure `failure` starts with "damaged: " when the content itself is unusable.
+bool KeyValueStore::OpenFile(const std::filesystem::path& file, std::string& failure) {
+  CloseDatabase();
+  values_.clear();
+  EnsurePrivateFile(file);
+
+  auto fail = [&](int rc, std::string text, bool damage) {
+    failure = (damage || IsDamage(rc) ? "damaged: " : "") + text;
+    CloseDatabase();
+    return false;
+  };
+
+  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, ErrorText(db_, rc), false);
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, 1000);
+
+  // Everything that could reject the file runs before anything writes to it, so a file that is moved
+  // aside is kept exactly as it was found.
+  std::string verdict;
+  rc = ExecFirstText(db_, "PRAGMA integrity_check", &verdict);
+  if (rc != SQLITE_OK) return fail(rc, ErrorText(db_, rc), false);
+  if (verdict != "ok") return fail(rc, "integrity check: " + FirstLine(verdict), true);
+  if (!HasStoreShape(failure)) {
+    CloseDatabase();
+    return false;
+  }
+
+  std::string mode;
+  rc = ExecFirstText(db_, "PRAGMA journal_mode=WAL", &mode);
+  if (rc != SQLITE_OK) return fail(rc, ErrorText(db_, rc), false);
+  if (mode != "wal") log::Warning(fmt::format("Key-value store: {} runs without a WAL journal ({})", file.string(), mode));
+  Exec(db_, "PRAGMA synchronous=NORMAL");
+
+  rc = Exec(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value)");
+  if (rc != SQLITE_OK) return fail(rc, ErrorText(db_, rc), false);
+  if (!LoadAll(failure)) {
+    CloseDatabase();
+    values_.clear();
+    return false;
+  }
+  if (!PrepareStatements()) return fail(sqlite3_errcode(db_), ErrorText(db_, sqlite3_errcode(db_)), false);
+  persistent_ = true;
+  return true;
+}
+
+// A missing table is fine (a new file); a table with other columns is not a store this program wrote.
+bool KeyValueStore::HasStoreShape(std::string& failure) {
+  std::string tables;
+  int rc = ExecFirstText(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'kv'", &tables);
+  if (rc != SQLITE_OK) {
+    failure = (IsDamage(rc) ? "damaged: " : "") + ErrorText(db_, rc);
+    return false;
+  }
+  if (tables == "0") return true;
+  sqlite3_stmt* stmt = nullptr;
+  rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &stmt, nullptr);
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_OK) {
+    failure = "damaged: " + ErrorText(db_, rc);
+    return false;
+  }
+  return true;
+}
+
+bool KeyValueStore::LoadAll(std::string& failure) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    failure = ErrorText(db_, rc);
+    return false;
+  }
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const unsigned char* key = sqlite3_column_text(stmt, 0);
+    if (!key) continue;
+    std::string name(reinterpret_cast<const char*>(key), sqlite3_column_bytes(stmt, 0));
+    switch (sqlite3_column_type(stmt, 1)) {
+      case SQLITE_INTEGER: values_[name] = static_cast<std::int64_t>(sqlite3_column_int64(stmt, 1)); break;
+      case SQLITE_TEXT: {
+        const unsigned char* text = sqlite3_column_text(stmt, 1);
+        values_[name] = std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt, 1));
+        break;
+      }
+      default: values_[name] = OtherKind{}; break;
+    }
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) {
+    failure = (IsDamage(rc) ? "damaged: " : "") + ErrorText(db_, rc);
+    return false;
+  }
+  return true;
+}
+
+bool KeyValueStore::PrepareStatements() {
+  const char* upsert = "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+  return sqlite3_prepare_v3(db_, upsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v3(db_, "DELETE FROM kv WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &remove_, nullptr) ==
+             SQLITE_OK;
+}
+
+void KeyValueStore::CloseDatabase() {
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(remove_);
+  upsert_ = remove_ = nullptr;
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+  persistent_ = false;
+}
+
+void KeyValueStore::OpenMemoryDatabase() {
+  CloseDatabase();
+  persistent_ = false;
+}
+
+const KeyValueStore::Value* KeyValueStore::Find(std::string_view key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+  std::lock_guard lock(mutex_);
+  const Value* value = Find(key);
+  if (!value) return defaultValue;
+  if (const auto* number = std::get_if<std::int64_t>(value)) {
+    if (*number >= std::numeric_limits<int>::min() && *number <= std::numeric_limits<int>::max()) {
+      return static_cast<int>(*number);
+    }
+    log::Warning(fmt::format("Key-value store: \"{}\" holds {}, outside the integer range; reading the default", key,
+                             *number));
+    return defaultValue;
+  }
+  log::Warning(fmt::format("Key-value store: \"{}\" holds a {}, not an integer; reading the default", key,
+                           KindName(std::holds_alternative<std::string>(*value) ? SQLITE_TEXT : SQLITE_NULL)));
+  return defaultValue;
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  std::lock_guard lock(mutex_);
+  const Value* value = Find(key);
+  if (!value) return std::string(defaultValue);
+  if (const auto* text = std::get_if<std::string>(value)) return *text;
+  log::Warning(fmt::format("Key-value store: \"{}\" holds a {}, not a string; reading the default", key,
+                           KindName(std::holds_alternative<std::int64_t>(*value) ? SQLITE_INTEGER : SQLITE_NULL)));
+  return std::string(defaultValue);
+}
+
+void KeyValueStore::SetValue(std::string_view key, Value value) {
+  std::lock_guard lock(mutex_);
+  std::string name(key);
+  values_[name] = value;
+  pending_[name] = std::move(value);
+}
+
+void KeyValueStore::SetInt(std::string_view key, int value) { SetValue(key, static_cast<std::int64_t>(value)); }
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) { SetValue(key, std::string(value)); }
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  return Find(key) != nullptr;
+}
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  pending_[std::string(key)] = std::nullopt;
+}
+
+void KeyValueStore::DeleteAll() {
+  std::lock_guard lock(mutex_);
+  values_.clear();
+  pending_.clear();
+  pendingDeleteAll_ = true;
+}
+
+bool KeyValueStore::IsDirty() const {
+  std::lock_guard lock(mutex_);
+  return pendingDeleteAll_ || !pending_.empty();
+}
+
+bool KeyValueStore::IsPersistent() const {
+  std::lock_guard lock(mutex_);
+  return persistent_;
+}
+
+const std::filesystem::path& KeyValueStore::FilePath() const { return file_; }
+
+bool KeyValueStore::CommitIfDirty() {
+  std::lock_guard lock(mutex_);
+  if (!pendingDeleteAll_ && pending_.empty()) return false;
+  if (!persistent_) {
+    pending_.clear();
+    pendingDeleteAll_ = false;
+    return false;
+  }
+  if (!WritePending()) {
+    Exec(db_, "ROLLBACK");
+    // Said once per run of failures: a full disk would otherwise fill the log every frame.
+    if (!lastCommitFailed_) {
+      log::Error(fmt::format("Key-value store: writing {} failed ({}); the changes are kept and retried",
+                             file_.string(), sqlite3_errmsg(db_)));
+    }
+    lastCommitFailed_ = true;
+    return false;
+  }
+  if (lastCommitFailed_) log::Info(fmt::format("Key-value store: writing {} works again", file_.string()));
+  lastCommitFailed_ = false;
+  pending_.clear();
+  pendingDeleteAll_ = false;
+  return true;
+}
+
+bool KeyValueStore::WritePending() {
+  if (Exec(db_, "BEGIN") != SQLITE_OK) return false;
+  if (pendingDeleteAll_ && Exec(db_, "DELETE FROM kv") != SQLITE_OK) return false;
+  for (const auto& [key, value] : pending_) {
+    sqlite3_stmt* stmt = value ? upsert_ : remove_;
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (value) {
+      if (const auto* number = std::get_if<std::int64_t>(&*value)) {
+        sqlite3_bind_int64(stmt, 2, *number);
+      } else {
+        const auto& text = std::get<std::string>(*value);
+        sqlite3_bind_text(stmt, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+      }
+    }
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE) return false;
+  }
+  return Exec(db_, "COMMIT") == SQLITE_OK;
+}
+
+void KeyValueStore::Flush() {
+  CommitIfDirty();
+  std::lock_guard lock(mutex_);
+  if (!persistent_) return;
+  // With synchronous=NORMAL a checkpoint syncs the journal before copying and the database after.
+  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    log::Warning(fmt::format("Key-value store: flushing {} to disk failed ({})", file_.string(), sqlite3_errmsg(db_)));
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+#pragma once
+// The persistent key-value store: integers and strings by key, kept in an SQLite file.
+//
+// Writes land in memory at once and reach the file in one transaction when CommitIfDirty() runs (the
+// frame loop calls it at the end of every frame), so a killed process keeps everything a finished frame
+// wrote. Flush() also checkpoints the journal into the database file with an fsync.
+// A file that cannot be read or fails its integrity check is moved aside and replaced by a fresh one.
+// Safe to call from any thread; the game calls it from the main thread.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+class KeyValueStore {
+ public:
+  // Opens or creates the store at `file` (its folder is created 0700, the file is 0600). Never fails:
+  // a file that cannot be used is moved aside, and when no file can be made at all the store keeps its
+  // values in memory only. Each of these cases writes one error line.
+  static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
+  // A store that never touches the disk.
+  static std::unique_ptr<KeyValueStore> InMemory();
+
+  ~KeyValueStore();  // commits, checkpoints and closes
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // A value stored as the other kind reads as the default.
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  void SetInt(std::string_view key, int value);
+  void SetString(std::string_view key, std::string_view value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Writes the changes made since the last commit in one transaction; does nothing when there are
+  // none. Returns true when a transaction was committed. A failed commit keeps the changes for the next.
+  bool CommitIfDirty();
+  // Commits, then checkpoints the journal into the database file and syncs it to disk.
+  void Flush();
+
+  bool IsDirty() const;
+  // False when the store could not open any file and lives in memory only.
+  bool IsPersistent() const;
+  const std::filesystem::path& FilePath() const;
+
+ private:
+  // Rows of a kind this store never writes (REAL, BLOB, NULL) are kept as they are: they count for
+  // HasKey and read as the default.
+  struct OtherKind {};
+  using Value = std::variant<OtherKind, std::int64_t, std::string>;
+  struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+
+  KeyValueStore() = default;
+  bool OpenFile(const std::filesystem::path& file, std::string& failure);
+  bool HasStoreShape(std::string& failure);
+  bool LoadAll(std::string& failure);
+  bool PrepareStatements();
+  void CloseDatabase();
+  void OpenMemoryDatabase();
+  bool WritePending();
+  void SetValue(std::string_view key, Value value);
+  const Value* Find(std::string_view key) const;
+
+  mutable std::mutex mutex_;
+  std::filesystem::path file_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* remove_ = nullptr;
+  bool persistent_ = false;
+  bool lastCommitFailed_ = false;
+
+  std::unordered_map<std::string, Value, StringHash, std::equal_to<>> values_;
+  // Changes since the last commit: a value to write, or nullopt for a deleted key.
+  std::map<std::string, std::optional<Value>, std::less<>> pending_;
+  bool pendingDeleteAll_ = false;
+};
+
+}  // namespace platform
