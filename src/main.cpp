@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/app/LaunchOptions.h"
+#include "platform/app/Services.h"
 #include "platform/core/App.h"
 #include "platform/scenes/SceneManager.h"
 
@@ -24,7 +25,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  platform::PlatformServices services(options);
   platform::App app;
+  services.Attach(app);
   platform::SceneManager::EnsureActiveScene();
   const float dt = options.fixedDt.value_or(1.0f / 60.0f);
   const long long frames = options.frames.value_or(-1);

@@ -1,0 +1,46 @@
+#include "platform/app/Services.h"
+
+#include "platform/core/App.h"
+#include "platform/device/DataFolder.h"
+#include "platform/device/Device.h"
+#include "platform/log/FileLog.h"
+#include "platform/net/Reachability.h"
+#include "platform/resources/Resources.h"
+#include "platform/scenes/SceneManager.h"
+#include "platform/storage/Store.h"
+
+namespace platform {
+
+PlatformServices::PlatformServices(const LaunchOptions& options) {
+  if (options.dataDir) device::SetDataFolderOverride(*options.dataDir);
+  const auto folder = device::DataFolder();
+  fileLog_ = std::make_unique<log::FileLog>(folder);
+  OpenStore(folder);
+
+  device::DeviceOptions d;
+  if (options.platform == "ios") d.os = device::OsFamily::Ios;
+  if (options.screenWidth) d.screen = device::ScreenSize{*options.screenWidth, *options.screenHeight};
+  if (options.dpi) d.dpi = *options.dpi;
+  if (options.safeAreaTop) d.safeArea = device::SafeAreaInsets{*options.safeAreaTop, *options.safeAreaBottom};
+  d.headless = options.headless;
+  device::Configure(d);
+
+  if (options.offline) net::ForceReachability(net::Reachability::NotReachable);
+  SetAppResourcesRoot(FindResourcesRoot());
+}
+
+PlatformServices::~PlatformServices() {
+  if (app_ && App::Exists()) app_->RemovePhaseHandler(commitToken_);
+  CloseStore();
+  fileLog_.reset();
+}
+
+void PlatformServices::Attach(App& app) {
+  app_ = &app;
+  commitToken_ = app.AddPhaseHandler(FramePhase::EndOfFrame, [] { Store().CommitIfDirty(); });
+  SceneManager::SetReleaseUnusedAssetsHandler([] { AppResources().UnloadUnusedAssets(); });
+}
+
+void PlatformServices::FlushStorage() { Store().Flush(); }
+
+}  // namespace platform
