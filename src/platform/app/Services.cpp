@@ -1,5 +1,8 @@
 #include "platform/app/Services.h"
 
+#include "platform/audio/AudioBackend.h"
+#include "platform/haptics/Haptics.h"
+
 #include "platform/core/App.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/Device.h"
@@ -27,10 +30,14 @@ PlatformServices::PlatformServices(const LaunchOptions& options) {
 
   if (options.offline) net::ForceReachability(net::Reachability::NotReachable);
   SetAppResourcesRoot(FindResourcesRoot());
+  audio::StartAudio(audio::BackendChoice::Automatic, options.headless);
+  if (!options.headless) haptics::Haptics::OpenDevice();
 }
 
 PlatformServices::~PlatformServices() {
   if (app_ && App::Exists()) app_->RemovePhaseHandler(commitToken_);
+  haptics::Haptics::CloseDevice();
+  audio::StopAudio();
   CloseStore();
   fileLog_.reset();
 }
