@@ -1,0 +1,23 @@
+#pragma once
+// Where the remote configuration lives: the configuration host's base address. It is a setting, not
+// a constant: the app sets it from --config-url-prefix at start; without that, the variable
+// QUOBBLE_CONFIG_URL_PREFIX decides; without either, a harmless address that resolves nowhere, so a
+// build that was never pointed at a host falls back to its packaged configuration.
+#include <string>
+#include <string_view>
+
+class ConfigUrl {
+ public:
+  static constexpr std::string_view kDefaultPrefix = "https://config.invalid";
+  static constexpr const char* kEnvironmentVariable = "QUOBBLE_CONFIG_URL_PREFIX";
+
+  // An empty prefix removes the setting. A trailing "/" is dropped so paths join with one slash.
+  static void SetPrefix(std::string_view prefix);
+  static std::string Prefix();
+
+  // prefix + "/game/" + gameName + "/" + fileName
+  static std::string Address(std::string_view gameName, std::string_view fileName);
+
+ private:
+  static std::string Normalised(std::string_view prefix);
+};

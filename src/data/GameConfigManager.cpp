@@ -1,0 +1,207 @@
+#include "data/GameConfigManager.h"
+
+#include <cctype>
+
+#include "data/ConfigUrl.h"
+#include "frame/LogManager.h"
+#include "frame/VeltCoroutine.h"
+#include "frame/VeltUtils.h"
+#include "platform/device/Device.h"
+#include "platform/net/Http.h"
+#include "platform/resources/Resources.h"
+
+namespace Config {
+
+namespace {
+
+// A decimal number as text, compared exactly: 1.10 equals 1.1 and is lower than 1.9.
+struct DecimalNumber {
+  bool negative = false;
+  std::string whole;     // no leading zeros
+  std::string fraction;  // no trailing zeros
+
+  bool IsZero() const { return whole.empty() && fraction.empty(); }
+};
+
+// Digits with at most one "." (leading and trailing spaces and one leading sign allowed), as a
+// decimal parser with "." as the separator reads them; "1.2.1" is not a number.
+std::optional<DecimalNumber> ParseDecimal(std::string_view text) {
+  auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  DecimalNumber number;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    number.negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  bool seenPoint = false, seenDigit = false;
+  for (char c : text) {
+    if (c == '.') {
+      if (seenPoint) return std::nullopt;
+      seenPoint = true;
+    } else if (std::isdigit(static_cast<unsigned char>(c))) {
+      seenDigit = true;
+      (seenPoint ? number.fraction : number.whole) += c;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!seenDigit) return std::nullopt;
+  const auto firstSignificant = number.whole.find_first_not_of('0');
+  number.whole = firstSignificant == std::string::npos ? std::string() : number.whole.substr(firstSignificant);
+  while (!number.fraction.empty() && number.fraction.back() == '0') number.fraction.pop_back();
+  if (number.IsZero()) number.negative = false;
+  return number;
+}
+
+// Magnitude comparison: -1, 0 or 1.
+int CompareMagnitude(const DecimalNumber& a, const DecimalNumber& b) {
+  if (a.whole.size() != b.whole.size()) return a.whole.size() < b.whole.size() ? -1 : 1;
+  if (int c = a.whole.compare(b.whole); c != 0) return c < 0 ? -1 : 1;
+  if (int c = a.fraction.compare(b.fraction); c != 0) return c < 0 ? -1 : 1;
+  return 0;
+}
+
+bool LessThan(const DecimalNumber& a, const DecimalNumber& b) {
+  if (a.negative != b.negative) return a.negative;
+  const int magnitude = CompareMagnitude(a, b);
+  return a.negative ? magnitude > 0 : magnitude < 0;
+}
+
+std::string WithPoints(std::string_view text) {
+  std::string replaced(text);
+  for (char& c : replaced)
+    if (c == ',') c = '.';
+  return replaced;
+}
+
+}  // namespace
+
+std::optional<std::string> WhyNotAConfiguration(const ConfigData& record) {
+  if (record.episodeConfigs.empty()) return std::string("it lists no episode under \"episodeConfigs\"");
+  for (const auto& episode : record.episodeConfigs) {
+    if (episode.id().empty()) return std::string("an episode has no \"id\"");
+  }
+  return std::nullopt;
+}
+
+GameConfigManager::GameConfigManager() = default;
+
+GameConfigManager::~GameConfigManager() = default;
+
+std::string GameConfigManager::ProductionAddress(std::string_view gameName) {
+  return ConfigUrl::Address(gameName, "config.json");
+}
+
+std::string GameConfigManager::DevelopmentAddress(std::string_view gameName) {
+  return ConfigUrl::Address(gameName, "config_development.json");
+}
+
+void GameConfigManager::OnInitialize(std::string gameName, Environment::EnvironmentType environmentType) {
+  _isInitialized = false;
+  _environmentType = environmentType;
+  const std::string productionAddress = ProductionAddress(gameName);
+  const std::string developmentAddress = DevelopmentAddress(gameName);
+  if (environmentType == Environment::EnvironmentType::Local || !VeltUtils::HasInternetConnection()) {
+    ReadPackagedCopy();
+    return;
+  }
+  const std::string& address =
+      environmentType == Environment::EnvironmentType::Production ? productionAddress : developmentAddress;
+  VeltCoroutine::Instance()->Coroutine(DownloadRoutine(address, _alive));
+}
+
+platform::Routine GameConfigManager::DownloadRoutine(std::string address, std::weak_ptr<int> alive) {
+  platform::net::HttpGetOptions options;
+  options.timeoutSeconds = kDownloadTimeoutSeconds;
+  platform::net::HttpRequest request = platform::net::HttpGet(address, options);
+  co_await platform::WaitUntil([&request] { return request.IsDone(); });
+  if (alive.expired()) co_return;
+
+  const platform::net::HttpResponse& response = request.Response();
+  if (response.networkError) {
+    LogManager::LogError(this, "Config failed! => " + response.errorText);
+    ReadPackagedCopy();
+    co_return;
+  }
+  // The status is not looked at: an error page is not a configuration and fails below.
+  Config::ConfigData record;
+  platform::json::ReadReport report = platform::json::FromText(response.body, record);
+  if (report.Failed()) {
+    LogManager::LogError(this, report.error);
+    ReadPackagedCopy();
+    co_return;
+  }
+  if (auto reason = WhyNotAConfiguration(record)) {
+    LogManager::LogError(this, "the downloaded text is not a configuration: " + *reason);
+    ReadPackagedCopy();
+    co_return;
+  }
+  if (!report.wrongKeys.empty()) LogManager::LogWarning(this, report.Describe());
+  LogManager::Log(this, "Config loaded from server!");
+  TakeOver(std::move(record));
+}
+
+void GameConfigManager::ReadPackagedCopy() {
+  LogManager::Log(this, "Local Config Loaded!");
+  const char* path = _environmentType == Environment::EnvironmentType::Production ? kProductionCopy : kDevelopmentCopy;
+  Config::ConfigData record;
+  if (auto text = platform::AppResources().LoadText(path)) {
+    platform::json::ReadReport report = platform::json::FromText(*text, record);
+    if (report.Failed()) {
+      LogManager::LogError(this, std::string("packaged configuration ") + path + " cannot be read: " + report.error);
+      record = Config::ConfigData();
+    } else if (!report.wrongKeys.empty()) {
+      LogManager::LogWarning(this, report.Describe());
+    }
+  }
+  // Even an unusable copy is taken over: waiting for a configuration that never comes would hang
+  // the loading screen, while an empty one lets the game report it and carry on.
+  if (auto reason = WhyNotAConfiguration(record))
+    LogManager::LogError(this, std::string("packaged configuration ") + path + " is not usable: " + *reason);
+  TakeOver(std::move(record));
+}
+
+void GameConfigManager::TakeOver(Config::ConfigData record) {
+  _configData = std::make_shared<Config::ConfigData>(std::move(record));
+  UpdateGameVersion(*_configData);
+  _isInitialized = true;
+  OnConfigLoaded.Invoke();
+}
+
+void GameConfigManager::UpdateGameVersion(const Config::ConfigData& record) {
+  if (!record.version) return;
+  const std::string& label = *record.version;
+  const auto first = label.find(':');
+  if (first == std::string::npos) return;
+  const auto second = label.find(':', first + 1);
+  const std::string piece =
+      label.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+  _gameVersion = piece + "." + std::string(platform::device::AppVersion());
+}
+
+void GameConfigManager::IsUpdateAvailable(bool& updateAvailable, bool& updateNecessary,
+                                          std::string& targetVersionString) const {
+  if (!_configData) return;
+  CheckForUpdate(platform::device::AppVersion(), _configData->latest_version,
+                 platform::device::Os() == platform::device::OsFamily::Ios, updateAvailable, updateNecessary,
+                 targetVersionString);
+}
+
+void GameConfigManager::CheckForUpdate(std::string_view appVersion, const std::optional<LatestVersionData>& latest,
+                                       bool ios, bool& updateAvailable, bool& updateNecessary,
+                                       std::string& targetVersionString) {
+  const auto current = ParseDecimal(WithPoints(appVersion));
+  if (!current || !latest) return;
+  const std::string& target = ios ? latest->ios_version : latest->android_version;
+  const int status = ios ? latest->ios_status : latest->android_status;
+  targetVersionString = target;
+  const auto newest = ParseDecimal(WithPoints(target));
+  if (!newest) return;
+  if (LessThan(*current, *newest)) {
+    updateAvailable = true;
+    updateNecessary = status == 1;
+  }
+}
+
+}  // namespace Config

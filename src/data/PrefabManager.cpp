@@ -1,0 +1,102 @@
+#include "data/PrefabManager.h"
+
+#include <set>
+
+#include "frame/Extensions.h"
+#include "frame/LogManager.h"
+#include "platform/json/Json.h"
+#include "platform/resources/Resources.h"
+#include "platform/scenes/SceneManager.h"
+
+namespace {
+
+struct PrefabManagerSettings {
+  std::vector<std::string> episodeDatas;
+  std::string defaultEpisodeIcon;
+
+  template <class Fields>
+  void JsonFields(Fields& field) {
+    field("episodeDatas", episodeDatas);
+    field("defaultEpisodeIcon", defaultEpisodeIcon);
+  }
+};
+
+}  // namespace
+
+void PrefabManager::Awake() {
+  if (!_settingsGiven) LoadSettings();
+}
+
+void PrefabManager::LoadSettings(std::string_view path) {
+  _settingsGiven = true;
+  auto json = platform::AppResources().LoadJson(path);
+  if (!json) return;
+  PrefabManagerSettings settings;
+  platform::json::ReadReport report = platform::json::FromJson(*json, settings);
+  if (!report.Clean()) LogManager::LogError(this, std::string(path) + ": " + report.Describe());
+  std::vector<std::shared_ptr<EpisodeData>> records;
+  for (const auto& recordPath : settings.episodeDatas) {
+    if (auto record = EpisodeData::Load(recordPath)) records.push_back(std::move(record));
+  }
+  _episodeDatas = std::move(records);
+  _defaultEpisodeIcon = settings.defaultEpisodeIcon.empty() ? Picture() : PictureAt(settings.defaultEpisodeIcon);
+}
+
+void PrefabManager::SetEpisodeDatas(std::vector<std::shared_ptr<EpisodeData>> episodeDatas) {
+  _settingsGiven = true;
+  _episodeDatas = std::move(episodeDatas);
+}
+
+void PrefabManager::SetDefaultEpisodeIcon(Picture icon) {
+  _settingsGiven = true;
+  _defaultEpisodeIcon = std::move(icon);
+}
+
+void PrefabManager::LoadPrefabDataFor(const std::string& episodeId) {
+  LogManager::Log(this, "load " + episodeId);
+  if (_loadedEpisode && _loadedEpisode->episodeId() == episodeId) return;
+  auto previous = std::move(_loadedEpisode);
+  _loadedEpisode = EpisodePrefabData::Load(kBundleFolder + episodeId,
+                                           [this](const std::string& path) { return FoodItemAt(path); });
+  ReleaseBundle(previous, _loadedEpisode);
+  platform::SceneManager::ReleaseUnusedAssets();
+}
+
+void PrefabManager::ReleaseBundle(const std::shared_ptr<EpisodePrefabData>& previous,
+                                  const std::shared_ptr<EpisodePrefabData>& next) {
+  if (!previous) return;
+  std::set<const FoodItem*> kept;
+  if (next) {
+    for (const auto& food : *next->foodItems()) kept.insert(food.get());
+  }
+  // The food records stay for the run; only the pictures they loaded are let go.
+  for (const auto& food : *previous->foodItems()) {
+    if (!kept.count(food.get())) food->ReleaseAssets();
+  }
+}
+
+std::shared_ptr<EpisodePrefabData> PrefabManager::GetLoadedPrefabData(std::string_view) const {
+  return _loadedEpisode;
+}
+
+std::shared_ptr<EpisodeData> PrefabManager::GetEpisodeDataFor(std::string_view episodeId) const {
+  const std::string wanted = Extensions::ToLowerUS(episodeId);
+  for (const auto& record : _episodeDatas) {
+    if (record && Extensions::ToLowerUS(record->episodeId()) == wanted) return record;
+  }
+  return nullptr;
+}
+
+Picture PrefabManager::GetEpisodeIconFor(std::string_view episodeId) const {
+  if (episodeId.empty()) return _defaultEpisodeIcon;
+  auto record = GetEpisodeDataFor(episodeId);
+  if (record && !record->episodeIcon().empty()) return record->episodeIcon();
+  return _defaultEpisodeIcon;
+}
+
+std::shared_ptr<FoodItem> PrefabManager::FoodItemAt(const std::string& path) {
+  if (auto found = _foodItems.find(path); found != _foodItems.end()) return found->second;
+  auto food = FoodItem::Load(path);
+  if (food) _foodItems.emplace(path, food);
+  return food;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The user's four switches, all on for a new player.
+
+class Settings {
+ public:
+  bool music = true;
+  bool effects = true;
+  bool vibration = true;
+  bool notification = true;
+
+  template <class Fields>
+  void JsonFields(Fields& field) {
+    field("music", music);
+    field("effects", effects);
+    field("vibration", vibration);
+    field("notification", notification);
+  }
+
+  bool operator==(const Settings&) const = default;
+};

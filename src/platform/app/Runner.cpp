@@ -1,0 +1,70 @@
+#include "platform/app/Runner.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/core/App.h"
+#include "platform/log/Log.h"
+#include "platform/scenes/SceneManager.h"
+#include "platform/window/Presentation.h"
+
+namespace platform {
+namespace {
+
+constexpr float kDefaultStep = 1.0f / 60.0f;
+
+}  // namespace
+
+int RunApp(const LaunchOptions& options, const std::function<void(App&)>& setup) {
+  App app;
+  Presentation presentation(app, PresentationOptions::From(options));
+  SceneManager::EnsureActiveScene();
+  if (setup) setup(app);
+  if (options.startScene) {
+    if (!SceneManager::IsRegistered(*options.startScene)) {
+      log::Error(fmt::format("Runner: no scene named \"{}\"", *options.startScene));
+      return 1;
+    }
+    SceneManager::LoadSceneNow(*options.startScene);
+  }
+
+  const bool headless = presentation.headless();
+  const float step = options.fixedDt.value_or(kDefaultStep) > 0 ? options.fixedDt.value_or(kDefaultStep) : kDefaultStep;
+  const long long frames = options.frames.value_or(-1);
+  long long shotFrame = -1;
+  if (options.screenshotFile) shotFrame = options.screenshotFrame.value_or(frames > 0 ? frames : 1);
+  // A headless picture run needs no more frames than the picture's.
+  const long long lastFrame = frames > 0 ? frames : (headless && shotFrame > 0 ? shotFrame : -1);
+  bool shotOk = true;
+
+  using Clock = std::chrono::steady_clock;
+  auto previous = Clock::now();
+  for (long long frame = 1; (lastFrame < 0 || frame <= lastFrame) && !app.quitRequested(); ++frame) {
+    if (frame == shotFrame) presentation.RequestScreenshot(*options.screenshotFile);
+    float dt = step;
+    auto started = Clock::now();
+    if (!headless) dt = std::chrono::duration<float>(started - previous).count();
+    previous = started;
+    app.Step(frame == 1 && !headless ? step : dt);
+    if (frame == shotFrame) shotOk = presentation.lastScreenshotOk();
+    if (headless && options.realtime) {
+      std::this_thread::sleep_until(started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(step)));
+    } else if (!headless && presentation.backend() && presentation.backend()->isSoftware()) {
+      // No vsync to pace a software window: hold it near the fixed step.
+      std::this_thread::sleep_until(started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(step)));
+    }
+  }
+  if (options.screenshotFile && shotFrame > 0 && (lastFrame < 0 || shotFrame <= lastFrame) && !shotOk) {
+    log::Error(fmt::format("Runner: the screenshot {} was not written", *options.screenshotFile));
+    return 1;
+  }
+  if (options.screenshotFile && lastFrame > 0 && shotFrame > lastFrame) {
+    log::Warning(fmt::format("Runner: --at-frame {} is after the last frame ({}); no screenshot", shotFrame, lastFrame));
+  }
+  return 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,119 @@
+#pragma once
+// Draws a frame's draw list. The one implementation sits on SDL_Renderer: accelerated in a window,
+// or a software renderer on a memory surface for headless runs and screenshots. The simulated screen
+// is letterboxed into the output: screen pixels are scaled to fit and centred.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Geometry.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+struct SDL_Rect;
+
+namespace platform::render {
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+
+  // The simulated screen the draw lists are in, and how it sits in the output.
+  virtual void SetScreenSize(int width, int height) = 0;
+  virtual Vec2 screenSize() const = 0;
+  // Output pixels per screen pixel (window drawable size / screen, letterboxed).
+  virtual float outputScale() const = 0;
+  // The letterboxed screen area in output pixels, top-left origin.
+  virtual Rect viewport() const = 0;
+
+  // Clears the output (the letterbox bars black, the screen with background) and draws the list.
+  virtual void Render(const DrawList& list, Color background) = 0;
+  virtual void Present() = 0;
+  // The screen area of the frame last rendered, as a surface the caller frees; nullptr on failure.
+  virtual SDL_Surface* CaptureScreen() = 0;
+
+  // For layers that draw with SDL_Renderer themselves (immediate-mode, debug panel).
+  virtual SDL_Renderer* sdlRenderer() const = 0;
+  virtual std::uint64_t generation() const = 0;
+  virtual bool isSoftware() const = 0;
+};
+
+class SdlRenderBackend final : public RenderBackend {
+ public:
+  // Accelerated with vsync when the system offers it, else software.
+  static std::unique_ptr<SdlRenderBackend> ForWindow(SDL_Window* window, int screenWidth, int screenHeight);
+  // A software renderer drawing into a memory surface of the screen's size.
+  static std::unique_ptr<SdlRenderBackend> Headless(int screenWidth, int screenHeight);
+  ~SdlRenderBackend() override;
+
+  void SetScreenSize(int width, int height) override;
+  Vec2 screenSize() const override { return {static_cast<float>(screenW_), static_cast<float>(screenH_)}; }
+  float outputScale() const override { return scale_; }
+  Rect viewport() const override { return viewport_; }
+
+  void Render(const DrawList& list, Color background) override;
+  void Present() override;
+  SDL_Surface* CaptureScreen() override;
+
+  SDL_Renderer* sdlRenderer() const override { return renderer_; }
+  std::uint64_t generation() const override { return generation_; }
+  bool isSoftware() const override { return software_; }
+
+ private:
+  SdlRenderBackend(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface, bool software);
+  void UpdateViewport();
+  Vec2 ToOutput(Vec2 screen) const;
+  void DrawRange(const DrawList& list, size_t& index, size_t end);
+  void DrawQuad(const DrawList& list, const DrawCommand& c);
+  void DrawTriangles(const DrawList& list, const DrawCommand& c, std::uint32_t first, std::uint32_t count);
+  void ApplyClip();
+  size_t DrawMasked(const DrawList& list, size_t beginIndex);
+  SDL_Texture* GpuTexture(const Texture* texture);
+
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // headless output
+  bool software_ = false;
+  std::uint64_t generation_ = 0;
+  int screenW_ = 1080, screenH_ = 1920;
+  float scale_ = 1;
+  Rect viewport_;
+  // Where output pixels land in the current render target (non-zero inside a mask's target).
+  Vec2 targetOrigin_;
+  std::vector<Rect> clipStack_;  // in output pixels
+  std::vector<::SDL_Vertex> geometry_;
+  std::vector<int> indices_;
+  struct MaskTarget {
+    SDL_Texture* target = nullptr;
+    SDL_Texture* result = nullptr;
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+  };
+  std::vector<MaskTarget> maskTargets_;
+  int maskDepth_ = 0;
+
+  // The software renderer stretches with blending slowly; pictures drawn at a steady size are kept
+  // stretched so each frame only blends them.
+  struct ScaledCopy {
+    std::weak_ptr<Texture> texture;
+    const Texture* key = nullptr;
+    int srcX = 0, srcY = 0, srcW = 0, srcH = 0, dstW = 0, dstH = 0;
+    SDL_Texture* copy = nullptr;
+    std::uint64_t lastUsed = 0;
+  };
+  SDL_Texture* ScaledCopyFor(const std::shared_ptr<Texture>& texture, const SDL_Rect& src, int dstW, int dstH);
+  void DropScaledCopies();
+  std::vector<ScaledCopy> scaled_;
+  std::uint64_t frame_ = 0;
+};
+
+// Writes a surface as PNG; false with an error line on failure.
+bool SavePng(SDL_Surface* surface, const std::string& file);
+
+}  // namespace platform::render

@@ -1,0 +1,121 @@
+#include "platform/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
+
+namespace platform::render {
+namespace {
+
+std::uint64_t lastGeneration = 0;
+std::uint64_t liveGeneration = 0;
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+
+}  // namespace
+
+std::uint64_t NewRendererGeneration() {
+  liveGeneration = ++lastGeneration;
+  return liveGeneration;
+}
+
+void EndRendererGeneration(std::uint64_t generation) {
+  if (liveGeneration == generation) liveGeneration = 0;
+}
+
+bool RendererGenerationAlive(std::uint64_t generation) { return generation != 0 && generation == liveGeneration; }
+
+Texture::Texture(SDL_Surface* surface, std::string name) : name_(std::move(name)) {
+  if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    surface = converted;
+  }
+  surface_ = surface;
+  if (surface_) {
+    width_ = surface_->w;
+    height_ = surface_->h;
+  }
+}
+
+Texture::~Texture() {
+  // A renderer takes its textures with it when it goes; only a live one's copy is ours to free.
+  if (gpu_ && RendererGenerationAlive(gpuGeneration_)) SDL_DestroyTexture(gpu_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::string& file) {
+  SDL_Surface* surface = IMG_Load(file.c_str());
+  if (!surface) {
+    log::Error(fmt::format("Texture: cannot read \"{}\": {}", file, IMG_GetError()));
+    return nullptr;
+  }
+  return std::make_shared<Texture>(surface, file);
+}
+
+std::shared_ptr<Texture> Texture::FromFunction(int width, int height, const std::function<Color(int, int)>& pixel,
+                                               std::string name) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return nullptr;
+  auto* row = static_cast<std::uint8_t*>(surface->pixels);
+  for (int y = 0; y < height; ++y, row += surface->pitch)
+    for (int x = 0; x < width; ++x) {
+      Color c = pixel(x, y);
+      row[x * 4 + 0] = ToByte(c.r);
+      row[x * 4 + 1] = ToByte(c.g);
+      row[x * 4 + 2] = ToByte(c.b);
+      row[x * 4 + 3] = ToByte(c.a);
+    }
+  return std::make_shared<Texture>(surface, std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::Solid(int width, int height, Color color, std::string name) {
+  return FromFunction(width, height, [color](int, int) { return color; }, std::move(name));
+}
+
+Color Texture::PixelAt(int x, int y) const {
+  if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+  const auto* p = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+float Texture::AlphaAt(float u, float v) const {
+  int x = std::clamp(static_cast<int>(u * width_), 0, std::max(0, width_ - 1));
+  int y = std::clamp(static_cast<int>(v * height_), 0, std::max(0, height_ - 1));
+  return PixelAt(x, y).a;
+}
+
+SDL_Texture* Texture::GpuTexture(SDL_Renderer* renderer, std::uint64_t rendererGeneration) const {
+  if (!surface_) return nullptr;
+  if (gpu_ && gpuGeneration_ == rendererGeneration && gpuPixelsVersion_ == pixelsVersion_) return gpu_;
+  if (gpu_ && RendererGenerationAlive(gpuGeneration_)) SDL_DestroyTexture(gpu_);
+  gpu_ = SDL_CreateTextureFromSurface(renderer, surface_);
+  gpuGeneration_ = rendererGeneration;
+  gpuPixelsVersion_ = pixelsVersion_;
+  if (gpu_) {
+    SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(gpu_, SDL_ScaleModeLinear);
+  } else {
+    log::Error(fmt::format("Texture: cannot upload \"{}\": {}", name_, SDL_GetError()));
+  }
+  return gpu_;
+}
+
+std::shared_ptr<Texture> LoadTexture(std::string_view path) {
+  Resources& resources = AppResources();
+  // Registered on every call: the resources object may have been re-rooted (and so replaced).
+  resources.RegisterLoader<Texture>({".png", ".jpg"}, [](const std::filesystem::path& file, std::string_view) {
+    return Texture::LoadFile(file.string());
+  });
+  return resources.Load<Texture>(path);
+}
+
+}  // namespace platform::render

@@ -1,0 +1,67 @@
+#pragma once
+// A picture in memory. The pixels live on the CPU side (RGBA, 8 bits per channel) so headless runs
+// can load, measure and hit-test pictures without a renderer; the GPU copy is made on first draw,
+// per renderer, and remade when a new renderer replaces the old one.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Math.h"
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace platform::render {
+
+class Texture {
+ public:
+  // Takes ownership of the surface, converting it to RGBA32 when it is in another format.
+  explicit Texture(SDL_Surface* surface, std::string name = {});
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  // A PNG (or any format SDL2_image reads) from a file; nullptr with an error line when unreadable.
+  static std::shared_ptr<Texture> LoadFile(const std::string& file);
+  // Pixels from a function of (x, y) with y = 0 the top row; for generated pictures and tests.
+  static std::shared_ptr<Texture> FromFunction(int width, int height, const std::function<Color(int x, int y)>& pixel,
+                                               std::string name = {});
+  static std::shared_ptr<Texture> Solid(int width, int height, Color color, std::string name = {});
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::string& name() const { return name_; }
+  SDL_Surface* surface() const { return surface_; }
+  // The pixel at (x, y), y = 0 the top row; clear outside the picture.
+  Color PixelAt(int x, int y) const;
+  // Alpha sampled at normalised coordinates (u right, v down), nearest pixel.
+  float AlphaAt(float u, float v) const;
+
+  // The renderer's copy, made on first use. Valid while that renderer lives.
+  SDL_Texture* GpuTexture(SDL_Renderer* renderer, std::uint64_t rendererGeneration) const;
+
+  // Call after changing the pixels of surface() so the next draw uploads them again.
+  void MarkPixelsChanged() { ++pixelsVersion_; }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  int width_ = 0, height_ = 0;
+  std::string name_;
+  std::uint64_t pixelsVersion_ = 0;
+  mutable SDL_Texture* gpu_ = nullptr;
+  mutable std::uint64_t gpuGeneration_ = 0;
+  mutable std::uint64_t gpuPixelsVersion_ = 0;
+};
+
+// Renderer generations: every renderer gets a fresh number so textures know when their copy is stale.
+std::uint64_t NewRendererGeneration();
+void EndRendererGeneration(std::uint64_t generation);
+bool RendererGenerationAlive(std::uint64_t generation);
+
+// A packaged picture by resource path ("UI/Level/desk"), cached by the resources layer.
+std::shared_ptr<Texture> LoadTexture(std::string_view path);
+
+}  // namespace platform::render

@@ -1,0 +1,160 @@
+#include "platform/window/Presentation.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/core/App.h"
+#include "platform/device/DataFolder.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasLayers.h"
+#include "platform/ui/UiTweens.h"
+
+namespace platform {
+namespace {
+
+Presentation* currentPresentation = nullptr;
+
+}  // namespace
+
+PresentationOptions PresentationOptions::From(const LaunchOptions& launch) {
+  PresentationOptions o;
+  o.headless = launch.headless;
+  if (launch.screenWidth && launch.screenHeight) {
+    o.screenWidth = *launch.screenWidth;
+    o.screenHeight = *launch.screenHeight;
+  }
+  if (launch.dpi) o.dpi = *launch.dpi;
+  o.safeAreaTop = launch.safeAreaTop.value_or(0);
+  o.safeAreaBottom = launch.safeAreaBottom.value_or(0);
+  // The window keeps the phone's shape at half the reference size unless the screen is smaller.
+  float fit = std::min(1.0f, std::min(540.0f / o.screenWidth, 960.0f / o.screenHeight));
+  if (launch.screenWidth) {
+    o.windowWidth = std::max(1, static_cast<int>(o.screenWidth * fit));
+    o.windowHeight = std::max(1, static_cast<int>(o.screenHeight * fit));
+  }
+  return o;
+}
+
+Presentation::Presentation(App& app, PresentationOptions options) : app_(app), options_(std::move(options)) {
+  currentPresentation = this;
+  ui::RegisterAnimatableProperties();
+  Input::Reset();
+  if (!options_.headless) {
+    window_ = window::Window::Create(options_.windowWidth, options_.windowHeight, options_.title);
+    if (window_) backend_ = render::SdlRenderBackend::ForWindow(window_->sdl(), options_.screenWidth, options_.screenHeight);
+    if (!backend_) {
+      log::Warning("Presentation: no window could be shown; running headless");
+      window_.reset();
+    }
+  }
+  SetScreen(options_.screenWidth, options_.screenHeight, options_.safeAreaTop, options_.safeAreaBottom);
+  tokens_[0] = app_.AddPhaseHandler(FramePhase::Input, [this] { OnInput(); });
+  tokens_[1] = app_.AddPhaseHandler(FramePhase::PointerDispatch, [this] { events_.Process(); });
+  tokens_[2] = app_.AddPhaseHandler(FramePhase::Render, [this] { OnRender(); });
+}
+
+Presentation::~Presentation() {
+  for (int t : tokens_) app_.RemovePhaseHandler(t);
+  backend_.reset();
+  window_.reset();
+  Input::Reset();
+  if (currentPresentation == this) currentPresentation = nullptr;
+}
+
+Presentation* Presentation::current() { return currentPresentation; }
+
+void Presentation::SetScreen(int width, int height, int top, int bottom) {
+  options_.screenWidth = std::max(1, width);
+  options_.screenHeight = std::max(1, height);
+  options_.safeAreaTop = top;
+  options_.safeAreaBottom = bottom;
+  device::SetWindowMetrics({options_.screenWidth, options_.screenHeight}, options_.dpi, {top, bottom, 0, 0});
+  if (backend_) backend_->SetScreenSize(options_.screenWidth, options_.screenHeight);
+  ui::Canvas::UpdateAllRootPlacements();
+}
+
+void Presentation::OnInput() {
+  if (window_) {
+    window_->SetMapping(backend_->viewport(), backend_->outputScale(), static_cast<float>(options_.screenHeight));
+    window::WindowEvents events = window_->PumpEvents();
+    if (events.quit) {
+      quitRequested_ = true;
+      app_.Quit();
+    }
+  }
+  Input::BeginFrame();
+  if (window_ && Input::KeyPressedThisFrame(Key::F12)) RequestScreenshot(F12File());
+}
+
+std::string Presentation::F12File() const {
+  std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  std::string name = fmt::format("screenshot-{}.png", stamp);
+  std::error_code ec;
+  std::filesystem::path folder = device::DataFolder();
+  if (!std::filesystem::is_directory(folder, ec)) folder = std::filesystem::current_path(ec);
+  return (folder / name).string();
+}
+
+bool Presentation::EnsureBackend() {
+  if (backend_) return true;
+  backend_ = render::SdlRenderBackend::Headless(options_.screenWidth, options_.screenHeight);
+  return backend_ != nullptr;
+}
+
+const render::DrawList& Presentation::BuildDrawList() {
+  ui::BuildFrameDrawList(drawList_, backend_ ? backend_->outputScale() : 1.0f);
+  return drawList_;
+}
+
+void Presentation::DrawFrame() {
+  BuildDrawList();
+  backend_->Render(drawList_, ui::FrameBackground());
+}
+
+void Presentation::OnRender() {
+  if (window_) {
+    DrawFrame();
+    WritePending();
+    backend_->Present();
+    return;
+  }
+  ui::UpdateCanvases();
+  if (pendingScreenshot_ && EnsureBackend()) {
+    DrawFrame();
+    WritePending();
+  }
+}
+
+bool Presentation::WritePending() {
+  if (!pendingScreenshot_) return true;
+  std::string file = std::move(*pendingScreenshot_);
+  pendingScreenshot_.reset();
+  SDL_Surface* shot = backend_->CaptureScreen();
+  lastScreenshotOk_ = shot && render::SavePng(shot, file);
+  if (shot) SDL_FreeSurface(shot);
+  if (lastScreenshotOk_) log::Info(fmt::format("Screenshot: {}", file));
+  return lastScreenshotOk_;
+}
+
+void Presentation::RequestScreenshot(std::string file) { pendingScreenshot_ = std::move(file); }
+
+bool Presentation::SaveScreenshot(const std::string& file) {
+  if (!EnsureBackend()) {
+    lastScreenshotOk_ = false;
+    return false;
+  }
+  pendingScreenshot_ = file;
+  DrawFrame();
+  return WritePending();
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+// The desktop window: portrait, resizable, high-dpi aware. The simulated phone screen is drawn into
+// it letterboxed (scaled to fit, centred, black bars), and pointer positions are mapped back to
+// screen pixels, origin bottom-left. The mouse and the first finger are one pointer.
+#include <memory>
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/render/Geometry.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace platform::window {
+
+struct WindowEvents {
+  bool quit = false;
+  bool resized = false;
+};
+
+class Window {
+ public:
+  // nullptr with an error line when there is no display.
+  static std::unique_ptr<Window> Create(int width, int height, const std::string& title);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  SDL_Window* sdl() const { return window_; }
+  void ToggleFullscreen();
+  bool fullscreen() const { return fullscreen_; }
+
+  // How output pixels relate to the screen: the letterbox viewport (top-left origin, output pixels)
+  // and the screen's height in pixels, for mapping window points to screen pixels.
+  void SetMapping(Rect viewport, float outputScale, float screenHeight);
+  Vec2 WindowPointToScreen(Vec2 windowPoint) const;
+
+  // Takes the pending SDL events: pointer and keys go to Input; F11 toggles full screen.
+  WindowEvents PumpEvents();
+
+ private:
+  explicit Window(SDL_Window* window) : window_(window) {}
+  void Handle(const SDL_Event& e, WindowEvents& out);
+
+  SDL_Window* window_ = nullptr;
+  bool fullscreen_ = false;
+  Rect viewport_;
+  float outputScale_ = 1;
+  float screenHeight_ = 1920;
+  long long finger_ = -1;  // the finger that owns the pointer, -1 for none
+};
+
+}  // namespace platform::window

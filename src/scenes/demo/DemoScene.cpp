@@ -1,0 +1,236 @@
+#include "scenes/demo/DemoScene.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <string>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+
+namespace scenes {
+namespace {
+
+using namespace platform;
+using ui::RectTransform;
+
+constexpr const char* kEpisodes[] = {"Chinese", "Drinks", "FastFood", "IceCream", "SeaFood", "SoftDrink"};
+constexpr float kWorldCameraDistance = 10;
+constexpr float kFrontPlaneDistance = 5;
+
+RectTransform* MakeRect(const std::string& name, Transform* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
+                        Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
+  GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
+  auto* rt = RectTransform::Of(go);
+  rt->SetAnchors(anchorMin, anchorMax);
+  rt->SetPivot(pivot);
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(position);
+  return rt;
+}
+
+ui::Image* AddImage(RectTransform* rt, const char* sprite, Color color = Color::White()) {
+  auto* image = rt->gameObject()->AddComponent<ui::Image>();
+  if (sprite) image->SetSprite(sprite);
+  if (image->sprite() && image->sprite()->hasBorder()) image->SetType(ui::Image::Type::Sliced);
+  image->SetColor(color);
+  return image;
+}
+
+ui::Text* AddText(RectTransform* rt, const std::string& text, float size, Color color, ui::TextAnchor align,
+                  const char* font = "LeagueSpartan-Bold") {
+  auto* t = rt->gameObject()->AddComponent<ui::Text>();
+  t->SetText(text);
+  t->SetFontSize(size);
+  t->SetColor(color);
+  t->SetAlignment(align);
+  t->SetFont(font);
+  t->SetRaycastTarget(false);
+  return t;
+}
+
+// A picture that follows the finger on the camera-plane canvas, the way the level's food slots do.
+class DemoDraggable : public Component, public ui::IBeginDragHandler, public ui::IDragHandler, public ui::IEndDragHandler {
+ public:
+  void OnBeginDrag(ui::PointerEventData& data) override {
+    offset_ = transform()->position() - WorldPoint(data.position);
+    transform()->SetLocalScale({1.15f, 1.15f, 1});
+  }
+  void OnDrag(ui::PointerEventData& data) override { transform()->SetPosition(WorldPoint(data.position) + offset_); }
+  void OnEndDrag(ui::PointerEventData&) override { Tweens::Scale(transform(), 1.0f, 0.2f); }
+
+ private:
+  Vec3 WorldPoint(Vec2 screen) const {
+    auto* canvas = GetComponentInParent<ui::Canvas>();
+    render::Camera* camera = canvas ? canvas->drawCamera() : nullptr;
+    if (!camera) return {screen.x, screen.y, transform()->position().z};
+    return camera->ScreenToWorldPoint({screen.x, screen.y, canvas->planeDistance()});
+  }
+  Vec3 offset_;
+};
+
+// A badge that counts its clicks.
+class DemoClickCounter : public Component, public ui::IPointerClickHandler, public ui::IPointerDownHandler,
+                         public ui::IPointerUpHandler {
+ public:
+  ObjectRef<ui::Text> label;
+  void OnPointerDown(ui::PointerEventData&) override { Tweens::Scale(transform(), 0.9f, 0.1f); }
+  void OnPointerUp(ui::PointerEventData&) override { Tweens::Scale(transform(), 1.0f, 0.1f); }
+  void OnPointerClick(ui::PointerEventData&) override {
+    ++clicks_;
+    if (label) label->SetText(fmt::format("Taps: {}", clicks_));
+  }
+
+ private:
+  int clicks_ = 0;
+};
+
+render::Camera* BuildWorld() {
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->transform()->SetPosition({0, 0, -kWorldCameraDistance});
+  auto* camera = cameraObject->AddComponent<render::Camera>();
+  camera->SetFieldOfView(60);
+  camera->SetBackgroundColor(Color::Hex(0x2a2f45));
+
+  // The background fills the view at its distance: its pixels per unit follow from the view's height.
+  if (auto texture = render::LoadTexture("Episodes/FastFood/background")) {
+    float viewHeight = camera->FrustumHeightAtDistance(kWorldCameraDistance);
+    auto sprite = std::make_shared<render::Sprite>(
+        texture, Rect{0, 0, float(texture->width()), float(texture->height())}, Vec2{0.5f, 0.5f},
+        texture->height() / viewHeight);
+    GameObject* bg = GameObject::Create("Background");
+    auto* r = bg->AddComponent<render::SpriteRenderer>();
+    r->SetSprite(sprite);
+    r->SetSortingOrder(-10);
+  }
+
+  GameObject* pulse = GameObject::Create("Pulsing Sprite");
+  pulse->transform()->SetPosition({0, -1.2f, -1});
+  auto* r = pulse->AddComponent<render::SpriteRenderer>();
+  if (auto food = render::LoadTexture("Foods/FastFood/burger"))
+    r->SetSprite(std::make_shared<render::Sprite>(food, Rect{0, 0, float(food->width()), float(food->height())},
+                                                  Vec2{0.5f, 0.5f}, 320.0f));
+  if (auto controller = anim::LoadController("Animations/Pulse")) pulse->AddComponent<anim::Animator>(controller);
+  return camera;
+}
+
+void BuildFrontCanvas(render::Camera* camera) {
+  GameObject* go = GameObject::CreateWith<RectTransform>("Front Canvas");
+  go->SetTag("FrontCanvas");
+  auto* canvas = go->AddComponent<ui::Canvas>();
+  canvas->SetRenderMode(ui::RenderMode::ScreenSpaceCamera);
+  canvas->SetWorldCamera(camera);
+  canvas->SetPlaneDistance(kFrontPlaneDistance);
+  go->AddComponent<ui::GraphicRaycaster>();
+  Transform* root = go->transform();
+
+  RectTransform* desk = MakeRect("Desk", root, {0, 0}, {1, 0}, {0, 0}, {0, 560}, {0.5f, 0});
+  AddImage(desk, "UI/Level/desk");
+
+  RectTransform* slots = MakeRect("Slots", desk, {0, 0}, {1, 1}, {0, 0}, {-80, -80});
+  auto* grid = slots->gameObject()->AddComponent<ui::GridLayoutGroup>();
+  grid->SetCellSize({210, 210});
+  grid->SetSpacing({22, 30});
+  grid->SetConstraint(ui::GridLayoutGroup::Constraint::FixedColumnCount, 4);
+  grid->SetChildAlignment(ui::TextAnchor::MiddleCenter);
+  constexpr std::array<const char*, 8> kFoods = {"burger", "chicken", "fries", "hot_dog",
+                                                 "onion_rings", "pizza", "taco", "burger_locked"};
+  for (size_t i = 0; i < kFoods.size(); ++i) {
+    RectTransform* slot = MakeRect(fmt::format("Slot {}", i), slots, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {210, 210});
+    AddImage(slot, "UI/Level/slot_frame");
+    RectTransform* food = MakeRect("Food", slot, {0, 0}, {1, 1}, {0, 0}, {-40, -40});
+    auto* picture = AddImage(food, nullptr);
+    picture->SetSprite(fmt::format("Foods/FastFood/{}", kFoods[i]));
+    picture->SetPreserveAspect(true);
+    picture->SetRaycastTarget(false);
+  }
+
+  RectTransform* drag = MakeRect("Draggable", root, {0.5f, 0}, {0.5f, 0}, {-300, 780}, {220, 220});
+  auto* picture = AddImage(drag, "Foods/FastFood/burger");
+  picture->SetPreserveAspect(true);
+  drag->gameObject()->AddComponent<DemoDraggable>();
+  RectTransform* hint = MakeRect("Hint", drag, {0.5f, 0}, {0.5f, 0}, {0, -10}, {400, 60}, {0.5f, 1});
+  AddText(hint, "drag me", 44, Color::Hex(0x4a2b12), ui::TextAnchor::UpperCenter);
+}
+
+void BuildOverlay() {
+  GameObject* go = GameObject::CreateWith<RectTransform>("Overlay Canvas");
+  auto* canvas = go->AddComponent<ui::Canvas>();
+  canvas->SetSortingOrder(10);
+  go->AddComponent<ui::GraphicRaycaster>();
+  Transform* root = go->transform();
+
+  RectTransform* bar = MakeRect("Top Bar", root, {0, 1}, {1, 1}, {0, 0}, {0, 180}, {0.5f, 1});
+  AddImage(bar, "UI/Level/top_bar");
+  RectTransform* title = MakeRect("Title", bar, {0, 0}, {1, 1}, {0, 10}, {-60, -20});
+  AddText(title, "Quobble engine demo", 72, Color::Hex(0x4a2b12), ui::TextAnchor::MiddleCenter);
+
+  RectTransform* about = MakeRect("About", root, {0, 1}, {1, 1}, {0, -200}, {-120, 200}, {0.5f, 1});
+  AddText(about,
+          "Images, nine-slice panels and texts on an overlay canvas; the desk below is a canvas in front of "
+          "the camera. Drag the burger, scroll the cards, tap the badge.",
+          40, Color::White(), ui::TextAnchor::UpperCenter, "Lato-Bold");
+
+  RectTransform* badge = MakeRect("Badge", root, {1, 0}, {1, 0}, {-190, 800}, {220, 220});
+  AddImage(badge, "Tutorial/tutorial_circle", Color::Hex(0xffd34e));
+  auto* mask = badge->gameObject()->AddComponent<ui::Mask>();
+  mask->SetShowMaskGraphic(true);
+  RectTransform* badgeArt = MakeRect("Icon", badge, {0, 0}, {1, 1}, {0, 0}, {-24, -24});
+  AddImage(badgeArt, "Episodes/IceCream/background")->SetRaycastTarget(false);
+  // The label sits beside the badge, not in it: the badge's mask would cut it away.
+  RectTransform* taps = MakeRect("Taps", root, {1, 0}, {1, 0}, {-190, 672}, {300, 56}, {0.5f, 1});
+  auto* counter = badge->gameObject()->AddComponent<DemoClickCounter>();
+  counter->label = AddText(taps, "Taps: 0", 44, Color::Hex(0x4a2b12), ui::TextAnchor::UpperCenter);
+
+  RectTransform* panel = MakeRect("Cards Panel", root, {0, 0.5f}, {1, 0.5f}, {0, 130}, {-60, 520});
+  AddImage(panel, "UI/Popups/panel", Color(1, 1, 1, 0.95f));
+  RectTransform* heading = MakeRect("Heading", panel, {0, 1}, {1, 1}, {0, -28}, {0, 70}, {0.5f, 1});
+  AddText(heading, "EPISODES", 56, Color::Hex(0x7a4a1e), ui::TextAnchor::MiddleCenter);
+
+  RectTransform* view = MakeRect("Scroll View", panel, {0, 0}, {1, 1}, {0, -40}, {-90, -190});
+  view->gameObject()->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.08f));
+  view->gameObject()->AddComponent<ui::RectMask2D>();
+  auto* scroll = view->gameObject()->AddComponent<ui::ScrollRect>();
+  scroll->SetVertical(false);
+
+  RectTransform* content = MakeRect("Content", view, {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f});
+  auto* row = content->gameObject()->AddComponent<ui::HorizontalLayoutGroup>();
+  row->SetSpacing(30);
+  row->SetPadding({30, 30, 20, 20});
+  row->SetChildAlignment(ui::TextAnchor::MiddleLeft);
+  row->SetFitWidthToContent(true);
+  scroll->SetContent(content);
+  for (const char* episode : kEpisodes) {
+    RectTransform* card = MakeRect(episode, content, {0, 1}, {0, 1}, {0, 0}, {250, 290});
+    AddImage(card, "UI/Map/card");
+    RectTransform* icon = MakeRect("Icon", card, {0.5f, 1}, {0.5f, 1}, {0, -30}, {170, 170}, {0.5f, 1});
+    AddImage(icon, nullptr)->SetSprite(fmt::format("Episodes/{}/icon", episode));
+    RectTransform* name = MakeRect("Name", card, {0, 0}, {1, 0}, {0, 24}, {-20, 60}, {0.5f, 0});
+    AddText(name, episode, 36, Color::Hex(0x5a3a1a), ui::TextAnchor::MiddleCenter)->SetBestFit(true, 20, 36);
+  }
+}
+
+void BuildDemo(Scene&) {
+  BuildFrontCanvas(BuildWorld());
+  BuildOverlay();
+}
+
+}  // namespace
+
+void RegisterDemoScene() { SceneManager::Register("Demo", BuildDemo); }
+
+}  // namespace scenes

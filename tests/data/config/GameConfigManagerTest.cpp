@@ -1,0 +1,322 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "data/ConfigUrl.h"
+#include "data/DataTestSupport.h"
+#include "data/GameConfigManager.h"
+#include "platform/device/Device.h"
+#include "platform/net/Reachability.h"
+#include "support/AppFixture.h"
+
+namespace {
+
+using Config::GameConfigManager;
+using Environment::EnvironmentType;
+using platform::log::Level;
+
+constexpr const char* kServerConfig = R"({"version":"server:7","episodeConfigs":[{"id":"ServerEpisode","no":1}]})";
+
+// Answers every path with what the test set, and counts the requests that reached it.
+class ConfigServer {
+ public:
+  ConfigServer() {
+    server_.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+      ++requests;
+      lastPath = request.path;
+      response.status = status;
+      response.set_content(body, contentType);
+    });
+    server_.set_keep_alive_max_count(1);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // Stopping a server that has not begun listening does nothing, and the join would then wait for ever.
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~ConfigServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string Prefix() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+  std::atomic<int> requests{0};
+  std::string lastPath;
+  int status = 200;
+  std::string body;
+  std::string contentType = "application/json";
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// A port that takes connections into its backlog and never answers them.
+class SilentPort {
+ public:
+  SilentPort() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(fd_, 8);
+    socklen_t length = sizeof address;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentPort() { ::close(fd_); }
+  std::string Prefix() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+class GameConfigManagerTest : public testing_support::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    platform::net::ForceReachability(platform::net::Reachability::ViaLocalNetwork);
+  }
+  void TearDown() override {
+    platform::net::ForceReachability(std::nullopt);
+    ConfigUrl::SetPrefix("");
+    AppTest::TearDown();
+  }
+
+  // Steps frames until the manager is initialised. The bound only keeps a broken build from hanging;
+  // nothing here depends on how long a transfer takes.
+  void StepUntilInitialized(const GameConfigManager& manager) {
+    for (int frame = 0; frame < 3000 && !manager.IsInitialized(); ++frame) {
+      Step(1, 1.0f / 60);
+      if (!manager.IsInitialized()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(manager.IsInitialized());
+  }
+
+  static std::string PackagedVersion(const char* path) {
+    Config::ConfigData config;
+    auto text = platform::AppResources().LoadText(path);
+    EXPECT_TRUE(text.has_value()) << path;
+    platform::json::FromText(text.value_or(""), config);
+    return config.version.value_or("");
+  }
+};
+
+TEST_F(GameConfigManagerTest, AddressesAreBuiltFromTheHostSettingAndTheGameName) {
+  ConfigUrl::SetPrefix("https://cdn.example.org/base/");
+  EXPECT_EQ(GameConfigManager::ProductionAddress("quobble"), "https://cdn.example.org/base/game/quobble/config.json");
+  EXPECT_EQ(GameConfigManager::DevelopmentAddress("quobble"),
+            "https://cdn.example.org/base/game/quobble/config_development.json");
+  ConfigUrl::SetPrefix("");
+  EXPECT_EQ(ConfigUrl::Prefix().rfind("https://", 0), 0u) << "the default must not reach a real host";
+}
+
+TEST_F(GameConfigManagerTest, AValidBodyIsTakenOverFromTheServer) {
+  ConfigServer server;
+  server.body = kServerConfig;
+  ConfigUrl::SetPrefix(server.Prefix());
+  datatest::Log log;
+  GameConfigManager manager;
+  int loaded = 0;
+  manager.OnConfigLoaded.Add([&] { ++loaded; });
+
+  manager.OnInitialize("quobble", EnvironmentType::Production);
+  EXPECT_FALSE(manager.IsInitialized()) << "a download ends in a later frame";
+  StepUntilInitialized(manager);
+
+  EXPECT_EQ(server.lastPath, "/game/quobble/config.json");
+  ASSERT_TRUE(manager.ConfigData());
+  EXPECT_EQ(manager.ConfigData()->episodeConfigs.at(0).id(), "ServerEpisode");
+  EXPECT_EQ(manager.GameVersion(), "7." + std::string(platform::device::AppVersion()));
+  EXPECT_EQ(loaded, 1);
+  EXPECT_TRUE(log.Has(Level::Info, "[Config.GameConfigManager] => Config loaded from server!"));
+  EXPECT_EQ(log.Count("Local Config Loaded!"), 0);
+}
+
+TEST_F(GameConfigManagerTest, DevelopmentRequestsTheDevelopmentFile) {
+  ConfigServer server;
+  server.body = kServerConfig;
+  ConfigUrl::SetPrefix(server.Prefix());
+  GameConfigManager manager;
+  manager.OnInitialize("quobble", EnvironmentType::Development);
+  StepUntilInitialized(manager);
+  EXPECT_EQ(server.lastPath, "/game/quobble/config_development.json");
+}
+
+TEST_F(GameConfigManagerTest, AnswersThatAreNotAConfigurationEndInThePackagedCopy) {
+  struct Case {
+    const char* name;
+    int status;
+    const char* contentType;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"404 page", 404, "text/html", "<html><body><h1>404 Not Found</h1></body></html>"},
+      {"500", 500, "text/plain", "Internal Server Error"},
+      {"500 with an empty body", 500, "text/plain", ""},
+      {"garbage", 200, "application/json", "{{{\"version\": oops"},
+      {"empty body", 200, "application/json", ""},
+      {"JSON null", 200, "application/json", "null"},
+      {"JSON array", 200, "application/json", "[1,2,3]"},
+      {"an object that is no configuration", 200, "application/json", R"({"error":"maintenance"})"},
+      {"an episode without id", 200, "application/json", R"({"episodeConfigs":[{"no":1}]})"},
+  };
+  const std::string packaged = PackagedVersion(GameConfigManager::kProductionCopy);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConfigServer server;
+    server.status = c.status;
+    server.contentType = c.contentType;
+    server.body = c.body;
+    ConfigUrl::SetPrefix(server.Prefix());
+    datatest::Log log;
+    GameConfigManager manager;
+    manager.OnInitialize("quobble", EnvironmentType::Production);
+    StepUntilInitialized(manager);
+
+    EXPECT_EQ(server.requests, 1);
+    ASSERT_TRUE(manager.ConfigData());
+    EXPECT_EQ(manager.ConfigData()->version.value_or(""), packaged);
+    EXPECT_FALSE(manager.ConfigData()->episodeConfigs.empty());
+    EXPECT_EQ(log.Errors(), 1) << log.All();
+    EXPECT_EQ(log.Count("[Config.GameConfigManager] => Local Config Loaded!"), 1);
+    EXPECT_EQ(log.Count("Config loaded from server!"), 0);
+  }
+}
+
+TEST_F(GameConfigManagerTest, AServerThatNeverAnswersEndsInThePackagedCopyAfterTheTimeOut) {
+  SilentPort silent;
+  ConfigUrl::SetPrefix(silent.Prefix());
+  datatest::Log log;
+  GameConfigManager manager;
+  manager.OnInitialize("quobble", EnvironmentType::Development);
+  StepUntilInitialized(manager);
+
+  EXPECT_TRUE(log.Has(Level::Error, "[Config.GameConfigManager] => Config failed! => ")) << log.All();
+  EXPECT_EQ(log.Count("Local Config Loaded!"), 1);
+  EXPECT_EQ(manager.ConfigData()->version.value_or(""), PackagedVersion(GameConfigManager::kDevelopmentCopy));
+}
+
+TEST_F(GameConfigManagerTest, OfflineOrLocalReadsThePackagedCopyWithoutARequest) {
+  struct Case {
+    const char* name;
+    bool online;
+    EnvironmentType environment;
+    const char* copy;
+  };
+  const Case cases[] = {
+      {"production offline", false, EnvironmentType::Production, GameConfigManager::kProductionCopy},
+      {"development offline", false, EnvironmentType::Development, GameConfigManager::kDevelopmentCopy},
+      {"local online", true, EnvironmentType::Local, GameConfigManager::kDevelopmentCopy},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConfigServer server;
+    server.body = kServerConfig;
+    ConfigUrl::SetPrefix(server.Prefix());
+    platform::net::ForceReachability(c.online ? platform::net::Reachability::ViaLocalNetwork
+                                              : platform::net::Reachability::NotReachable);
+    datatest::Log log;
+    GameConfigManager manager;
+    int loaded = 0;
+    manager.OnConfigLoaded.Add([&] { ++loaded; });
+    manager.OnInitialize("quobble", c.environment);
+
+    EXPECT_TRUE(manager.IsInitialized()) << "the packaged copy is read within the call";
+    EXPECT_EQ(loaded, 1);
+    Step(5);
+    EXPECT_EQ(server.requests, 0);
+    EXPECT_EQ(manager.ConfigData()->version.value_or(""), PackagedVersion(c.copy));
+    EXPECT_EQ(log.Count("[Config.GameConfigManager] => Local Config Loaded!"), 1);
+    EXPECT_EQ(log.Errors(), 0) << log.All();
+  }
+}
+
+TEST_F(GameConfigManagerTest, GameVersionTakesTheSecondPieceOfTheLabel) {
+  const std::string app(platform::device::AppVersion());
+  struct Case {
+    const char* body;
+    std::string version;
+  };
+  const Case cases[] = {
+      {R"({"version":"release:12","episodeConfigs":[{"id":"A"}]})", "12." + app},
+      {R"({"version":"a:12:b","episodeConfigs":[{"id":"A"}]})", "12." + app},
+      {R"({"version":"release12","episodeConfigs":[{"id":"A"}]})", ""},
+      {R"({"episodeConfigs":[{"id":"A"}]})", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    ConfigServer server;
+    server.body = c.body;
+    ConfigUrl::SetPrefix(server.Prefix());
+    GameConfigManager manager;
+    manager.OnInitialize("quobble", EnvironmentType::Production);
+    StepUntilInitialized(manager);
+    EXPECT_EQ(manager.GameVersion(), c.version);
+  }
+}
+
+TEST_F(GameConfigManagerTest, AMalformedLabelKeepsThePreviousGameVersion) {
+  ConfigServer server;
+  ConfigUrl::SetPrefix(server.Prefix());
+  GameConfigManager manager;
+  server.body = R"({"version":"release:3","episodeConfigs":[{"id":"A"}]})";
+  manager.OnInitialize("quobble", EnvironmentType::Production);
+  StepUntilInitialized(manager);
+  server.body = R"({"version":"no colon","episodeConfigs":[{"id":"B"}]})";
+  manager.OnInitialize("quobble", EnvironmentType::Production);
+  StepUntilInitialized(manager);
+  EXPECT_EQ(manager.ConfigData()->episodeConfigs.at(0).id(), "B");
+  EXPECT_EQ(manager.GameVersion(), "3." + std::string(platform::device::AppVersion()));
+}
+
+TEST_F(GameConfigManagerTest, AMissingPackagedCopyStillEndsInitialised) {
+  datatest::TempResources resources;  // holds no Configs folder
+  platform::net::ForceReachability(platform::net::Reachability::NotReachable);
+  datatest::Log log;
+  GameConfigManager manager;
+  manager.OnInitialize("quobble", EnvironmentType::Production);
+  EXPECT_TRUE(manager.IsInitialized());
+  ASSERT_TRUE(manager.ConfigData());
+  EXPECT_TRUE(manager.ConfigData()->episodeConfigs.empty());
+  EXPECT_GE(log.Errors(), 1);
+}
+
+TEST_F(GameConfigManagerTest, TheUpdateCheckReadsTheTakenRecord) {
+  ConfigServer server;
+  server.body = R"({"version":"x:1","latest_version":{"android_version":"999.0","android_status":1},
+                    "episodeConfigs":[{"id":"A"}]})";
+  ConfigUrl::SetPrefix(server.Prefix());
+  GameConfigManager manager;
+  bool available = false, necessary = false;
+  std::string target;
+  manager.IsUpdateAvailable(available, necessary, target);
+  EXPECT_EQ(target, "") << "nothing to compare before a configuration";
+
+  manager.OnInitialize("quobble", EnvironmentType::Production);
+  StepUntilInitialized(manager);
+  manager.IsUpdateAvailable(available, necessary, target);
+  // The build's own version decides whether the comparison can be made at all: only a version that
+  // reads as one decimal number (such as 1.4) is compared.
+  Config::LatestVersionData latest;
+  latest.android_version = "999.0";
+  latest.android_status = 1;
+  bool expectAvailable = false, expectNecessary = false;
+  std::string expectTarget;
+  GameConfigManager::CheckForUpdate(platform::device::AppVersion(), latest, false, expectAvailable, expectNecessary,
+                                    expectTarget);
+  EXPECT_EQ(available, expectAvailable);
+  EXPECT_EQ(necessary, expectNecessary);
+  EXPECT_EQ(target, expectTarget);
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "data/ConfigData.h"
+#include "data/DataTestSupport.h"
+#include "data/GameData.h"
+#include "data/PersistenceManager.h"
+#include "data/Settings.h"
+#include "data/SettingsManager.h"
+#include "platform/device/Device.h"
+#include "platform/di/Container.h"
+
+namespace Config {
+// A record type that has no key.
+struct Unlisted {
+  int value = 0;
+  template <class Fields>
+  void JsonFields(Fields& field) {
+    field("value", value);
+  }
+};
+}  // namespace Config
+
+namespace {
+
+using platform::log::Level;
+using platform::Store;
+
+class FakeNotifications : public INotificationSwitch {
+ public:
+  void EnableNotification() override { calls.push_back("enable"); }
+  void DisableNotification() override { calls.push_back("disable"); }
+  void RequestPermissionForIos(std::function<void(bool)> callback) override {
+    calls.push_back("permission");
+    pending = std::move(callback);
+  }
+  std::vector<std::string> calls;
+  std::function<void(bool)> pending;
+};
+
+class PersistenceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::log::SetStderrEnabled(false); }
+  void TearDown() override {
+    SettingsManager::SetAnalyticsReport(nullptr);
+    platform::di::ResetProjectContainer();
+    auto options = platform::device::Options();
+    options.os = platform::device::OsFamily::Android;
+    platform::device::Configure(options);
+  }
+
+  void UseIos() {
+    auto options = platform::device::Options();
+    options.os = platform::device::OsFamily::Ios;
+    platform::device::Configure(options);
+  }
+
+  FakeNotifications* BindNotifications() {
+    auto fake = std::make_unique<FakeNotifications>();
+    FakeNotifications* raw = fake.get();
+    platform::di::ProjectContainer().BindInstance<INotificationSwitch>(std::move(fake));
+    return raw;
+  }
+
+  datatest::TempDataFolder data;
+  PersistenceManager persistence{true};
+};
+
+TEST_F(PersistenceTest, FirstRunStartsWithEverySwitchOnAndWritesNothing) {
+  SettingsManager settings(&persistence);
+  EXPECT_EQ(settings.settings(), Settings{});
+  EXPECT_TRUE(settings.settings().music && settings.settings().effects && settings.settings().vibration &&
+              settings.settings().notification);
+  EXPECT_FALSE(Store().HasKey("settings"));
+}
+
+TEST_F(PersistenceTest, EachSwitchSavesThenNotifiesThenReports) {
+  struct Case {
+    const char* name;
+    void (SettingsManager::*change)(bool);
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"music", &SettingsManager::MusicSettingChanged,
+       R"({"music":false,"effects":true,"vibration":true,"notification":true})"},
+      {"sound", &SettingsManager::SoundSettingChanged,
+       R"({"music":true,"effects":false,"vibration":true,"notification":true})"},
+      {"vibration", &SettingsManager::VibrationSettingChanged,
+       R"({"music":true,"effects":true,"vibration":false,"notification":true})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store().DeleteAll();
+    std::vector<std::string> order;
+    SettingsManager::SetAnalyticsReport([&](const std::string& name, bool value) {
+      order.push_back("report " + name + " " + (value ? "true" : "false") + " after " + Store().GetString("settings"));
+    });
+    SettingsManager settings(&persistence);
+    settings.OnSettingsChanged.Add([&](const Settings& current) {
+      order.push_back(std::string("changed ") + (current == settings.settings() ? "current" : "stale"));
+    });
+    (settings.*c.change)(false);
+    EXPECT_EQ(Store().GetString("settings"), c.stored);
+    EXPECT_EQ(order, (std::vector<std::string>{"changed current",
+                                               "report " + std::string(c.name) + " false after " + c.stored}));
+  }
+}
+
+TEST_F(PersistenceTest, NotificationSwitchOnAndroid) {
+  FakeNotifications* notifications = BindNotifications();
+  std::vector<std::string> reports;
+  SettingsManager::SetAnalyticsReport(
+      [&](const std::string& name, bool value) { reports.push_back(name + (value ? " on" : " off")); });
+  SettingsManager settings(&persistence);
+  int callbacks = 0;
+  settings.NotifSettingChanged(false, [&](bool) { ++callbacks; });
+  EXPECT_FALSE(settings.settings().notification);
+  settings.NotifSettingChanged(true, [&](bool) { ++callbacks; });
+  EXPECT_TRUE(settings.settings().notification);
+  EXPECT_EQ(notifications->calls, (std::vector<std::string>{"disable", "enable"}));
+  EXPECT_EQ(callbacks, 0) << "the callback belongs to the iOS permission path";
+  EXPECT_EQ(reports, (std::vector<std::string>{"notification off", "notification on"}));
+}
+
+TEST_F(PersistenceTest, NotificationSwitchOnIosAsksForPermission) {
+  UseIos();
+  for (bool granted : {false, true}) {
+    SCOPED_TRACE(granted ? "granted" : "refused");
+    platform::di::ResetProjectContainer();
+    FakeNotifications* notifications = BindNotifications();
+    std::vector<std::string> reports;
+    SettingsManager::SetAnalyticsReport(
+        [&](const std::string& name, bool value) { reports.push_back(name + (value ? " on" : " off")); });
+    Store().SetString("settings", R"({"notification":false})");
+    SettingsManager settings(&persistence);
+    std::vector<bool> answers;
+    settings.NotifSettingChanged(true, [&](bool answer) { answers.push_back(answer); });
+    EXPECT_FALSE(settings.settings().notification) << "nothing changes before the answer";
+    EXPECT_TRUE(reports.empty());
+    ASSERT_TRUE(notifications->pending);
+    notifications->pending(granted);
+
+    EXPECT_EQ(settings.settings().notification, granted);
+    EXPECT_EQ(answers, std::vector<bool>{granted});
+    EXPECT_EQ(Store().GetString("settings").find(granted ? R"("notification":true)" : R"("notification":false)") !=
+                  std::string::npos,
+              true);
+    EXPECT_EQ(reports, std::vector<std::string>{granted ? "notification on" : "notification off"});
+    EXPECT_EQ(notifications->calls, granted ? (std::vector<std::string>{"permission", "enable"})
+                                            : (std::vector<std::string>{"permission"}));
+  }
+}
+
+TEST_F(PersistenceTest, WithoutANotificationServiceTheSwitchIsStillStoredAndReported) {
+  for (bool ios : {false, true}) {
+    SCOPED_TRACE(ios ? "iOS" : "Android");
+    if (ios) UseIos();
+    Store().DeleteAll();
+    std::vector<std::string> reports;
+    SettingsManager::SetAnalyticsReport([&](const std::string& name, bool) { reports.push_back(name); });
+    SettingsManager settings(&persistence);
+    settings.NotifSettingChanged(false);
+    settings.NotifSettingChanged(true);
+    EXPECT_TRUE(settings.settings().notification);
+    EXPECT_EQ(Store().GetString("settings"), R"({"music":true,"effects":true,"vibration":true,"notification":true})");
+    EXPECT_EQ(reports, (std::vector<std::string>{"notification", "notification"}));
+  }
+}
+
+TEST_F(PersistenceTest, OlderStoredSettingsKeepTheDefaultsOfMissingKeys) {
+  Store().SetString("settings", R"({"music":false,"effects":true,"notification":false,"retired":1})");
+  SettingsManager settings(&persistence);
+  EXPECT_FALSE(settings.settings().music);
+  EXPECT_TRUE(settings.settings().vibration);
+  EXPECT_FALSE(settings.settings().notification);
+}
+
+TEST_F(PersistenceTest, UnreadableTextIsKeptAsideAndTheDefaultsUsed) {
+  struct Case {
+    const char* name;
+    const char* stored;
+    bool music;
+  };
+  const Case cases[] = {
+      {"not JSON", "{\"music\":fal", true},
+      {"not an object", "[true,false]", true},
+      {"a value of the wrong type", R"({"music":"off","effects":false})", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store().DeleteAll();
+    Store().SetString("settings", c.stored);
+    datatest::Log log;
+    SettingsManager settings(&persistence);
+    EXPECT_EQ(settings.settings().music, c.music);
+    EXPECT_EQ(Store().GetString("settings_unreadable"), c.stored);
+    EXPECT_EQ(log.Errors(), 1) << log.All();
+    EXPECT_TRUE(log.Has(Level::Error, "[PersistenceManager] => stored \"settings\" cannot be read"));
+
+    // The same text at the next start is not copied again; a later change saves over the original only.
+    SettingsManager again(&persistence);
+    EXPECT_FALSE(Store().HasKey("settings_unreadable_2"));
+    again.MusicSettingChanged(false);
+    EXPECT_EQ(Store().GetString("settings_unreadable"), c.stored);
+  }
+  // Wrongly typed values that could be read keep the rest of the record.
+  Store().SetString("settings", R"({"music":"off","effects":false})");
+  SettingsManager partial(&persistence);
+  EXPECT_FALSE(partial.settings().effects);
+}
+
+TEST_F(PersistenceTest, ASecondUnreadableTextDoesNotReplaceTheFirstCopy) {
+  Store().SetString("settings", "first garbage");
+  SettingsManager first(&persistence);
+  Store().SetString("settings", "second garbage");
+  SettingsManager second(&persistence);
+  EXPECT_EQ(Store().GetString("settings_unreadable"), "first garbage");
+  EXPECT_EQ(Store().GetString("settings_unreadable_2"), "second garbage");
+}
+
+TEST_F(PersistenceTest, ATypeWithoutAKeyIsNeitherWrittenNorRead) {
+  datatest::Log log;
+  persistence.Save(Config::Unlisted{3});
+  EXPECT_EQ(persistence.Load<Config::Unlisted>(), nullptr);
+  EXPECT_EQ(log.Count("[PersistenceManager] => key for Config.Unlisted doesn't exist"), 2) << log.All();
+  EXPECT_FALSE(Store().HasKey("Unlisted"));
+  EXPECT_FALSE(Store().IsDirty());
+}
+
+TEST_F(PersistenceTest, TheKeysOfTheStoredRecords) {
+  EXPECT_EQ(persistence.KeyFor<Settings>(), "settings");
+  EXPECT_EQ(persistence.KeyFor<Config::ConfigData>(), "game_config");
+  EXPECT_EQ(persistence.KeyFor<GameData>(), "game_data");
+}
+
+TEST_F(PersistenceTest, SaveToDiskCommitsTheStoreToItsFile) {
+  Settings muted;
+  muted.music = false;
+  persistence.Save(muted);
+  EXPECT_TRUE(Store().IsDirty());
+  persistence.SaveToDisk();
+  EXPECT_FALSE(Store().IsDirty());
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((data.path / "store.db").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'settings'", -1, &statement, nullptr);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+               R"({"music":false,"effects":true,"vibration":true,"notification":true})");
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+}
+
+TEST_F(PersistenceTest, DeleteAllErasesOnlyInDevelopmentBuilds) {
+  Store().SetString("settings", "{}");
+  Store().SetInt("user_agreement", 1);
+  {
+    datatest::Log log;
+    PersistenceManager release(false);
+    release.DeleteAll();
+    EXPECT_TRUE(Store().HasKey("settings"));
+    EXPECT_TRUE(Store().HasKey("user_agreement"));
+    EXPECT_TRUE(log.lines.empty());
+  }
+  datatest::Log log;
+  persistence.DeleteAll();
+  EXPECT_FALSE(Store().HasKey("settings"));
+  EXPECT_FALSE(Store().HasKey("user_agreement"));
+  EXPECT_TRUE(log.Has(Level::Info, "[PersistenceManager] => Deleted all local data"));
+}
+
+}  // namespace
