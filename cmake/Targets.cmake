@@ -1,5 +1,6 @@
-# -Wno-restrict: GCC 12 reports false positives inside std::string at -O3.
-set(QUOBBLE_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -Wno-restrict)
+# -Wno-restrict, -Wno-maybe-uninitialized: GCC 12 reports false positives inside std::string at -O3.
+set(QUOBBLE_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -Wno-restrict
+    -Wno-maybe-uninitialized)
 
 function(quobble_warnings target)
   target_compile_options(${target} PRIVATE ${QUOBBLE_WARNINGS})
