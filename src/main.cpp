@@ -3,10 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "data/ConfigUrl.h"
+#include "data/EnvironmentType.h"
+#include "frame/ClientEnvironment.h"
 #include "platform/app/LaunchOptions.h"
+#include "platform/app/Runner.h"
 #include "platform/app/Services.h"
 #include "platform/core/App.h"
-#include "platform/scenes/SceneManager.h"
+#include "scenes/Scenes.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,13 +28,20 @@ int main(int argc, char** argv) {
     std::printf("quobble %s\n", QUOBBLE_VERSION);
     return 0;
   }
+  if (options.environment) {
+    auto environment = Environment::ParseEnvironmentType(*options.environment);
+    if (!environment) {
+      std::fprintf(stderr, "quobble: unknown environment \"%s\" (local, development or production)\n%s\n",
+                   options.environment->c_str(), platform::LaunchUsage());
+      return 2;
+    }
+    ClientEnvironment::SetRunEnvironment(environment);
+  }
+  if (options.configUrlPrefix) ConfigUrl::SetPrefix(*options.configUrlPrefix);
 
   platform::PlatformServices services(options);
-  platform::App app;
-  services.Attach(app);
-  platform::SceneManager::EnsureActiveScene();
-  const float dt = options.fixedDt.value_or(1.0f / 60.0f);
-  const long long frames = options.frames.value_or(-1);
-  for (long long frame = 0; (frames < 0 || frame < frames) && !app.quitRequested(); ++frame) app.Step(dt);
-  return 0;
+  return platform::RunApp(options, [&](platform::App& app) {
+    services.Attach(app);
+    scenes::SetUpGame(options.startScene);
+  });
 }

@@ -10,7 +10,8 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
-#include "platform/di/Inject.h"
+// The container defines the injection templates that AddComponent instantiates.
+#include "platform/di/Container.h"
 
 namespace platform {
 

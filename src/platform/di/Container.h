@@ -83,6 +83,19 @@ class Container {
   std::vector<std::shared_ptr<void>> creationOrder_;
 };
 
+// Bindings are keyed by the pointer type, so that a type only declared where OnInject names it can
+// still be resolved.
+template <class T>
+std::type_index KeyOf() {
+  return typeid(T*);
+}
+template <class T>
+std::string NameOf() {
+  std::string name = TypeName<T*>();
+  if (!name.empty() && name.back() == '*') name.pop_back();
+  return name;
+}
+
 // The project-wide container that every scene container has as its parent.
 Container& ProjectContainer();
 void ResetProjectContainer();
@@ -91,14 +104,14 @@ void ResetProjectContainer();
 
 template <class T>
 void Container::BindInstance(T* instance) {
-  Binding b{typeid(T), TypeName<T>()};
+  Binding b{KeyOf<T>(), NameOf<T>()};
   b.instance = instance;
   Add(std::move(b));
 }
 
 template <class T>
 void Container::BindInstance(std::unique_ptr<T> instance) {
-  Binding b{typeid(T), TypeName<T>()};
+  Binding b{KeyOf<T>(), NameOf<T>()};
   T* raw = instance.get();
   b.owned = std::shared_ptr<T>(std::move(instance));
   b.instance = raw;
@@ -107,14 +120,14 @@ void Container::BindInstance(std::unique_ptr<T> instance) {
 
 template <class T, class... Deps>
 void Container::BindSingle() {
-  Binding b{typeid(T), TypeName<T>()};
+  Binding b{KeyOf<T>(), NameOf<T>()};
   b.factory = [](Container& c) -> std::shared_ptr<void> { return std::make_shared<T>(c.Resolve<Deps>()...); };
   Add(std::move(b));
 }
 
 template <class T>
 void Container::BindSingle(std::function<std::unique_ptr<T>(Container&)> factory) {
-  Binding b{typeid(T), TypeName<T>()};
+  Binding b{KeyOf<T>(), NameOf<T>()};
   b.factory = [factory = std::move(factory)](Container& c) -> std::shared_ptr<void> {
     return std::shared_ptr<T>(factory(c));
   };
@@ -123,7 +136,7 @@ void Container::BindSingle(std::function<std::unique_ptr<T>(Container&)> factory
 
 template <class Interface, class Implementation>
 void Container::BindAlias() {
-  Binding b{typeid(Interface), TypeName<Interface>()};
+  Binding b{KeyOf<Interface>(), NameOf<Interface>()};
   b.factory = [](Container& c) -> std::shared_ptr<void> {
     Interface* target = c.Resolve<Implementation>();
     return std::shared_ptr<void>(std::shared_ptr<void>{}, target);  // non-owning
@@ -133,12 +146,12 @@ void Container::BindAlias() {
 
 template <class T>
 T* Container::Resolve() {
-  return static_cast<T*>(ResolveRaw(typeid(T), TypeName<T>(), true));
+  return static_cast<T*>(ResolveRaw(KeyOf<T>(), NameOf<T>(), true));
 }
 
 template <class T>
 T* Container::TryResolve() {
-  return static_cast<T*>(ResolveRaw(typeid(T), TypeName<T>(), false));
+  return static_cast<T*>(ResolveRaw(KeyOf<T>(), NameOf<T>(), false));
 }
 
 namespace detail {

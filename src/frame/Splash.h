@@ -1,0 +1,33 @@
+#pragma once
+// The first scene's screen: on the first start it asks the user to accept the agreement, on later
+// starts it only waits a moment before loading the Opening scene.
+#include "platform/core/Engine.h"
+
+class ButtonBase;
+
+class Splash : public platform::Component {
+ public:
+  static constexpr const char* kUserAgreementKey = "user_agreement";
+  static constexpr float kFirstDelay = 1.0f;
+  static constexpr float kPopupOvershoot = 1.05f;
+
+  // Scene references.
+  platform::ObjectRef<platform::Transform> _popup;
+  platform::ObjectRef<ButtonBase> _agreeButton;
+  float _animationDuration = 0.4f;
+
+  bool accepted() const { return _accepted; }
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void ShowPopup();
+  void AcceptTapped();
+  void LoadScene();
+
+  bool _accepted = false;
+  platform::Subscription _agreeSubscription;
+  platform::Tween _sequence;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The Truck scene's installer; it registers nothing and only publishes the scene's container.
+#include "platform/core/Engine.h"
+
+class TruckInstaller : public platform::Installer {
+ public:
+  static platform::di::Container* TruckInstallerContainer;
+
+  void InstallBindings(platform::di::Container& container) override;
+  void OnDestroy() override;
+};

@@ -1,0 +1,66 @@
+#include "scenes/SplashScene.h"
+
+#include "frame/Constants.h"
+#include "frame/Splash.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "popups/ButtonBase.h"
+#include "popups/UrlButton.h"
+#include "scenes/SceneKit.h"
+
+namespace scenes {
+namespace {
+
+using namespace platform;
+using namespace scenes::kit;
+using ui::RectTransform;
+using ui::TextAnchor;
+
+void BuildBackdrop(Transform* canvas) {
+  AddImage(MakeFill("Background", canvas), nullptr, Color::Hex(kWarmBackground));
+  RectTransform* logo = MakeRect("Logo", canvas, {0.5f, 1}, {0.5f, 1}, {0, -150}, {900, 340}, {0.5f, 1});
+  AddImage(logo, "Splash/logo")->SetRaycastTarget(false);
+}
+
+// The popup: the panel with a title, the agreement, the link to the terms and the accept button.
+Transform* BuildPopup(Transform* canvas, ButtonBase*& acceptButton) {
+  RectTransform* popup = MakeRect("Agreement Popup", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -170}, {920, 1100});
+  AddImage(popup, "Splash/agreement_panel");
+
+  RectTransform* title = MakeRect("Title", popup, {0, 1}, {1, 1}, {0, -80}, {-100, 110}, {0.5f, 1});
+  AddText(title, "Before we open", "LeagueSpartan-Black", 80, Color::Hex(kOutline), TextAnchor::MiddleCenter);
+
+  RectTransform* body = MakeRect("Agreement", popup, {0, 1}, {1, 1}, {0, -240}, {-140, 420}, {0.5f, 1});
+  AddText(body, kAgreementText, "Lato-Regular", 46, Color::Hex(kOutline), TextAnchor::UpperCenter)
+      ->SetLineSpacing(1.15f);
+
+  RectTransform* link = MakeRect("Terms Link", popup, {0.5f, 0}, {0.5f, 0}, {0, 400}, {700, 80});
+  // An invisible hit area, so the whole line takes the tap and not just the letters.
+  AddImage(link, nullptr, Color(1, 1, 1, 0));
+  RectTransform* linkText = MakeFill("Text", link);
+  AddText(linkText, "Terms of Use & Privacy Policy", "Lato-Bold", 44, Color::Hex(kLinkBlue), TextAnchor::MiddleCenter);
+  RectTransform* underline = MakeRect("Underline", link, {0.5f, 0}, {0.5f, 0}, {0, 10}, {600, 4});
+  AddImage(underline, nullptr, Color::Hex(kLinkBlue))->SetRaycastTarget(false);
+  link->gameObject()->AddComponent<UrlButton>()->SetUrl(Constants::TermsUrl);
+
+  acceptButton = MakeButton("Accept Button", popup, "UI/Popups/button_primary", "Accept", {0.5f, 0}, {0, 200});
+  return popup;
+}
+
+void BuildSplash(Scene&) {
+  ui::Canvas* canvas = MakeOverlayCanvas("Canvas", 0, true);
+  BuildBackdrop(canvas->transform());
+  ButtonBase* accept = nullptr;
+  Transform* popup = BuildPopup(canvas->transform(), accept);
+
+  GameObject* splashObject = GameObject::Create("Splash");
+  auto* splash = splashObject->AddComponent<Splash>();
+  splash->_popup = popup;
+  splash->_agreeButton = accept;
+}
+
+}  // namespace
+
+void RegisterSplashScene() { SceneManager::Register(kSplashSceneName, BuildSplash); }
+
+}  // namespace scenes

@@ -1,0 +1,217 @@
+// The game from its first scene, headless, with the command line of a test run: nothing is accepted
+// on its own, so the test taps the agreement's accept button through the synthetic pointer and
+// watches the Opening scene fill its bar and hand over to the Game scene behind the fade. A second
+// run with the same data folder goes straight to the Opening scene.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "data/ConfigUrl.h"
+#include "frame/ContainerManager.h"
+#include "frame/OpeningController.h"
+#include "frame/Splash.h"
+#include "frame/TransitionCanvas.h"
+#include "platform/app/LaunchOptions.h"
+#include "platform/app/Runner.h"
+#include "platform/app/Services.h"
+#include "platform/core/Engine.h"
+#include "platform/device/DataFolder.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/storage/Store.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "popups/ButtonBase.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The configuration host on the loopback interface, serving the packaged development configuration.
+class ConfigHost {
+ public:
+  ConfigHost() {
+    const std::string body = ReadFile(fs::path(QUOBBLE_SOURCE_RESOURCES) / "Configs/config_development.json");
+    server_.Get(R"(/game/quobble/.*)", [body](const httplib::Request&, httplib::Response& res) {
+      res.set_content(body, "application/json");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~ConfigHost() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string Prefix() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// What a run showed, sampled at the start of every frame.
+struct Observed {
+  int framesRun = 0;
+  int tappedAtFrame = -1;
+  int openingAtFrame = -1;
+  int gameAtFrame = -1;
+  float popupLargestScale = 0;
+  std::string lastPercent;
+  bool sawFullBar = false;
+  float fadeWhenGameBecameActive = -1;
+  float fadeAtEnd = -1;
+};
+
+std::string ActiveScene() {
+  Scene* scene = SceneManager::GetActiveScene();
+  return scene ? scene->name() : "";
+}
+
+Vec2 ScreenCentre(Component* component) {
+  Vec3 corners[4];
+  ui::RectTransform::Of(component)->GetWorldCorners(corners);
+  return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
+void Sample(Observed& seen, bool tapAccept) {
+  const int frame = ++seen.framesRun;
+  const std::string scene = ActiveScene();
+  if (auto* splash = FindObjectOfType<Splash>(); splash && splash->_popup) {
+    const float scale = splash->_popup->localScale().x;
+    seen.popupLargestScale = std::max(seen.popupLargestScale, scale);
+    // A player taps once the popup has settled.
+    if (tapAccept && seen.tappedAtFrame < 0 && scale == 1.0f && splash->_agreeButton) {
+      Input::ScriptTap(ScreenCentre(splash->_agreeButton.get()));
+      seen.tappedAtFrame = frame;
+    }
+  }
+  if (scene == "Opening" && seen.openingAtFrame < 0) seen.openingAtFrame = frame;
+  if (auto* controller = FindObjectOfType<OpeningController>(); controller && controller->_percentText) {
+    seen.lastPercent = controller->_percentText->text();
+    if (seen.lastPercent == "100%") seen.sawFullBar = true;
+  }
+  auto* fade = FindObjectOfType<TransitionCanvas>(true);
+  if (scene == "Game" && seen.gameAtFrame < 0) {
+    seen.gameAtFrame = frame;
+    seen.fadeWhenGameBecameActive = fade ? fade->alpha() : -1;
+  }
+  seen.fadeAtEnd = fade ? fade->alpha() : -1;
+}
+
+// One run of the game with this command line, the way main runs it.
+Observed RunGame(const std::vector<std::string>& args, bool tapAccept) {
+  ParseResult parsed = ParseLaunchOptions(args);
+  EXPECT_TRUE(parsed.error.empty()) << parsed.error;
+  Observed seen;
+  {
+    PlatformServices services(parsed.options);
+    const int code = RunApp(parsed.options, [&](App& app) {
+      services.Attach(app);
+      scenes::SetUpGame(parsed.options.startScene);
+      app.AddPhaseHandler(FramePhase::Input, [&seen, tapAccept] { Sample(seen, tapAccept); });
+    });
+    EXPECT_EQ(code, 0);
+  }
+  // A new run starts with a new project-wide container, as a new process would.
+  di::ResetProjectContainer();
+  ContainerManager::MainContainer = nullptr;
+  Input::Reset();
+  return seen;
+}
+
+class StartupRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log::SetStderrEnabled(false);
+    char name[] = "/tmp/quobble-e2e-XXXXXX";
+    data = ::mkdtemp(name);
+    ConfigUrl::SetPrefix(host.Prefix());
+  }
+  void TearDown() override {
+    ConfigUrl::SetPrefix("");
+    device::SetDataFolderOverride({});
+    std::error_code ec;
+    fs::remove_all(data, ec);
+  }
+  // An accelerated run would end before any download could answer (the loading screen waits for
+  // the configuration without a limit), so these runs read the packaged configuration.
+  std::vector<std::string> Args() const {
+    return {"--headless", "--fixed-dt", "0.016", "--frames", "600", "--data-dir", data.string(), "--offline"};
+  }
+
+  ConfigHost host;
+  fs::path data;
+};
+
+TEST_F(StartupRunTest, TheFirstRunWaitsForTheAcceptTapAndTheSecondSkipsThePopup) {
+  // Nobody taps: the popup waits for ever.
+  {
+    Observed idle = RunGame(
+        {"--headless", "--fixed-dt", "0.016", "--frames", "200", "--data-dir", data.string(), "--offline"}, false);
+    EXPECT_GE(idle.popupLargestScale, 1.0f);
+    EXPECT_EQ(idle.openingAtFrame, -1);
+  }
+
+  Observed first = RunGame(Args(), true);
+  EXPECT_EQ(first.framesRun, 600);
+  ASSERT_GT(first.tappedAtFrame, 0);
+  // 1 s before the popup, 0.4 s for it to grow.
+  EXPECT_NEAR(first.tappedAtFrame * 0.016, 1.4, 0.1);
+  ASSERT_GT(first.openingAtFrame, first.tappedAtFrame);
+  EXPECT_TRUE(first.sawFullBar);
+  ASSERT_GT(first.gameAtFrame, first.openingAtFrame);
+  EXPECT_FLOAT_EQ(first.fadeWhenGameBecameActive, 1.0f);  // behind the fade
+  EXPECT_FLOAT_EQ(first.fadeAtEnd, 0.0f);
+
+  // The same data folder: the agreement is remembered.
+  Observed second = RunGame(Args(), false);
+  EXPECT_FLOAT_EQ(second.popupLargestScale, 0.0f);
+  ASSERT_GT(second.openingAtFrame, 0);
+  EXPECT_NEAR(second.openingAtFrame * 0.016, 1.0, 0.05);
+  EXPECT_TRUE(second.sawFullBar);
+  EXPECT_GT(second.gameAtFrame, second.openingAtFrame);
+  EXPECT_FLOAT_EQ(second.fadeAtEnd, 0.0f);
+}
+
+// The real binary, paced to the wall clock so that the configuration really comes from the host.
+TEST_F(StartupRunTest, TheBinaryDownloadsTheConfigurationAndRunsToTheGameScene) {
+  {
+    // The agreement accepted in an earlier run.
+    OpenStore(data);
+    Store().SetInt(Splash::kUserAgreementKey, 1);
+    CloseStore();
+  }
+  const fs::path binary = fs::path(QUOBBLE_BINARY_DIR) / "quobble";
+  std::string command = binary.string();
+  for (const char* arg : {"--headless", "--realtime", "--fixed-dt", "0.016", "--frames", "600", "--data-dir"})
+    command += std::string(" ") + arg;
+  command += " '" + data.string() + "' --config-url-prefix " + host.Prefix() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string logText = ReadFile(data / "quobble.log");
+  EXPECT_NE(logText.find("[VeltSceneManager] => loading complete for Game"), std::string::npos) << logText;
+  EXPECT_NE(logText.find("[VeltSceneManager] => scene activated"), std::string::npos) << logText;
+  EXPECT_NE(logText.find("Config"), std::string::npos) << logText;
+  EXPECT_EQ(logText.find("Config failed"), std::string::npos) << logText;
+  EXPECT_EQ(logText.find("ERROR"), std::string::npos) << logText;
+}
+
+}  // namespace
