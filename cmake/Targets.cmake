@@ -6,6 +6,15 @@ function(quobble_warnings target)
   target_compile_options(${target} PRIVATE ${QUOBBLE_WARNINGS})
 endfunction()
 
+# Dear ImGui's SDL2 and SDL_Renderer backends, compiled from the sources Debian ships with
+# libimgui-dev. They are the library's code, not ours: built without our warning flags.
+set(IMGUI_BACKEND_SOURCES /usr/share/doc/libimgui-dev/examples/backends)
+add_library(quobble_imgui_backends STATIC
+  ${IMGUI_BACKEND_SOURCES}/imgui_impl_sdl.cpp
+  ${IMGUI_BACKEND_SOURCES}/imgui_impl_sdlrenderer.cpp)
+target_include_directories(quobble_imgui_backends SYSTEM PUBLIC /usr/include/imgui/backends)
+target_link_libraries(quobble_imgui_backends PUBLIC SDL2::SDL2 PkgConfig::IMGUI)
+
 # The engine layer: every source under src/platform.
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
 add_library(quobble_platform STATIC ${PLATFORM_SOURCES})
@@ -17,7 +26,7 @@ target_compile_definitions(quobble_platform PUBLIC
   $<$<CONFIG:Debug>:QUOBBLE_DEVELOPMENT_BUILD=1>)
 target_link_libraries(quobble_platform PUBLIC
   SDL2::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER
-  PkgConfig::SQLITE3 PkgConfig::CURL PkgConfig::IMGUI
+  PkgConfig::SQLITE3 PkgConfig::CURL PkgConfig::IMGUI quobble_imgui_backends
   nlohmann_json::nlohmann_json fmt::fmt Threads::Threads)
 quobble_warnings(quobble_platform)
 

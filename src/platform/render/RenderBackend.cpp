@@ -205,6 +205,13 @@ void SdlRenderBackend::DrawQuad(const DrawList& list, const DrawCommand& c) {
   }
   Vec2 p0 = ToOutput(v[1].position), p1 = ToOutput(v[3].position);  // top-left, bottom-right
   SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+  if (software_) {
+    // The software renderer truncates float rectangles to whole pixels. Round the edges instead,
+    // so that neighbouring pieces (a nine-slice's) share their edge pixel instead of leaving a
+    // one-pixel gap between them, whichever way each piece is drawn.
+    const float left = std::round(dst.x), top = std::round(dst.y);
+    dst = {left, top, std::round(dst.x + dst.w) - left, std::round(dst.y + dst.h) - top};
+  }
   if (dst.w <= 0 || dst.h <= 0) return;
   SDL_Color color = ToSdl(c.color);
   SDL_Texture* texture = GpuTexture(c.texture.get());
@@ -224,13 +231,14 @@ void SdlRenderBackend::DrawQuad(const DrawList& list, const DrawCommand& c) {
                                         {std::max(u0, u1) * tw, std::max(v0, v1) * th}));
   if (src.w <= 0 || src.h <= 0) return;
   if (software_ && flip == SDL_FLIP_NONE && maskDepth_ == 0) {
-    int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+    const float left = dst.x, top = dst.y;
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     if ((w != src.w || h != src.h) && w > 0 && h > 0 && w <= 4096 && h <= 4096) {
       if (SDL_Texture* copy = ScaledCopyFor(c.texture, src, w, h)) {
         SDL_SetTextureColorMod(copy, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(copy, color.a);
         SDL_Rect whole{0, 0, w, h};
-        SDL_FRect at{std::round(dst.x), std::round(dst.y), static_cast<float>(w), static_cast<float>(h)};
+        SDL_FRect at{left, top, static_cast<float>(w), static_cast<float>(h)};
         SDL_RenderCopyF(renderer_, copy, &whole, &at);
         return;
       }

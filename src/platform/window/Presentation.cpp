@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "platform/core/App.h"
+#include "platform/debugpanel/DebugPanel.h"
+#include "platform/immediate/Gui.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -56,12 +58,23 @@ Presentation::Presentation(App& app, PresentationOptions options) : app_(app), o
   }
   SetScreen(options_.screenWidth, options_.screenHeight, options_.safeAreaTop, options_.safeAreaBottom);
   tokens_[0] = app_.AddPhaseHandler(FramePhase::Input, [this] { OnInput(); });
-  tokens_[1] = app_.AddPhaseHandler(FramePhase::PointerDispatch, [this] { events_.Process(); });
+  tokens_[1] = app_.AddPhaseHandler(FramePhase::PointerDispatch, [this] {
+    if (!PointerGated()) events_.Process();
+  });
   tokens_[2] = app_.AddPhaseHandler(FramePhase::Render, [this] { OnRender(); });
+  if (window_) window_->SetEventObserver([this](const SDL_Event& e) { ObserveSdlEvent(e); });
+  // The debug panel draws on top, so it sees the pointer first.
+  debugPanel_ = std::make_unique<debugpanel::DebugPanel>(*this);
+  gui_ = std::make_unique<immediate::Gui>(*this);
 }
 
 Presentation::~Presentation() {
   for (int t : tokens_) app_.RemovePhaseHandler(t);
+  // The layers hold hooks and renderer state: they go while everything they use is still here.
+  gui_.reset();
+  debugPanel_.reset();
+  if (window_) window_->SetEventObserver(nullptr);
+  RunRendererLossHooks();
   backend_.reset();
   window_.reset();
   Input::Reset();
@@ -76,7 +89,12 @@ void Presentation::SetScreen(int width, int height, int top, int bottom) {
   options_.safeAreaTop = top;
   options_.safeAreaBottom = bottom;
   device::SetWindowMetrics({options_.screenWidth, options_.screenHeight}, options_.dpi, {top, bottom, 0, 0});
-  if (backend_) backend_->SetScreenSize(options_.screenWidth, options_.screenHeight);
+  if (backend_) {
+    // A headless backend remakes its renderer at a new size.
+    Vec2 size = backend_->screenSize();
+    if (!window_ && (size.x != options_.screenWidth || size.y != options_.screenHeight)) RunRendererLossHooks();
+    backend_->SetScreenSize(options_.screenWidth, options_.screenHeight);
+  }
   ui::Canvas::UpdateAllRootPlacements();
 }
 
@@ -111,13 +129,71 @@ bool Presentation::EnsureBackend() {
 }
 
 const render::DrawList& Presentation::BuildDrawList() {
-  ui::BuildFrameDrawList(drawList_, backend_ ? backend_->outputScale() : 1.0f);
+  float outputScale = backend_ ? backend_->outputScale() : 1.0f;
+  ui::BuildFrameDrawList(drawList_, outputScale);
+  for (size_t i = 0; i < overlayDrawers_.size(); ++i) overlayDrawers_[i].call(drawList_, outputScale);
   return drawList_;
 }
 
 void Presentation::DrawFrame() {
   BuildDrawList();
   backend_->Render(drawList_, ui::FrameBackground());
+  RunAfterDrawHooks();
+}
+
+template <class F>
+int Presentation::AddHookTo(std::vector<Hook<F>>& hooks, F call) {
+  int token = nextHookToken_++;
+  hooks.push_back({token, std::move(call)});
+  return token;
+}
+
+int Presentation::AddPointerGate(std::function<bool()> blocksCanvases) {
+  return AddHookTo(pointerGates_, std::move(blocksCanvases));
+}
+
+int Presentation::AddOverlayDrawer(std::function<void(render::DrawList&, float)> draw) {
+  return AddHookTo(overlayDrawers_, std::move(draw));
+}
+
+int Presentation::AddSdlEventObserver(std::function<void(const SDL_Event&)> observe) {
+  return AddHookTo(sdlEventObservers_, std::move(observe));
+}
+
+int Presentation::AddAfterDrawHook(std::function<void(render::RenderBackend&)> draw) {
+  return AddHookTo(afterDrawHooks_, std::move(draw));
+}
+
+int Presentation::AddRendererLossHook(std::function<void()> lost) {
+  return AddHookTo(rendererLossHooks_, std::move(lost));
+}
+
+void Presentation::RemoveHook(int token) {
+  auto drop = [token](auto& hooks) { std::erase_if(hooks, [token](const auto& h) { return h.token == token; }); };
+  drop(pointerGates_);
+  drop(overlayDrawers_);
+  drop(sdlEventObservers_);
+  drop(afterDrawHooks_);
+  drop(rendererLossHooks_);
+}
+
+bool Presentation::PointerGated() {
+  // Every gate runs every frame: the layers do their own input handling in it.
+  bool blocked = false;
+  for (size_t i = 0; i < pointerGates_.size(); ++i) blocked = pointerGates_[i].call() || blocked;
+  return blocked;
+}
+
+void Presentation::ObserveSdlEvent(const SDL_Event& e) {
+  for (size_t i = 0; i < sdlEventObservers_.size(); ++i) sdlEventObservers_[i].call(e);
+}
+
+void Presentation::RunAfterDrawHooks() {
+  for (size_t i = 0; i < afterDrawHooks_.size(); ++i) afterDrawHooks_[i].call(*backend_);
+}
+
+void Presentation::RunRendererLossHooks() {
+  for (size_t i = 0; i < rendererLossHooks_.size(); ++i) rendererLossHooks_[i].call();
 }
 
 void Presentation::OnRender() {

@@ -9,9 +9,11 @@
 //   platform::Presentation presentation(app, {});       // headless 1080 x 1920
 //   ... build a scene, step frames ...
 //   presentation.SaveScreenshot("frame.png");
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/app/LaunchOptions.h"
 #include "platform/render/DrawList.h"
@@ -19,9 +21,17 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/window/Window.h"
 
+union SDL_Event;
+
 namespace platform {
 
 class App;
+namespace immediate {
+class Gui;
+}
+namespace debugpanel {
+class DebugPanel;
+}
 
 struct PresentationOptions {
   bool headless = true;
@@ -72,6 +82,27 @@ class Presentation {
   // The window was closed.
   bool quitRequested() const { return quitRequested_; }
 
+  // The layers above the canvases, made with the presentation and gone with it.
+  immediate::Gui& gui() { return *gui_; }
+  debugpanel::DebugPanel& debugPanel() { return *debugPanel_; }
+
+  // Hooks for layers that sit above the canvases. Each Add returns a token for RemoveHook; hooks of
+  // a kind run in the order they were added.
+  // Before the canvas event system takes this frame's pointer; when any answers true the canvases
+  // get no pointer input this frame.
+  int AddPointerGate(std::function<bool()> blocksCanvases);
+  // At the end of building the draw list, so what it adds draws above everything. The float is the
+  // output scale (output pixels per screen pixel).
+  int AddOverlayDrawer(std::function<void(render::DrawList&, float)> draw);
+  // Every raw SDL event the window takes, before the engine reads it.
+  int AddSdlEventObserver(std::function<void(const SDL_Event&)> observe);
+  // After the frame is drawn and before it is captured or presented, for layers that draw with the
+  // backend's SDL_Renderer themselves.
+  int AddAfterDrawHook(std::function<void(render::RenderBackend&)> draw);
+  // Just before the backend's SDL_Renderer is destroyed or replaced (textures made on it die).
+  int AddRendererLossHook(std::function<void()> lost);
+  void RemoveHook(int token);
+
  private:
   void OnInput();
   void OnRender();
@@ -79,6 +110,18 @@ class Presentation {
   void DrawFrame();
   bool WritePending();
   std::string F12File() const;
+  bool PointerGated();
+  void ObserveSdlEvent(const SDL_Event& e);
+  void RunAfterDrawHooks();
+  void RunRendererLossHooks();
+
+  template <class F>
+  struct Hook {
+    int token;
+    F call;
+  };
+  template <class F>
+  int AddHookTo(std::vector<Hook<F>>& hooks, F call);
 
   App& app_;
   PresentationOptions options_;
@@ -90,6 +133,14 @@ class Presentation {
   bool lastScreenshotOk_ = false;
   bool quitRequested_ = false;
   int tokens_[3] = {0, 0, 0};
+  int nextHookToken_ = 1;
+  std::vector<Hook<std::function<bool()>>> pointerGates_;
+  std::vector<Hook<std::function<void(render::DrawList&, float)>>> overlayDrawers_;
+  std::vector<Hook<std::function<void(const SDL_Event&)>>> sdlEventObservers_;
+  std::vector<Hook<std::function<void(render::RenderBackend&)>>> afterDrawHooks_;
+  std::vector<Hook<std::function<void()>>> rendererLossHooks_;
+  std::unique_ptr<immediate::Gui> gui_;
+  std::unique_ptr<debugpanel::DebugPanel> debugPanel_;
 };
 
 }  // namespace platform

@@ -57,7 +57,10 @@ Vec2 Window::WindowPointToScreen(Vec2 p) const {
 WindowEvents Window::PumpEvents() {
   WindowEvents out;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) Handle(e, out);
+  while (SDL_PollEvent(&e)) {
+    if (observer_) observer_(e);
+    Handle(e, out);
+  }
   return out;
 }
 

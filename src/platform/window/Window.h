@@ -2,6 +2,7 @@
 // The desktop window: portrait, resizable, high-dpi aware. The simulated phone screen is drawn into
 // it letterboxed (scaled to fit, centred, black bars), and pointer positions are mapped back to
 // screen pixels, origin bottom-left. The mouse and the first finger are one pointer.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,8 @@ class Window {
 
   // Takes the pending SDL events: pointer and keys go to Input; F11 toggles full screen.
   WindowEvents PumpEvents();
+  // Sees every event PumpEvents takes, before the engine handles it (the debug panel's input).
+  void SetEventObserver(std::function<void(const SDL_Event&)> observer) { observer_ = std::move(observer); }
 
  private:
   explicit Window(SDL_Window* window) : window_(window) {}
@@ -48,6 +51,7 @@ class Window {
   float outputScale_ = 1;
   float screenHeight_ = 1920;
   long long finger_ = -1;  // the finger that owns the pointer, -1 for none
+  std::function<void(const SDL_Event&)> observer_;
 };
 
 }  // namespace platform::window

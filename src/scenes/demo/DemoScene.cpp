@@ -7,6 +7,10 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/debugpanel/DebugPanel.h"
+#include "platform/device/Device.h"
+#include "platform/immediate/Gui.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -89,13 +93,77 @@ class DemoClickCounter : public Component, public ui::IPointerClickHandler, publ
   ObjectRef<ui::Text> label;
   void OnPointerDown(ui::PointerEventData&) override { Tweens::Scale(transform(), 0.9f, 0.1f); }
   void OnPointerUp(ui::PointerEventData&) override { Tweens::Scale(transform(), 1.0f, 0.1f); }
-  void OnPointerClick(ui::PointerEventData&) override {
-    ++clicks_;
+  void OnPointerClick(ui::PointerEventData&) override { SetClicks(clicks_ + 1); }
+  int clicks() const { return clicks_; }
+  void SetClicks(int clicks) {
+    clicks_ = clicks;
     if (label) label->SetText(fmt::format("Taps: {}", clicks_));
   }
 
  private:
   int clicks_ = 0;
+};
+
+// Esc shows a modal immediate-mode panel over the whole demo, the way the simulated advertisement
+// covers the game; F1 opens the debug panel, where the demo lists a few options of its own.
+class DemoImmediatePanel : public Component {
+ public:
+  ObjectRef<DemoClickCounter> counter;
+
+  void Start() override {
+    auto* panel = debugpanel::DebugPanel::current();
+    if (!panel) return;
+    // The options outlive no one: they ask through a weak reference and this removes them on destroy.
+    ObjectRef<DemoImmediatePanel> self(this);
+    auto& options = panel->options();
+    options.AddBool("Demo", "ShowPanel", [self] { return self && static_cast<bool>(self->panel_); },
+                    [self](bool show) {
+                      if (self) self->SetShown(show);
+                    },
+                    "Show immediate panel");
+    options.AddInt("Demo", "Taps", [self] { return self && self->counter ? self->counter->clicks() : 0; },
+                   [self](int taps) {
+                     if (self && self->counter) self->counter->SetClicks(taps);
+                   });
+    options.AddAction("Demo", "ResetTaps", [self] {
+      if (self && self->counter) self->counter->SetClicks(0);
+    }, "Reset taps");
+  }
+  void OnDestroy() override {
+    if (auto* panel = debugpanel::DebugPanel::current()) {
+      panel->options().Remove("Demo", "ShowPanel");
+      panel->options().Remove("Demo", "Taps");
+      panel->options().Remove("Demo", "ResetTaps");
+    }
+  }
+  void Update() override {
+    if (Input::KeyPressedThisFrame(Key::Escape)) SetShown(!panel_);
+  }
+
+ private:
+  void SetShown(bool show) {
+    if (!show) {
+      panel_.Reset();
+      return;
+    }
+    if (panel_ || !immediate::Gui::current()) return;
+    panel_ = immediate::Gui::current()->AddPanel([this](immediate::Gui& gui) { Draw(gui); }, {.modal = true});
+  }
+  void Draw(immediate::Gui& gui) {
+    auto screen = device::Screen();
+    float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+    gui.Box({0, 0, w, h}, Color(0, 0, 0, 0.55f));
+    Rect card{w * 0.1f, h * 0.35f, w * 0.8f, h * 0.3f};
+    gui.Box(card, Color::Hex(0x20232b, 0.95f));
+    gui.Label({card.x, card.yMax() - 150, card.width, 120}, "Immediate-mode panel", 64);
+    gui.Label({card.x + 40, card.y + 170, card.width - 80, 200},
+              counter ? fmt::format("Modal: the canvases get no input.\nTaps so far: {}", counter->clicks())
+                      : std::string("Modal: the canvases get no input."),
+              40, Color::Hex(0xc8ccd6));
+    if (gui.Button({w * 0.3f, card.y + 40, w * 0.4f, 100}, "Close", {.fontSize = 48})) SetShown(false);
+  }
+
+  immediate::PanelHandle panel_;
 };
 
 render::Camera* BuildWorld() {
@@ -195,6 +263,7 @@ void BuildOverlay() {
   RectTransform* taps = MakeRect("Taps", root, {1, 0}, {1, 0}, {-190, 672}, {300, 56}, {0.5f, 1});
   auto* counter = badge->gameObject()->AddComponent<DemoClickCounter>();
   counter->label = AddText(taps, "Taps: 0", 44, Color::Hex(0x4a2b12), ui::TextAnchor::UpperCenter);
+  go->AddComponent<DemoImmediatePanel>()->counter = counter;
 
   RectTransform* panel = MakeRect("Cards Panel", root, {0, 0.5f}, {1, 0.5f}, {0, 130}, {-60, 520});
   AddImage(panel, "UI/Popups/panel", Color(1, 1, 1, 0.95f));

@@ -1,0 +1,91 @@
+// The immediate-mode layer's share of a headless frame: an empty scene stepped with no panel, and
+// with a modal overlay of the advertisement's shape (a box, a label, two buttons). The counter
+// "allocs/frame" is how many heap allocations one frame made.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "platform/core/Engine.h"
+#include "platform/immediate/Gui.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/window/Presentation.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace platform;
+
+struct Headless {
+  Headless() {
+    log::SetStderrEnabled(false);
+    app = std::make_unique<App>();
+    SceneManager::EnsureActiveScene();
+    presentation = std::make_unique<Presentation>(*app, PresentationOptions{});
+  }
+  ~Headless() {
+    presentation.reset();
+    app.reset();
+  }
+  std::unique_ptr<App> app;
+  std::unique_ptr<Presentation> presentation;
+};
+
+void Run(benchmark::State& state, bool withPanel) {
+  Headless h;
+  immediate::PanelHandle panel;
+  if (withPanel)
+    panel = h.presentation->gui().AddPanel([](immediate::Gui& g) {
+      g.Box({0, 0, 1080, 1920});
+      g.Label({0, 1340, 1080, 100}, "Rewarded", 82);
+      if (g.Button({270, 1720, 540, 100}, "Complete")) benchmark::ClobberMemory();
+      if (g.Button({270, 1570, 540, 100}, "Skip")) benchmark::ClobberMemory();
+    }, {.modal = true});
+  for (int i = 0; i < 10; ++i) h.app->Step(1.0f / 60);  // warm up: buffers reach their size
+  long before = allocations.load();
+  for (auto _ : state) h.app->Step(1.0f / 60);
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+
+void BM_FrameWithoutPanel(benchmark::State& state) { Run(state, false); }
+void BM_FrameWithModalOverlay(benchmark::State& state) { Run(state, true); }
+
+// Drawing the overlay into the frame's draw list (what a windowed frame adds).
+void BM_BuildDrawListWithOverlay(benchmark::State& state) {
+  Headless h;
+  immediate::PanelHandle panel = h.presentation->gui().AddPanel([](immediate::Gui& g) {
+    g.Box({0, 0, 1080, 1920});
+    g.Label({0, 1340, 1080, 100}, "Rewarded", 82);
+    g.Button({270, 1720, 540, 100}, "Complete");
+  }, {.modal = true});
+  h.app->Step(1.0f / 60);
+  h.presentation->BuildDrawList();
+  long before = allocations.load();
+  for (auto _ : state) benchmark::DoNotOptimize(h.presentation->BuildDrawList().commands().size());
+  state.counters["allocs/build"] =
+      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_FrameWithoutPanel);
+BENCHMARK(BM_FrameWithModalOverlay);
+BENCHMARK(BM_BuildDrawListWithOverlay);
+BENCHMARK_MAIN();
