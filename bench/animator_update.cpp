@@ -14,18 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 using namespace platform;
@@ -99,14 +88,14 @@ struct Crowd {
 
 void BM_AnimatorFrame(benchmark::State& state) {
   Crowd crowd(static_cast<int>(state.range(0)));
-  long long before = allocations.load();
+  long long before = bench_support::AllocationCount();
   long long frames = 0;
   for (auto _ : state) {
     crowd.app.Step(1.0f / 60.0f);
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(frames));
+      benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) / static_cast<double>(frames));
   state.counters["ns_per_animator"] = benchmark::Counter(
       static_cast<double>(state.range(0)) * static_cast<double>(frames),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -9,18 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 using namespace platform;
@@ -63,14 +52,14 @@ struct Scene2000 {
 
 void BM_FrameStep2000Objects(benchmark::State& state) {
   Scene2000 scene;
-  long long before = allocations.load();
+  long long before = bench_support::AllocationCount();
   long long frames = 0;
   for (auto _ : state) {
     scene.app.Step(1.0f / 60.0f);
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(frames));
+      benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) / static_cast<double>(frames));
 }
 BENCHMARK(BM_FrameStep2000Objects)->Unit(benchmark::kMicrosecond);
 

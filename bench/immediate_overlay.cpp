@@ -14,19 +14,7 @@
 #include "platform/log/Log.h"
 #include "platform/window/Presentation.h"
 
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -58,10 +46,10 @@ void Run(benchmark::State& state, bool withPanel) {
       if (g.Button({270, 1570, 540, 100}, "Skip")) benchmark::ClobberMemory();
     }, {.modal = true});
   for (int i = 0; i < 10; ++i) h.app->Step(1.0f / 60);  // warm up: buffers reach their size
-  long before = allocations.load();
+  long before = bench_support::AllocationCount();
   for (auto _ : state) h.app->Step(1.0f / 60);
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 
 void BM_FrameWithoutPanel(benchmark::State& state) { Run(state, false); }
@@ -77,10 +65,10 @@ void BM_BuildDrawListWithOverlay(benchmark::State& state) {
   }, {.modal = true});
   h.app->Step(1.0f / 60);
   h.presentation->BuildDrawList();
-  long before = allocations.load();
+  long before = bench_support::AllocationCount();
   for (auto _ : state) benchmark::DoNotOptimize(h.presentation->BuildDrawList().commands().size());
   state.counters["allocs/build"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 
 }  // namespace

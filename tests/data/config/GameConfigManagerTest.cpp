@@ -15,6 +15,9 @@
 #include "platform/device/Device.h"
 #include "platform/net/Reachability.h"
 #include "support/AppFixture.h"
+#include "support/LoopbackPort.h"
+
+using testing_support::LoopbackPort;
 
 namespace {
 
@@ -58,27 +61,6 @@ class ConfigServer {
   std::thread thread_;
 };
 
-// A port that takes connections into its backlog and never answers them.
-class SilentPort {
- public:
-  SilentPort() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(fd_, 8);
-    socklen_t length = sizeof address;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-  }
-  ~SilentPort() { ::close(fd_); }
-  std::string Prefix() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
 
 class GameConfigManagerTest : public testing_support::AppTest {
  protected:
@@ -194,7 +176,7 @@ TEST_F(GameConfigManagerTest, AnswersThatAreNotAConfigurationEndInThePackagedCop
 }
 
 TEST_F(GameConfigManagerTest, AServerThatNeverAnswersEndsInThePackagedCopyAfterTheTimeOut) {
-  SilentPort silent;
+  LoopbackPort silent(true);
   ConfigUrl::SetPrefix(silent.Prefix());
   datatest::Log log;
   GameConfigManager manager;

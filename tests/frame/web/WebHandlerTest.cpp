@@ -13,10 +13,13 @@
 #include <thread>
 
 #include "support/AppFixture.h"
+#include "support/LoopbackPort.h"
 
 using namespace platform;
 using testing_support::AppTest;
 using testing_support::LogCapture;
+
+using testing_support::LoopbackPort;
 
 namespace {
 
@@ -52,34 +55,6 @@ class LoopbackServer {
   std::thread thread_;
 };
 
-// A loopback port that listens but never answers, or one that nobody listens on.
-class SilentPort {
- public:
-  explicit SilentPort(bool listen) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    if (listen) {
-      ::listen(fd_, 16);
-    } else {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~SilentPort() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config.json"; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
 
 class WebHandlerTest : public AppTest {
  protected:
@@ -137,7 +112,7 @@ TEST_F(WebHandlerTest, BodyOfASuccessfulAnswerReachesTheCallbackOnTheMainThread)
 
 TEST_F(WebHandlerTest, EveryFailureIsTheOneAbsentAnswer) {
   LoopbackServer server;
-  SilentPort closed(false);
+  LoopbackPort closed(false);
   const std::pair<std::string, std::string> cases[] = {
       {server.Url("/missing"), "HTTP status 404"},
       {server.Url("/broken"), "HTTP status 500"},
@@ -158,7 +133,7 @@ TEST_F(WebHandlerTest, EveryFailureIsTheOneAbsentAnswer) {
 
 TEST_F(WebHandlerTest, AServerThatNeverAnswersTimesOutAsAnAbsentAnswer) {
   EXPECT_EQ(WebHandler::kTimeoutSeconds, 10);
-  SilentPort silent(true);
+  LoopbackPort silent(true);
   handler->SetTimeoutForTests(0.3);
   Answer answer;
   handler->Get(silent.Url(), Into(answer));
@@ -178,7 +153,7 @@ TEST_F(WebHandlerTest, AnAbsentCallbackIsNotCalled) {
 }
 
 TEST_F(WebHandlerTest, ARequestWhoseHostGoesAwayIsDroppedUnanswered) {
-  SilentPort silent(true);
+  LoopbackPort silent(true);
   handler->SetTimeoutForTests(0.2);
   Answer answer;
   handler->Get(silent.Url(), Into(answer));

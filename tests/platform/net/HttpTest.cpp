@@ -1,4 +1,5 @@
 #include "platform/net/Http.h"
+#include "support/LoopbackPort.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include "platform/core/MainThread.h"
 
 extern char** environ;
+
+using testing_support::LoopbackPort;
 
 namespace {
 
@@ -109,35 +112,6 @@ class LoopbackServer {
   bool released_ = false;
 };
 
-// A socket bound to a loopback port: listening but never accepting, or closed again.
-class RawPort {
- public:
-  explicit RawPort(bool listen) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    if (listen) {
-      ::listen(fd_, 16);
-    } else {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~RawPort() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int Port() const { return port_; }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config.json"; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
 
 TEST(Http, AnswersAreReportedWithStatusAndBody) {
   LoopbackServer server;
@@ -167,8 +141,8 @@ TEST(Http, AnswersAreReportedWithStatusAndBody) {
 
 TEST(Http, FailuresWithoutAnAnswerAreNetworkErrors) {
   LoopbackServer server;
-  RawPort silent(true);
-  RawPort refused(false);
+  LoopbackPort silent(true);
+  LoopbackPort refused(false);
   struct Case {
     const char* name;
     std::string url;
@@ -251,7 +225,7 @@ class TlsServer {
                        "/CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
                        key_.string() + " -out " + cert_.string() + " >/dev/null 2>&1";
     if (std::system(make.c_str()) != 0) return;
-    RawPort free(false);
+    LoopbackPort free(false);
     port_ = free.Port();
     std::string accept = "127.0.0.1:" + std::to_string(port_);
     std::vector<std::string> args = {"openssl", "s_server", "-quiet", "-www", "-accept", accept,
