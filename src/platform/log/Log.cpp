@@ -1,5 +1,7 @@
 #include "platform/log/Log.h"
 
+#include "platform/log/FileLog.h"
+
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -41,7 +43,9 @@ void Write(Level level, std::string_view message) {
   {
     std::lock_guard lock(state.mutex);
     if (state.stderrEnabled) {
-      std::fprintf(stderr, "%s %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+      // The same redaction as the log file, so a secret shows on neither.
+      const std::string line = RedactSecrets(message);
+      std::fprintf(stderr, "%s %s\n", LevelName(level), line.c_str());
     }
     sinks = state.sinks;
   }
