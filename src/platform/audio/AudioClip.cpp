@@ -112,17 +112,17 @@ std::shared_ptr<AudioClip> MeasureClip(const std::filesystem::path& file, std::s
     clip->length = static_cast<float>(*ogg);
     return clip;
   }
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wavFormat;
   Uint8* buffer = nullptr;
   Uint32 size = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &size)) {
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &size)) {
     error = fmt::format("is neither Ogg Vorbis nor WAV ({})", SDL_GetError());
     return nullptr;
   }
-  SampleFormat format{spec.format, spec.freq, spec.channels};
-  clip->length = format.BytesPerFrame() > 0 && spec.freq > 0
-                     ? static_cast<float>(static_cast<double>(size) / format.BytesPerFrame() / spec.freq)
+  SampleFormat format{wavFormat.format, wavFormat.freq, wavFormat.channels};
+  clip->length = format.BytesPerFrame() > 0 && wavFormat.freq > 0
+                     ? static_cast<float>(static_cast<double>(size) / format.BytesPerFrame() / wavFormat.freq)
                      : 0.0f;
   SDL_FreeWAV(buffer);
   return clip;
