@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <tuple>
 #include <vector>
 
 #include "data/GameDataManager.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
+#include "popups/ButtonBase.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes {
@@ -118,8 +120,13 @@ void BuildFrontCanvas(render::Camera* camera, EpisodeBackdrop* backdrop) {
 
   RectTransform* topBar = MakeRect("Top Bar", root, {0, 1}, {1, 1}, {0, 0}, {0, 180}, {0.5f, 1});
   AddImage(topBar, "UI/Level/top_bar")->SetRaycastTarget(false);
-  AddImage(MakeRect("Settings Button", topBar, {0, 0.5f}, {0, 0.5f}, {100, 0}, {140, 140}), "UI/Level/button_settings");
-  AddImage(MakeRect("Map Button", topBar, {1, 0.5f}, {1, 0.5f}, {-100, 0}, {140, 140}), "UI/Level/button_map");
+  // The top bar's buttons press and sound now; the popups they open arrive with their own screens.
+  for (auto [name, anchor, x, sprite] : {std::tuple{"Settings Button", Vec2{0, 0.5f}, 100.0f, "UI/Level/button_settings"},
+                                        std::tuple{"Map Button", Vec2{1, 0.5f}, -100.0f, "UI/Level/button_map"}}) {
+    RectTransform* rect = MakeRect(name, topBar, anchor, anchor, {x, 0}, {140, 140});
+    AddImage(rect, sprite);
+    rect->gameObject()->AddComponent<ButtonBase>()->AnimationObject = rect;
+  }
   RectTransform* level = MakeRect("Level Display", topBar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {380, 110});
   AddImage(level, "UI/Level/level_display")->SetRaycastTarget(false);
   backdrop->levelText = AddText(MakeFill("Text", level, 8), "Level 1", "LeagueSpartan-Black", 56,

@@ -17,6 +17,7 @@
 #include "frame/WebHandler.h"
 #include "frame/startup/FrameFixture.h"
 #include "platform/net/Reachability.h"
+#include "platform/render/Camera.h"
 #include "popups/ButtonBase.h"
 #include "popups/InfoText.h"
 #include "scenes/Scenes.h"
@@ -152,6 +153,25 @@ TEST_F(StartupTest, StartingTheGameSceneDirectlyWiresTheDevelopmentServices) {
   EXPECT_TRUE(mono);
   EXPECT_EQ(FindObjectsOfType<VeltMono>().size(), 1u);
   EXPECT_EQ(FindObjectsOfType<GameDataManager>().size(), 1u);
+}
+
+TEST_F(StartupTest, TheGameShellsTopBarButtonsPressWithTheButtonSound) {
+  SceneManager::LoadSceneNow("Game");
+  Step(3);
+  auto* audio = Game::Audio::AudioManager::instance.get();
+  ASSERT_NE(audio, nullptr);
+  GameObject* settings = GameObject::Find("Settings Button");
+  ASSERT_NE(settings, nullptr);
+  render::Camera* camera = render::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  // The front canvas stands in front of the camera: its corners are world points.
+  Vec3 corners[4];
+  ui::RectTransform::Of(settings)->GetWorldCorners(corners);
+  Vec3 screen = camera->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
+  EXPECT_FALSE(audio->IsPlaying(Game::Audio::AudioType::CommonButton));
+  Input::ScriptTap({screen.x, screen.y});
+  Step(3);
+  EXPECT_TRUE(audio->IsPlaying(Game::Audio::AudioType::CommonButton));
 }
 
 std::string ReadFile(const std::filesystem::path& file) {
