@@ -109,14 +109,9 @@ void BuildSlots(RectTransform* desk, EpisodeBackdrop* backdrop) {
 }
 
 void BuildFrontCanvas(render::Camera* camera, EpisodeBackdrop* backdrop) {
-  GameObject* go = GameObject::CreateWith<RectTransform>("Front Canvas");
-  go->SetTag("FrontCanvas");
-  auto* canvas = go->AddComponent<ui::Canvas>();
-  canvas->SetRenderMode(ui::RenderMode::ScreenSpaceCamera);
-  canvas->SetWorldCamera(camera);
-  canvas->SetPlaneDistance(kFrontPlaneDistance);
-  go->AddComponent<ui::GraphicRaycaster>();
-  Transform* root = go->transform();
+  ui::Canvas* canvas = ui::Canvas::CreateCameraPlane("Front Canvas", camera, kFrontPlaneDistance);
+  canvas->gameObject()->SetTag("FrontCanvas");
+  Transform* root = canvas->transform();
 
   RectTransform* topBar = MakeRect("Top Bar", root, {0, 1}, {1, 1}, {0, 0}, {0, 180}, {0.5f, 1});
   AddImage(topBar, "UI/Level/top_bar")->SetRaycastTarget(false);

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/Clock.h"
 #include "platform/device/DataFolder.h"
 #include "platform/log/Log.h"
 
@@ -79,15 +80,6 @@ std::string Printable(std::string_view text) {
   return printable;
 }
 
-std::string UtcStamp() {
-  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
 bool IsUuid(const std::string& text) {
   if (text.size() != 36) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -142,7 +134,7 @@ std::string ReadOrMakeDeviceId() {
   if (IsUuid(stored)) return Lowercase(stored);
   if (std::filesystem::exists(file, ec)) {
     auto aside = file;
-    aside += ".invalid-" + UtcStamp();
+    aside += ".invalid-" + UtcTimestamp();
     std::filesystem::rename(file, aside, ec);
     log::Warning(fmt::format("Device: {} did not hold a device id; kept it as {} and made a new id", file.string(),
                              aside.filename().string()));

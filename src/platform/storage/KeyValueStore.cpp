@@ -11,6 +11,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/core/Clock.h"
 #include "platform/log/Log.h"
 
 namespace platform {
@@ -46,19 +47,10 @@ void EnsurePrivateFile(const std::filesystem::path& file) {
   ::chmod(file.c_str(), 0600);
 }
 
-std::string UtcStamp() {
-  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
 // Renames the database and its journal files to one free "<name>.corrupt-<time>" name.
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
   std::filesystem::path base = file;
-  base += ".corrupt-" + UtcStamp();
+  base += ".corrupt-" + UtcTimestamp();
   std::filesystem::path target = base;
   std::error_code ec;
   for (int n = 1; std::filesystem::exists(target, ec); ++n) {

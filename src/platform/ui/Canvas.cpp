@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform::ui {
@@ -128,6 +129,16 @@ void Canvas::UpdateRootPlacement() {
 
 void Canvas::UpdateAllRootPlacements() {
   for (Canvas* c : Registry()) c->UpdateRootPlacement();
+}
+
+Canvas* Canvas::CreateCameraPlane(const std::string& name, render::Camera* camera, float distance) {
+  GameObject* go = GameObject::CreateWith<RectTransform>(name);
+  auto* canvas = go->AddComponent<Canvas>();
+  canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+  canvas->SetWorldCamera(camera);
+  canvas->SetPlaneDistance(distance);
+  go->AddComponent<GraphicRaycaster>();
+  return canvas;
 }
 
 }  // namespace platform::ui

@@ -9,6 +9,7 @@
 // point mapped to the world at that distance lands on the canvas (the level's food slots are dragged
 // on one). A canvas inside another belongs to it unless overrideSorting is set; then it draws and
 // takes pointer hits as its own layer, ordered by sortingOrder among the others.
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -62,6 +63,9 @@ class Canvas : public Component {
 
   // Enabled canvases on active objects.
   static const std::vector<Canvas*>& all();
+
+  // A root canvas at `distance` in front of `camera`, taking pointer hits, on a new object.
+  static Canvas* CreateCameraPlane(const std::string& name, render::Camera* camera, float distance);
 
   void Awake() override;
   void OnEnable() override;

@@ -197,14 +197,9 @@ render::Camera* BuildWorld() {
 }
 
 void BuildFrontCanvas(render::Camera* camera) {
-  GameObject* go = GameObject::CreateWith<RectTransform>("Front Canvas");
-  go->SetTag("FrontCanvas");
-  auto* canvas = go->AddComponent<ui::Canvas>();
-  canvas->SetRenderMode(ui::RenderMode::ScreenSpaceCamera);
-  canvas->SetWorldCamera(camera);
-  canvas->SetPlaneDistance(kFrontPlaneDistance);
-  go->AddComponent<ui::GraphicRaycaster>();
-  Transform* root = go->transform();
+  ui::Canvas* canvas = ui::Canvas::CreateCameraPlane("Front Canvas", camera, kFrontPlaneDistance);
+  canvas->gameObject()->SetTag("FrontCanvas");
+  Transform* root = canvas->transform();
 
   RectTransform* desk = MakeRect("Desk", root, {0, 0}, {1, 0}, {0, 0}, {0, 560}, {0.5f, 0});
   AddImage(desk, "UI/Level/desk");
