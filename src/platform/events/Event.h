@@ -2,10 +2,16 @@
 // Multicast events. Raising with no subscriber is never an error. A raise calls the handlers that were
 // registered when it began; a handler may remove itself or another during the raise: the removed one
 // is not called any more, and no other handler is skipped.
+//
+// A handler added with an owner object belongs to that object: once the owner is destroyed the handler
+// is dropped and never called, so a component needs no bookkeeping to leave an event it listens to.
+//   _orderManager->OnOrderEnded.Add(this, [this](Order& o) { _orderManager_OnOrderEnded(o); });
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+
+#include "platform/core/Object.h"
 
 namespace platform {
 
@@ -28,7 +34,14 @@ class Event {
     if (!handler) return {};
     auto& s = State();
     Token token{s.nextId++};
-    s.entries.push_back({token.id, std::move(handler)});
+    s.entries.push_back({token.id, std::move(handler), nullptr});
+    return token;
+  }
+
+  // Bound to owner: dropped once the owner object is destroyed.
+  Token Add(const Object* owner, Handler handler) {
+    Token token = Add(std::move(handler));
+    if (token && owner) State().entries.back().owner = owner->liveness();
     return token;
   }
 
@@ -54,8 +67,14 @@ class Event {
     const size_t count = s.entries.size();
     ++s.raising;
     for (size_t i = 0; i < count; ++i) {
-      if (s.entries[i].id == 0) continue;
-      s.entries[i].handler(args...);
+      auto& entry = s.entries[i];
+      if (entry.id == 0) continue;
+      if (entry.owner && !entry.owner->object) {
+        entry.id = 0;
+        s.dirty = true;
+        continue;
+      }
+      entry.handler(args...);
     }
     --s.raising;
     Compact(s);
@@ -64,13 +83,13 @@ class Event {
   bool HasSubscribers() const {
     if (!state_) return false;
     for (auto& e : state_->entries)
-      if (e.id != 0) return true;
+      if (Live(e)) return true;
     return false;
   }
   size_t subscriberCount() const {
     size_t n = 0;
     if (state_)
-      for (auto& e : state_->entries) n += e.id != 0;
+      for (auto& e : state_->entries) n += Live(e);
     return n;
   }
 
@@ -87,7 +106,9 @@ class Event {
   struct Entry {
     std::uint64_t id;
     Handler handler;
+    std::shared_ptr<Liveness> owner;  // empty: owned by no object
   };
+  static bool Live(const Entry& e) { return e.id != 0 && (!e.owner || e.owner->object); }
   struct Shared {
     // A deque keeps handlers in place while new ones are appended during a raise.
     std::deque<Entry> entries;

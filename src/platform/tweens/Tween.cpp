@@ -250,6 +250,23 @@ Tween Tweens::MakeValueTween(int dims, std::function<Vec4()> getter, std::functi
   return t;
 }
 
+Tween Tweens::To(Object* target, std::function<float()> getter, std::function<void(float)> setter, float end,
+                 float duration) {
+  return To(std::move(getter), std::move(setter), end, duration).SetTarget(target);
+}
+
+Tween Tweens::To(Object* target, std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end,
+                 float duration) {
+  return To(std::move(getter), std::move(setter), end, duration).SetTarget(target);
+}
+
+Tween Tweens::To(Object* target, std::function<Color()> getter, std::function<void(Color)> setter, Color end,
+                 float duration) {
+  return To(std::move(getter), std::move(setter), end, duration).SetTarget(target);
+}
+
+Tween Tweens::Sequence(Object* target) { return Sequence().SetTarget(target); }
+
 Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
   return MakeValueTween(
       1, [g = std::move(getter)] { return Vec4{{g(), 0, 0, 0}}; },

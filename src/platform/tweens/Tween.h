@@ -81,7 +81,18 @@ class Tweens {
   ~Tweens();
   static Tweens& Current();
 
-  // Generic tweens.
+  // Generic tweens bound to their target: they end quietly when the target object is destroyed.
+  // Prefer these; the unbound forms below are for values that belong to no object.
+  static Tween To(Object* target, std::function<float()> getter, std::function<void(float)> setter, float end,
+                  float duration);
+  static Tween To(Object* target, std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end,
+                  float duration);
+  static Tween To(Object* target, std::function<Color()> getter, std::function<void(Color)> setter, Color end,
+                  float duration);
+  // A sequence bound to its target.
+  static Tween Sequence(Object* target);
+
+  // Generic tweens bound to nothing.
   static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
   static Tween To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end, float duration);
   static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);

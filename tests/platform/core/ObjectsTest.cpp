@@ -204,3 +204,18 @@ TEST_F(ObjectsTest, DeactivatingAParentDisablesTheSubtree) {
 }
 
 }  // namespace
+
+TEST_F(ObjectsTest, OwnerBoundEventHandlersAreDroppedWithTheirOwner) {
+  Event<int> changed;
+  auto* listener = GameObject::Create("listener");
+  auto* other = GameObject::Create("other");
+  std::vector<std::string> calls;
+  changed.Add(listener, [&](int v) { calls.push_back("listener " + std::to_string(v)); });
+  changed.Add(other, [&](int v) { calls.push_back("other " + std::to_string(v)); });
+  changed.Invoke(1);
+  Destroy(listener);
+  Step();
+  EXPECT_EQ(changed.subscriberCount(), 1u);
+  changed.Invoke(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"listener 1", "other 1", "other 2"}));
+}

@@ -172,3 +172,22 @@ TEST(EaseTest, EndpointsAndCurves) {
 }
 
 }  // namespace
+
+TEST_F(TweensTest, OwnerBoundValueTweenAndSequenceDieWithTheirOwner) {
+  auto* owner = GameObject::Create("owner");
+  bool completed = false;
+  Tween value = Tweens::To(owner, [this] { return this->value; }, [this](float v) { this->value = v; }, 10.0f, 1.0f)
+                    .OnComplete([&] { completed = true; });
+  Tween sequence = Tweens::Sequence(owner);
+  sequence.AppendInterval(1.0f).AppendCallback([&] { completed = true; });
+  Step();
+  EXPECT_GT(this->value, 0.0f);
+  Destroy(owner);
+  Step();  // destruction takes effect at the end of this frame
+  const float reached = this->value;
+  Step(120);
+  EXPECT_FALSE(completed);
+  EXPECT_FALSE(value.IsActive());
+  EXPECT_FALSE(sequence.IsActive());
+  EXPECT_FLOAT_EQ(this->value, reached);
+}
