@@ -1,20 +1,40 @@
 #include "frame/GameInstaller.h"
 
 #include "frame/ContainerManager.h"
+#include "level/characters/CharacterManager.h"
+#include "level/flow/LevelManager.h"
+#include "level/orders/OrderManager.h"
+#include "level/package/PackageManager.h"
+#include "level/slots/DropTarget.h"
+#include "level/slots/SlotManager.h"
+#include "popups/PopupManager.h"
 
 platform::di::Container* GameInstaller::GameInstallerContainer = nullptr;
 
+namespace {
+template <class T>
+void BindIfSet(platform::di::Container& container, const platform::ObjectRef<T>& reference) {
+  if (T* instance = reference.get()) container.BindInstance<T>(instance);
+}
+}  // namespace
+
 void GameInstaller::InstallBindings(platform::di::Container& container) {
   platform::SceneManager::ReleaseUnusedAssets();
-  // CharacterManager, OrderManager, DropTarget, LevelManager, SlotManager, PopupManager,
-  // PackageManager, TutorialManager and OfferManager are bound here, in that order, by the issues
-  // that build them.
+  BindIfSet(container, _characterManager);
+  BindIfSet(container, _orderManager);
+  BindIfSet(container, _dropTarget);
+  BindIfSet(container, _levelManager);
+  BindIfSet(container, _slotManager);
+  BindIfSet(container, _popupManager);
+  BindIfSet(container, _packageManager);
   GameInstallerContainer = &container;
 }
 
 void GameInstaller::OnDestroy() {
   // The container goes with the scene; a later reload sets it again.
-  GameInstallerContainer = nullptr;
+  if (GameInstallerContainer && gameObject()->scene() &&
+      GameInstallerContainer == &gameObject()->scene()->container())
+    GameInstallerContainer = nullptr;
 }
 
 void DebugBindingsInstaller::InstallBindings(platform::di::Container& container) {

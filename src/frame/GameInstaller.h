@@ -1,12 +1,30 @@
 #pragma once
-// The Game scene's installer: registers the scene's managers in the scene's own container. The
-// level, popup, tutorial and offer managers are added to it as they are built.
+// The Game scene's installer: registers the scene's managers in the scene's own container. The scene
+// builder sets the references to the managers it has placed; a reference left empty is not bound.
 #include "platform/core/Engine.h"
+
+class CharacterManager;
+class DropTarget;
+class LevelManager;
+class OrderManager;
+class PackageManager;
+class PopupManager;
+class SlotManager;
 
 class GameInstaller : public platform::Installer {
  public:
   // The Game scene's container while the scene is loaded; nullptr otherwise.
   static platform::di::Container* GameInstallerContainer;
+
+  // Editor settings (set by the scene builder). The tutorial and offer managers join them, after the
+  // package manager, when they are built.
+  platform::ObjectRef<CharacterManager> _characterManager;
+  platform::ObjectRef<OrderManager> _orderManager;
+  platform::ObjectRef<DropTarget> _dropTarget;
+  platform::ObjectRef<LevelManager> _levelManager;
+  platform::ObjectRef<SlotManager> _slotManager;
+  platform::ObjectRef<PopupManager> _popupManager;
+  platform::ObjectRef<PackageManager> _packageManager;
 
   void InstallBindings(platform::di::Container& container) override;
   void OnDestroy() override;

@@ -1,0 +1,63 @@
+#pragma once
+// One customer: its body and face animation controllers, its walk along the queue, its exit (happy
+// or angry) and the animation events of its clips.
+#include <string>
+
+#include "data/Order.h"
+#include "level/characters/CharacterType.h"
+#include "platform/core/Engine.h"
+
+namespace platform::anim {
+class Animator;
+}
+
+class CharacterController : public platform::Component {
+ public:
+  // The idle jump repeats once after a random delay in this range, in seconds.
+  static constexpr float kIdleJumpDelayMin = 0.2f;
+  static constexpr float kIdleJumpDelayMax = 1.0f;
+
+  // Editor settings (set by the character's prefab).
+  platform::ObjectRef<platform::Transform> _packageHolder;
+  CharacterType _type = CharacterType::Female;
+  int _characterIndex = -1;
+
+  void Awake() override;
+  void Start() override;
+
+  void SetInitialValues(int index, int animTrack);
+  void MoveToPosition(platform::Vec3 position, float duration, bool willOrder, std::function<void()> callback);
+  void Exit(const Order& prevOrder);
+  void ItemRejected();
+
+  // Called by animation events of the character's clips.
+  void ContactedPackage();
+  void CharacterExited();
+  void PlayFaceAnim(const std::string& name);
+  void IncrementCounter(const std::string& name);
+  void ResetCounter(const std::string& name);
+  void SetRandomNumber(const std::string& name);
+
+  platform::Event<platform::Transform*> OnContactedPackage;
+  platform::Event<CharacterController*> OnExited;
+
+  int orderIndex() const { return _orderIndex; }
+  bool exitCalled() const { return _exitCalled; }
+  bool isMoving() const { return _move.IsRunning(); }
+  platform::anim::Animator* bodyAnimator() const { return _bodyAnimator.get(); }
+  platform::anim::Animator* faceAnimator() const { return _faceAnimator.get(); }
+
+  // Registers the operations the clips may call; done once before any character is made.
+  static void RegisterAnimationEvents();
+
+ private:
+  void JumpToIdle();
+  void FindAnimators();
+
+  platform::ObjectRef<platform::anim::Animator> _bodyAnimator;
+  platform::ObjectRef<platform::anim::Animator> _faceAnimator;
+  std::string _currentFaceAnim;
+  bool _exitCalled = false;
+  int _orderIndex = -1;
+  platform::RoutineHandle _move;
+};

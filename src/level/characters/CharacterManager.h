@@ -1,0 +1,62 @@
+#pragma once
+// The queue of customers in front of the counter, one per order of the level: builds it at each
+// level load, sends the front customer off when its order ends (happy or angry), hands it the bag,
+// moves the queue up, and tells the level when the next customer has arrived and when one has left.
+#include <string>
+#include <vector>
+
+#include "data/Order.h"
+#include "platform/core/Engine.h"
+
+class CharacterController;
+class DropTarget;
+class PackageManager;
+
+class CharacterManager : public platform::Component {
+ public:
+  static constexpr float kMoveUpDuration = 1.4f;
+  // Sideways distance of a queued customer: 1 + kSideSpread x a uniform draw in [0, 1].
+  static constexpr float kSideSpread = 1.24f;
+
+  // Editor settings (set by the scene builder).
+  platform::Vec3 _initialPosition{0, 0, 0};
+  platform::Vec3 _spawnDirection{0, 0, 1};
+  float _spawnSpacing = 1;
+
+  void OnInject(PackageManager* packageManager, DropTarget* dropTarget);
+
+  void Initialize(int characterCount, const std::string& episodeId);
+  void OrderEnded(const Order& prevOrder);
+
+  // Handlers of the front customer's events.
+  void ContactedPackage(platform::Transform* transform);
+  void CharacterExited(CharacterController* controller);
+
+  // Raised when the new front customer has reached the counter.
+  platform::Event<> OnCharacterEntered;
+  // Raised whenever a customer has left and been removed.
+  platform::Event<> OnCharacterExited;
+
+  // The sixteen character names, in their fixed order (a fresh list each call).
+  static std::vector<std::string> CharacterNames();
+  // The animation tracks of an episode, before shuffling.
+  static std::vector<int> AnimationTracksFor(const std::string& episodeId);
+  // Where the customer at queue index i stands (a fresh sideways draw each call for i >= 1).
+  platform::Vec3 QueuePosition(int index) const;
+
+  const std::vector<platform::ObjectRef<CharacterController>>& characters() const { return _characters; }
+  platform::Transform* holder() const;
+
+ private:
+  void _dropTarget_OnFoodItemRejected();
+  CharacterController* SpawnCharacter(const std::string& name);
+
+  PackageManager* _packageManager = nullptr;
+  DropTarget* _dropTarget = nullptr;
+  std::vector<platform::ObjectRef<CharacterController>> _characters;
+  std::vector<std::string> _namePool;
+  platform::ObjectRef<platform::GameObject> _holder;
+  platform::Event<platform::Transform*>::Token _contactToken;
+  platform::Event<CharacterController*>::Token _exitToken;
+  platform::ObjectRef<CharacterController> _leaving;
+};

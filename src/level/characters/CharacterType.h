@@ -1,0 +1,3 @@
+#pragma once
+
+enum class CharacterType { Male = 0, Female = 1 };

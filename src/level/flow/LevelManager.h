@@ -1,0 +1,119 @@
+#pragma once
+// Runs the life of a level in the Game scene: generates it, waits for the player to start it, serves
+// the customers' orders one after the other, counts the money and the delivered items, decides
+// success or failure with the star count, runs the level-end popups, hands over to the food truck
+// when an offer is due, and reloads the next level behind the fade, or the whole Game scene when the
+// episode is finished. It also queues the start-of-level popups (update, coming soon, rating).
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/LevelData.h"
+#include "platform/core/Engine.h"
+
+namespace Config {
+class GameConfigManager;
+}
+class CharacterManager;
+class DropTarget;
+class EpisodeProgressData;
+class GameDataManager;
+class MoneyDisplay;
+class OrderManager;
+class PersistenceManager;
+class PopupManager;
+class PrefabManager;
+class SlotManager;
+class SuccessPopupRequest;
+class TransitionCanvas;
+
+class LevelManager : public platform::Component {
+ public:
+  // The name of the doubled-reward advertisement's reward.
+  static constexpr const char* kRewardName = "moneyx2";
+
+  void OnInject(CharacterManager* characterManager, OrderManager* orderManager, SlotManager* slotManager,
+                GameDataManager* gameDataManager, PopupManager* popupManager, DropTarget* dropTarget,
+                Config::GameConfigManager* gameConfigManager, PrefabManager* prefabManager,
+                TransitionCanvas* transitionCanvas, PersistenceManager* persistenceManager);
+  void Start() override;
+
+  // The player's request to start the level; ignored once the level has started.
+  void PlayTapped();
+
+  // The level being played; nullptr before the first load.
+  const std::shared_ptr<LevelData>& levelData() const { return _levelData; }
+
+  platform::Event<> OnLevelLoadStart;
+  platform::Event<> OnLevelStarted;
+  platform::Event<> OnLevelEnded;
+  // Items delivered so far over the level's total items.
+  platform::Event<float> OnStarProgressChanged;
+
+  // The stars (0 to 3) a delivered fraction earns: the number of the last threshold it reaches.
+  static int StarCountFor(float progress, const std::array<float, 3>& thresholds);
+
+  // Level state, for the displays, the bot and tests.
+  float earnedMoney() const { return _earnedMoney; }
+  int orderItemsDropped() const { return _orderItemsDropped; }
+  int wrongItemsDropped() const { return _wrongItemsDropped; }
+  int totalNoOrderItemsInLevel() const { return _totalNoOrderItemsInLevel; }
+  bool startedLevel() const { return _startedLevel; }
+  // Orders not yet finished; the first is the one being served.
+  const std::vector<std::shared_ptr<Order>>& orders() const { return _orders; }
+  const std::shared_ptr<EpisodeProgressData>& episodeProgress() const { return _episodeProgress; }
+
+ private:
+  void LoadLevel();
+  void CheckPopups();
+  void StartOrder();
+  void _orderManager_OnOrderItemDropped(const std::shared_ptr<FoodItem>& food);
+  void _orderManager_OnOrderEnded(float progress);
+  void HandleLevelEnd();
+  void HandleLevelFail(float progress);
+  void HandleLevelSuccess(int starCount, float progress);
+  void SkipTapped();
+  void ClaimTapped();
+  void OnRewardedResult(bool completed);
+  void ShowMoneyClaimAnimation(bool isDouble);
+  void _popupManager_OnMoneyClaimAnimEnded();
+  void ShowNewEpisodePopup();
+  void Reload();
+
+  // Parts that arrive with later work (the truck, the tutorial, the rewarded advertisements,
+  // analytics) are reached through the scene's container when they are there; each of these logs
+  // one line and does nothing while the service is missing.
+  bool PresentOffer(bool useTransition);
+  void ShowTutorial();
+  bool IsRewardedReady();
+  void ShowRewardedAd();
+  void ReportAnalytics(const std::string& event);
+
+  CharacterManager* _characterManager = nullptr;
+  OrderManager* _orderManager = nullptr;
+  SlotManager* _slotManager = nullptr;
+  GameDataManager* _gameDataManager = nullptr;
+  PopupManager* _popupManager = nullptr;
+  DropTarget* _dropTarget = nullptr;
+  Config::GameConfigManager* _gameConfigManager = nullptr;
+  TransitionCanvas* _transitionCanvas = nullptr;
+  PersistenceManager* _persistenceManager = nullptr;
+  platform::ObjectRef<MoneyDisplay> _moneyDisplay;
+
+  std::shared_ptr<LevelData> _levelData;
+  std::vector<std::shared_ptr<Order>> _orders;
+  float _earnedMoney = 0;
+  int _totalNoOrderItemsInLevel = 0;
+  int _orderItemsDropped = 0;
+  int _wrongItemsDropped = 0;
+  std::shared_ptr<SuccessPopupRequest> _successPopReq;
+  std::shared_ptr<EpisodeProgressData> _episodeProgress;
+  bool _startedLevel = false;
+  bool _setUp = false;
+
+  platform::Event<>::Token _orderEndedToken;
+  platform::Event<const std::shared_ptr<FoodItem>&>::Token _itemDroppedToken;
+  platform::Event<>::Token _characterToken;
+  platform::Event<>::Token _claimAnimToken;
+};

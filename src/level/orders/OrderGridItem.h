@@ -1,0 +1,22 @@
+#pragma once
+// One cell of the order bubble: the food's picture and the count still wanted ("x2"); a line that is
+// complete shows its food at half opacity and no count.
+#include <memory>
+
+#include "data/Order.h"
+#include "platform/core/Engine.h"
+
+namespace platform::ui {
+class Image;
+class Text;
+}  // namespace platform::ui
+
+class OrderGridItem : public platform::Component {
+ public:
+  void Initialize(std::shared_ptr<OrderItem> line);
+  void orderUpdated();
+
+  platform::ObjectRef<platform::ui::Image> image;
+  platform::ObjectRef<platform::ui::Text> textmesh;
+  std::shared_ptr<OrderItem> orderItem;
+};

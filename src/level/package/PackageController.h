@@ -1,0 +1,43 @@
+#pragma once
+// The paper bag's model: its animation controller ("animate", "creation"), its particle effect and
+// the pose it returns to at each level load.
+#include "platform/core/Engine.h"
+#include "platform/render/Geometry.h"
+
+namespace platform::anim {
+class Animator;
+}
+namespace platform::render {
+class Camera;
+class SpriteRenderer;
+}  // namespace platform::render
+
+class PackageController : public platform::Component {
+ public:
+  // Editor settings.
+  platform::ObjectRef<platform::GameObject> _orderDroppedParticle;
+
+  void OnInject();
+
+  platform::Rect getScreenRect() const;
+  void OrderDropped();
+  void AnimateCreation();
+  void ResetTransform();
+  // Called by an animation event of the bag's clips.
+  void EnableOrderDroppedParticle();
+
+  platform::render::SpriteRenderer* packageRenderer() const { return _renderer.get(); }
+  platform::anim::Animator* animator() const { return _animator.get(); }
+
+  static void RegisterAnimationEvents();
+
+ private:
+  platform::render::Camera* camera() const;
+
+  platform::ObjectRef<platform::render::SpriteRenderer> _renderer;
+  platform::ObjectRef<platform::anim::Animator> _animator;
+  mutable platform::ObjectRef<platform::render::Camera> _camera;
+  platform::Vec3 _initialPositon{0, 0, 0};
+  platform::Quat _initialRotation;
+  platform::Vec3 _initialScale{1, 1, 1};
+};
