@@ -1,0 +1,32 @@
+#include "popups/MoneyClaimAnimation.h"
+
+#include "audio/AudioManager.h"
+#include "audio/HapticManager.h"
+#include "frame/Extensions.h"
+#include "platform/anim/Animator.h"
+#include "platform/device/Device.h"
+#include "platform/ui/Canvas.h"
+
+void MoneyClaimAnimation::Start() {
+  if (_placed) return;
+  _placed = true;
+  // Clear of the phone's top band, where the money counter sits lower.
+  float scale = 1;
+  if (auto* canvas = GetComponentInParent<platform::ui::Canvas>()) scale = canvas->rootCanvas()->scaleFactor();
+  if (scale <= 0) scale = 1;
+  const float topAreaHeight = static_cast<float>(platform::device::SafeArea().top);
+  platform::Vec3 p = transform()->localPosition();
+  p.y -= kSafeAreaShare * topAreaHeight / scale;
+  transform()->SetLocalPosition(p);
+}
+
+void MoneyClaimAnimation::ShowMoneyClaimAnimation(bool isDouble) {
+  _animator = GetComponent<platform::anim::Animator>();
+  gameObject()->SetActive(true);
+  if (auto* animator = _animator.get()) animator->SetTrigger(isDouble ? "claimx2" : "claim");
+  if (auto* audio = Game::Audio::AudioManager::instance.get()) audio->Play(Game::Audio::AudioType::ClaimAnimation);
+  HapticManager::MediumImpact();
+  Extensions::InvokeWithDelay(this, kLateHapticDelay, [] { HapticManager::LightImpact(kLateHapticDuration, false); });
+}
+
+void MoneyClaimAnimation::MoneyClaimAnimationEnded() { OnAnimationEnded.Invoke(); }

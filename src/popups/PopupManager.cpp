@@ -1,0 +1,145 @@
+#include "popups/PopupManager.h"
+
+#include <fmt/format.h>
+
+#include "frame/Extensions.h"
+#include "frame/LogManager.h"
+#if __has_include("level/flow/LevelManager.h")
+#include "level/flow/LevelManager.h"
+#define QUOBBLE_HAS_LEVEL_MANAGER 1
+#endif
+#include "platform/ui/Image.h"
+#include "platform/ui/UiTweens.h"
+#include "popups/MoneyClaimAnimation.h"
+#include "popups/PopupBase.h"
+
+void PopupManager::SetDimmer(platform::ui::Image* dimmer) { _dimmer = dimmer; }
+
+void PopupManager::OnInject(LevelManager* levelManager) {
+  _levelManager = levelManager;
+#ifdef QUOBBLE_HAS_LEVEL_MANAGER
+  if (_levelManager) _levelManager->OnLevelLoadStart.Add(this, [this] { _levelManager_OnLevelLoadStart(); });
+#endif
+
+  if (platform::ui::Image* dimmer = _dimmer.get()) {
+    _dimmerInitialAlpha = dimmer->color().a;
+    platform::Color c = dimmer->color();
+    c.a = 0;
+    dimmer->SetColor(c);
+  }
+  CollectChildren();
+}
+
+void PopupManager::CollectChildren() {
+  _allPopups.clear();
+  platform::Transform* self = transform();
+  for (int i = 0; i < self->childCount(); ++i) {
+    platform::GameObject* child = self->GetChild(i)->gameObject();
+    if (auto* popup = child->GetComponent<PopupBase>()) {
+      _allPopups.emplace_back(popup);
+      // Waking the panel runs its set-up, which hides it again. A panel already woken has hidden
+      // itself: activating it again would show it.
+      if (!popup->awoken()) child->SetActive(true);
+    } else if (auto* claim = child->GetComponent<MoneyClaimAnimation>()) {
+      _moneyClaim = claim;
+    }
+  }
+}
+
+void PopupManager::Present(std::shared_ptr<PopupRequestBase> request, bool shouldQueue) {
+  if (!request) return;
+  LogManager::Log(this, fmt::format("show {}", PopupTypeName(request->type())));
+
+  PopupBase* panel = nullptr;
+  for (auto& candidate : _allPopups)
+    if (PopupBase* p = candidate.get(); p && p->type() == request->type()) {
+      panel = p;
+      break;
+    }
+  if (!panel) return;
+
+  PopupBase* current = _currentPopup.get();
+  if (current && current->type() == request->type()) return;
+  if (!current) {
+    PresentNow(*panel, std::move(request));
+  } else if (shouldQueue) {
+    _popupQueue.push_back(std::move(request));
+  }
+}
+
+void PopupManager::PresentNow(PopupBase& panel, std::shared_ptr<PopupRequestBase> request) {
+  const PopupType type = request->type();
+  _currentPopup = &panel;
+  panel.Present(std::move(request));
+  _currentDismissToken = panel.OnDismissStarted.Add(this, [this](PopupBase& p) { OnDismissStarted(p); });
+  ShowDimmer();
+  OnPopupPresented.Invoke(type);
+}
+
+void PopupManager::OnDismissStarted(PopupBase& panel) {
+  panel.OnDismissStarted.Remove(_currentDismissToken);
+  _currentDismissToken = {};
+  HideDimmer();
+  OnPopupDismissed.Invoke(panel.type());
+  Extensions::InvokeWithDelay(this, _dimmerAnimDuration, [this] { PresentNextQueued(); });
+}
+
+void PopupManager::PresentNextQueued() {
+  _currentPopup.Reset();
+  if (_popupQueue.empty()) return;
+  auto next = std::move(_popupQueue.front());
+  _popupQueue.pop_front();
+  Present(std::move(next), true);
+}
+
+void PopupManager::ShowDimmer() {
+  platform::ui::Image* dimmer = _dimmer.get();
+  if (!dimmer) return;
+  _dimmerTween.Kill();
+  _dimmerTween = platform::ui::UiTweens::Fade(dimmer, _dimmerInitialAlpha, _dimmerAnimDuration);
+  dimmer->gameObject()->SetActive(true);
+}
+
+void PopupManager::HideDimmer() {
+  platform::ui::Image* dimmer = _dimmer.get();
+  if (!dimmer) return;
+  _dimmerTween.Kill();
+  _dimmerTween = platform::ui::UiTweens::Fade(dimmer, 0, _dimmerAnimDuration);
+  _dimmerTween.OnComplete([dimmer] { dimmer->gameObject()->SetActive(false); });
+}
+
+void PopupManager::_levelManager_OnLevelLoadStart() {
+  if (PopupBase* current = _currentPopup.get()) {
+    current->transform()->SetLocalScale({0, 0, 0});
+    current->gameObject()->SetActive(false);
+    current->OnDismissStarted.Remove(_currentDismissToken);
+    _currentDismissToken = {};
+    _currentPopup.Reset();
+    OnPopupDismissed.Invoke(current->type());
+  }
+  if (platform::ui::Image* dimmer = _dimmer.get()) {
+    _dimmerTween.Kill();
+    platform::Color c = dimmer->color();
+    c.a = 0;
+    dimmer->SetColor(c);
+    dimmer->gameObject()->SetActive(false);
+  }
+}
+
+void PopupManager::ShowMoneyClaimAnimation(bool isDouble) {
+  MoneyClaimAnimation* claim = _moneyClaim.get();
+  if (!claim) {
+    // Without the animation the level flow would wait for ever: report it as ended.
+    LogManager::LogWarning(this, "no money claim animation among the children");
+    OnMoneyClaimAnimEnded.Invoke();
+    return;
+  }
+  claim->gameObject()->SetActive(true);
+  claim->ShowMoneyClaimAnimation(isDouble);
+  claim->OnAnimationEnded.Remove(_moneyClaimToken);
+  _moneyClaimToken = claim->OnAnimationEnded.Add(this, [this] {
+    if (MoneyClaimAnimation* c = _moneyClaim.get()) c->OnAnimationEnded.Remove(_moneyClaimToken);
+    _moneyClaimToken = {};
+    OnMoneyClaimAnimEnded.Invoke();
+  });
+}
