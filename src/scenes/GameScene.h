@@ -1,11 +1,10 @@
 #pragma once
-// The Game scene's shell: the main camera, the front canvas tagged "FrontCanvas", the installers, and
-// the level screen's backdrop (the current episode's background, the counter and the food slots)
-// that the level flow fills in.
+// The Game scene: the level screen (the counter seen by the main camera, the front canvas tagged
+// "FrontCanvas" with its bars, bubble, slots and glass, the popups) and its managers, bound by the
+// Game installer.
 namespace scenes {
 
 inline constexpr const char* kGameSceneName = "Game";
-inline constexpr const char* kDefaultEpisode = "FastFood";
 
 void RegisterGameScene();
 

@@ -1,0 +1,146 @@
+#include "scenes/level/CounterWorld.h"
+
+#include <cmath>
+
+#include "level/characters/CharacterManager.h"
+#include "level/layout/Background.h"
+#include "level/orders/CashRegisterController.h"
+#include "level/package/PackageController.h"
+#include "level/package/PackageManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "scenes/SceneKit.h"
+#include "scenes/level/LevelTemplates.h"
+
+namespace scenes::level {
+namespace {
+
+using namespace platform;
+
+constexpr Vec2 kReferenceScreen{1080, 1920};
+constexpr float kReferenceAspect = 1080.0f / 1920.0f;
+
+// Depths (world z; the camera looks along +z from kCameraZ).
+constexpr float kBackgroundZ = kCameraZ + kBackgroundDistance;
+constexpr float kQueueZ = -3.5f;
+constexpr float kCounterZ = -5.2f;
+constexpr float kOnCounterZ = -5.3f;
+
+// The reference screen, in pixels from the bottom-left: the counter's top edge sits above the desk,
+// the register and the bag stand on it, short enough to stay under the backgrounds' shelves; the
+// customer at the counter stands left of the centre, so the order bubble has the right-hand side.
+constexpr float kCounterTopY = 690;
+constexpr float kOnCounterY = 668;
+constexpr Vec2 kFrontCustomerFeet{360, 610};
+constexpr float kRegisterX = 915, kRegisterHeight = 196;
+constexpr float kBagX = 640, kBagHeight = 204;
+constexpr float kQueueSpacing = 1.15f;
+
+float HalfViewTangent() { return std::tan(kCameraFieldOfView * 0.5f * kDeg2Rad); }
+
+// Sizes a sprite (at its object's depth) to a height in reference pixels, standing on its bottom edge.
+void StandOn(GameObject* go, render::SpriteRenderer* renderer, Vec2 bottomCentre, float heightPixels, float z) {
+  float spriteHeight = renderer->sprite() ? renderer->sprite()->worldSize().y : renderer->size().y;
+  if (spriteHeight <= 0) spriteHeight = 1;
+  const float scale = heightPixels * UnitsPerPixelAt(z) / spriteHeight;
+  go->transform()->SetLocalScale({scale, scale, 1});
+  go->transform()->SetPosition(WorldAtScreen({bottomCentre.x, bottomCentre.y + heightPixels / 2}, z));
+}
+
+render::Camera* BuildCamera() {
+  GameObject* go = GameObject::Create("Main Camera");
+  go->SetTag("MainCamera");
+  go->transform()->SetPosition({0, 0, kCameraZ});
+  auto* camera = go->AddComponent<render::Camera>();
+  camera->SetFieldOfView(kCameraFieldOfView);
+  camera->SetBackgroundColor(Color::Hex(kit::kWarmBackground));
+  return camera;
+}
+
+void BuildBackground() {
+  GameObject* go = GameObject::Create("Background");
+  go->transform()->SetPosition({0, 0, kBackgroundZ});
+  go->AddComponent<Background>();
+}
+
+void BuildCounter() {
+  GameObject* go = GameObject::Create("Counter");
+  auto* renderer = go->AddComponent<render::SpriteRenderer>();
+  renderer->SetSprite(render::LoadSprite("UI/Level/counter"));
+  if (!renderer->sprite()) return;
+  // As wide as the view with room to spare on wider screens; the desk hides its lower part.
+  const float viewWidth = 2 * (kCounterZ - kCameraZ) * HalfViewTangent() * kReferenceAspect;
+  const float scale = 1.3f * viewWidth / renderer->sprite()->worldSize().x;
+  go->transform()->SetLocalScale({scale, scale, 1});
+  const float heightPixels = renderer->sprite()->worldSize().y * scale / UnitsPerPixelAt(kCounterZ);
+  go->transform()->SetPosition(WorldAtScreen({kReferenceScreen.x / 2, kCounterTopY - heightPixels / 2}, kCounterZ));
+}
+
+CashRegisterController* BuildCashRegister() {
+  GameObject* go = GameObject::Create("Cash Register");
+  auto* renderer = go->AddComponent<render::SpriteRenderer>();
+  renderer->SetSprite(render::LoadSprite("UI/Level/cash_register"));
+  renderer->SetSortingOrder(1);
+  StandOn(go, renderer, {kRegisterX, kOnCounterY}, kRegisterHeight, kOnCounterZ);
+  go->AddComponent<anim::Animator>(anim::LoadController("Animations/Register"));
+  return go->AddComponent<CashRegisterController>();
+}
+
+PackageManager* BuildPackage() {
+  GameObject* go = GameObject::Create("Package");
+  auto* bagObject = GameObject::Create("Bag", go->transform());
+  auto* bag = bagObject->AddComponent<render::SpriteRenderer>();
+  // The episode's bag picture arrives as the renderer's material; the sprite gives its shape.
+  bag->SetSprite(render::LoadSprite("Episodes/FastFood/bag"));
+  bag->SetSortingOrder(2);
+  StandOn(go, bag, {kBagX, kOnCounterY}, kBagHeight, kOnCounterZ);
+
+  GameObject* particle = GameObject::Create("Particle", go->transform());
+  particle->transform()->SetLocalPosition({0, 2.2f, -0.01f});
+  auto* sparkle = particle->AddComponent<render::SpriteRenderer>();
+  sparkle->SetSprite(render::LoadSprite("UI/Common/coin"));
+  sparkle->SetSortingOrder(3);
+  particle->AddComponent<anim::Animator>(anim::LoadController("Animations/Stars/BagBurst"));
+  particle->SetActive(false);
+
+  go->AddComponent<anim::Animator>(anim::LoadController("Animations/Package"));
+  auto* controller = go->AddComponent<PackageController>();
+  controller->_orderDroppedParticle = particle;
+  auto* manager = GameObject::Create("Package Manager")->AddComponent<PackageManager>();
+  manager->_package = controller;
+  return manager;
+}
+
+CharacterManager* BuildCharacterManager() {
+  auto* manager = GameObject::Create("Character Manager")->AddComponent<CharacterManager>();
+  const Vec3 front = WorldAtScreen(kFrontCustomerFeet, kQueueZ);
+  manager->_initialPosition = front;
+  manager->_spawnDirection = {0, 0, 1};
+  manager->_spawnSpacing = kQueueSpacing;
+  return manager;
+}
+
+}  // namespace
+
+float UnitsPerPixelAt(float z) { return 2 * (z - kCameraZ) * HalfViewTangent() / kReferenceScreen.y; }
+
+Vec3 WorldAtScreen(Vec2 screenPixels, float z) {
+  const float perPixel = UnitsPerPixelAt(z);
+  return {(screenPixels.x - kReferenceScreen.x / 2) * perPixel, (screenPixels.y - kReferenceScreen.y / 2) * perPixel,
+          z};
+}
+
+CounterWorld BuildCounterWorld() {
+  CounterWorld world;
+  world.camera = BuildCamera();
+  BuildBackground();
+  world.characterManager = BuildCharacterManager();
+  BuildCounter();
+  world.cashRegister = BuildCashRegister();
+  world.packageManager = BuildPackage();
+  return world;
+}
+
+}  // namespace scenes::level

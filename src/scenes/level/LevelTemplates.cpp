@@ -1,0 +1,175 @@
+#include "scenes/level/LevelTemplates.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <string>
+
+#include "level/orders/OrderGridItem.h"
+#include "level/slots/DraggableSlot.h"
+#include "level/slots/Slot.h"
+#include "platform/anim/Animator.h"
+#include "platform/json/Json.h"
+#include "platform/log/Log.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/resources/Resources.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/Text.h"
+#include "scenes/SceneKit.h"
+
+namespace scenes::level {
+namespace {
+
+using namespace platform;
+using namespace scenes::kit;
+using ui::RectTransform;
+
+constexpr float kSlotItemInset = 22;
+constexpr std::uint32_t kMoneyGreen = 0x3d7a26;
+
+GameObject* BuildSlot(Transform* parent) {
+  RectTransform* root = MakeRect("Slot", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {240, 240});
+  auto* canvas = root->gameObject()->AddComponent<ui::Canvas>();
+  canvas->SetOverrideSorting(true);
+  auto* slot = root->gameObject()->AddComponent<Slot>();
+  AddImage(MakeFill("Frame", root), "UI/Level/slot_frame")->SetRaycastTarget(false);
+  RectTransform* item = MakeFill("Item", root, kSlotItemInset);
+  // A slot beyond the food list keeps this item, which must not take drags.
+  item->gameObject()->AddComponent<DraggableSlot>()->SetEnabled(false);
+  RectTransform* lock = MakeFill("Lock", root);
+  AddImage(lock, "UI/Level/slot_lock")->SetRaycastTarget(false);
+  lock->gameObject()->SetActive(false);
+  slot->lockImg = lock->gameObject();
+  return root->gameObject();
+}
+
+// The food's picture in its slot; the item swaps in the food's own or locked picture.
+PrefabBuilder SlotVisual(std::string picture) {
+  return [picture](Transform* parent) {
+    RectTransform* rect = MakeFill("Visual", parent);
+    ui::Image* image = AddImage(rect, picture.c_str());
+    image->SetPreserveAspect(true);
+    return rect->gameObject();
+  };
+}
+
+// The food standing on the truck's platform.
+PrefabBuilder OfferVisual(std::string picture) {
+  return [picture](Transform* parent) {
+    RectTransform* rect = MakeFill("Offer Visual", parent);
+    AddImage(rect, picture.c_str())->SetPreserveAspect(true);
+    return rect->gameObject();
+  };
+}
+
+// The episode's background as a world sprite that fills the view at kBackgroundDistance.
+PrefabBuilder BackgroundVisual(std::string picture) {
+  return [picture](Transform* parent) {
+    GameObject* go = GameObject::Create("Background Visual", parent);
+    auto* renderer = go->AddComponent<render::SpriteRenderer>();
+    renderer->SetSortingOrder(-100);
+    if (auto sprite = render::LoadSprite(picture)) {
+      renderer->SetSprite(sprite);
+      const float viewHeight = 2 * kBackgroundDistance * std::tan(30.0f * kDeg2Rad);
+      const float scale = kBackgroundMargin * viewHeight / sprite->worldSize().y;
+      go->transform()->SetLocalScale({scale, scale, 1});
+    }
+    return go;
+  };
+}
+
+GameObject* BuildOrderCell(Transform* parent) {
+  RectTransform* root = MakeRect("Cell", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150});
+  root->gameObject()->AddComponent<OrderGridItem>();
+  // One picture and one text: the cell finds them among its children.
+  AddImage(MakeFill("Food", root, 8), nullptr)->SetPreserveAspect(true);
+  RectTransform* count = MakeRect("Count", root, {1, 0}, {1, 0}, {6, -4}, {110, 64}, {1, 0});
+  AddText(count, "x1", "LeagueSpartan-Black", 54, Color::Hex(kOutline), ui::TextAnchor::LowerRight);
+  return root->gameObject();
+}
+
+GameObject* BuildMoneyText(Transform* parent) {
+  RectTransform* root = MakeRect("Money Text", parent, {0, 0}, {0, 0}, {0, 0}, {320, 120});
+  root->gameObject()->AddComponent<ui::CanvasGroup>();
+  RectTransform* rise = MakeFill("Rise", root);
+  RectTransform* label = MakeFill("Label", rise);
+  AddText(label, "$0", "LeagueSpartan-Black", 84, Color::Hex(kMoneyGreen), ui::TextAnchor::MiddleCenter);
+  root->gameObject()->AddComponent<anim::Animator>(anim::LoadController("Animations/Stars/MoneyText"));
+  return root->gameObject();
+}
+
+GameObject* BuildStep(Transform* parent) {
+  RectTransform* root = MakeRect("Step", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 34});
+  AddImage(root, "UI/Common/step_red")->SetRaycastTarget(false);
+  // The row shares its width out among the steps, however many the episode has.
+  root->gameObject()->AddComponent<ui::LayoutElement>()->SetPreferredWidth(10);
+  return root->gameObject();
+}
+
+GameObject* BuildOfferBox(Transform* parent) {
+  RectTransform* root = MakeRect("Box", parent, {0.5f, 1}, {0.5f, 1}, {0, 4}, {64, 64}, {0.5f, 0});
+  ui::Image* image = AddImage(root, "UI/Common/offer_box");
+  image->SetPreserveAspect(true);
+  image->SetRaycastTarget(false);
+  return root->gameObject();
+}
+
+GameObject* BuildStepParticle(Transform* parent) {
+  RectTransform* root = MakeRect("Current Step", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {58, 58});
+  ui::Image* image = AddImage(root, "UI/Level/star_on");
+  image->SetPreserveAspect(true);
+  image->SetRaycastTarget(false);
+  root->gameObject()->AddComponent<anim::Animator>(anim::LoadController("Animations/Stars/Sparkle"));
+  return root->gameObject();
+}
+
+std::string LastSegment(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The templates each episode's bundle and its foods name.
+void RegisterCatalogueVisuals() {
+  auto& resources = AppResources();
+  auto catalogue = resources.LoadJson("Catalogue/PrefabManager");
+  if (!catalogue || !catalogue->contains("episodeDatas")) return;
+  for (const auto& episodePath : (*catalogue)["episodeDatas"]) {
+    if (!episodePath.is_string()) continue;
+    const std::string episode = LastSegment(episodePath.get<std::string>());
+    auto bundle = resources.LoadJson(fmt::format("EpisodePrefabs/{}", episode));
+    if (!bundle) continue;
+    if (auto background = bundle->value("background", std::string()); !background.empty())
+      Prefabs::Register(background, BackgroundVisual(fmt::format("Episodes/{}/background", episode)));
+    if (!bundle->contains("foodItems") || !(*bundle)["foodItems"].is_array()) continue;
+    for (const auto& foodPath : (*bundle)["foodItems"]) {
+      if (!foodPath.is_string()) continue;
+      auto food = resources.LoadJson(foodPath.get<std::string>());
+      if (!food) continue;
+      const std::string image = food->value("image", std::string());
+      if (auto slot = food->value("slotPrefab", std::string()); !slot.empty())
+        Prefabs::Register(slot, SlotVisual(image.empty() ? image : image + "_slot"));
+      if (auto offer = food->value("offerPrefab", std::string()); !offer.empty())
+        Prefabs::Register(offer, OfferVisual(image.empty() ? image : image + "_platform"));
+    }
+  }
+}
+
+}  // namespace
+
+void RegisterLevelTemplates() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  Prefabs::Register(kSlotTemplate, BuildSlot);
+  Prefabs::Register(kOrderCellTemplate, BuildOrderCell);
+  Prefabs::Register(kMoneyTextTemplate, BuildMoneyText);
+  Prefabs::Register(kStepTemplate, BuildStep);
+  Prefabs::Register(kOfferBoxTemplate, BuildOfferBox);
+  Prefabs::Register(kStepParticleTemplate, BuildStepParticle);
+  RegisterCatalogueVisuals();
+}
+
+}  // namespace scenes::level
