@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/PlayerBot.h"
 #include "data/ConfigUrl.h"
 #include "data/EnvironmentType.h"
 #include "frame/ClientEnvironment.h"
@@ -43,5 +44,7 @@ int main(int argc, char** argv) {
   return platform::RunApp(options, [&](platform::App& app) {
     services.Attach(app);
     scenes::SetUpGame(options.startScene);
+    if (options.bot)
+      if (auto style = bot::ParseBotStyle(*options.bot)) bot::PlayerBot::Start(*style);
   });
 }

@@ -42,7 +42,8 @@ const char* LaunchUsage() {
          "               [--env local|development|production] [--config-url-prefix URL] [--offline]\n"
          "               [--fixed-dt S] [--frames N] [--realtime] [--screenshot FILE [--at-frame N]]\n"
          "               [--opened-from-notification TITLE] [--platform android|ios]\n"
-         "               [--ads fill|nofill|fail-display] [--start-scene NAME] [--version] [--help]";
+         "               [--ads fill|nofill|fail-display] [--start-scene NAME]\n"
+         "               [--bot careful|sloppy|idle] [--version] [--help]";
 }
 
 const char* LaunchHelp() {
@@ -63,6 +64,7 @@ const char* LaunchHelp() {
          "  --platform P               android (default) or ios behaviour\n"
          "  --ads MODE                 the simulated ad network: fill (default), nofill or fail-display\n"
          "  --start-scene NAME         start in this scene (Game: the development wiring)\n"
+         "  --bot STYLE                the player bot plays by synthetic input: careful, sloppy or idle\n"
          "  --version                  print the version and exit\n"
          "  --help                     print this help and exit\n";
 }
@@ -146,6 +148,9 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
     } else if (flag == "--start-scene") {
       if (!value(v) || v.empty()) return fail("--start-scene takes a scene name");
       o.startScene = v;
+    } else if (flag == "--bot") {
+      if (!value(v) || !OneOf(v, {"careful", "sloppy", "idle"})) return fail("--bot takes careful, sloppy or idle");
+      o.bot = v;
     } else {
       return fail("unknown option " + flag);
     }

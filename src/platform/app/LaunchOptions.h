@@ -26,6 +26,7 @@ struct LaunchOptions {
   std::optional<std::string> platform;  // android | ios
   std::optional<std::string> ads;       // fill | nofill | fail-display
   std::optional<std::string> startScene;
+  std::optional<std::string> bot;  // careful | sloppy | idle
 };
 
 struct ParseResult {

@@ -1,0 +1,99 @@
+#include "bot/PlayerBot.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "bot/BotScreen.h"
+#include "frame/LogManager.h"
+#include "platform/input/Input.h"
+#include "platform/random/Random.h"
+
+namespace bot {
+
+using namespace platform;
+
+std::optional<BotStyle> ParseBotStyle(std::string_view name) {
+  if (name == "careful") return BotStyle::Careful;
+  if (name == "sloppy") return BotStyle::Sloppy;
+  if (name == "idle") return BotStyle::Idle;
+  return std::nullopt;
+}
+
+const char* BotStyleName(BotStyle style) {
+  switch (style) {
+    case BotStyle::Careful: return "careful";
+    case BotStyle::Sloppy: return "sloppy";
+    case BotStyle::Idle: return "idle";
+  }
+  return "?";
+}
+
+PlayerBot* PlayerBot::Start(BotStyle style) {
+  GameObject* go = GameObject::Create("Player Bot");
+  DontDestroyOnLoad(go);
+  auto* bot = go->AddComponent<PlayerBot>();
+  bot->_style = style;
+  // The sloppy player also dawdles over the level-end choices.
+  bot->_popups = BotPopups(BotPopups::Style{.reactionTime = style == BotStyle::Sloppy ? 1.2f : 0.6f,
+                                            .skipDoubling = style == BotStyle::Sloppy});
+  LogManager::Log(bot, fmt::format("playing {}", BotStyleName(style)));
+  return bot;
+}
+
+void PlayerBot::Update() {
+  if (_style == BotStyle::Idle) return;
+  const float dt = Time::unscaledDeltaTime();
+  if (_popups.Step(dt)) return;
+  if (Input::scriptRunning()) return;
+  if (_cooldown > 0) {
+    _cooldown -= dt;
+    return;
+  }
+  if (Act()) _cooldown = kPause;
+}
+
+bool PlayerBot::Act() {
+  const BotScreen screen = BotScreen::Read();
+  if (screen.glassWaiting) {
+    Input::ScriptTap(screen.glassCentre);
+    ++_glassTaps;
+    LogManager::Log(this, "tapping the glass");
+    return true;
+  }
+  if (!screen.bubbleShown || !screen.bagCentre) return false;
+  if (screen.bubbleOrder != _lastOrder) {
+    _lastOrder = screen.bubbleOrder;
+    ++_ordersSeen;
+    _neglectingOrder = _style == BotStyle::Sloppy && _ordersSeen % kNeglectedOrderEvery == 0;
+    if (_neglectingOrder) LogManager::Log(this, "letting this order run out");
+  }
+  if (_neglectingOrder) return false;
+
+  auto wants = [&](const SlotView& slot) {
+    return std::any_of(screen.wanted.begin(), screen.wanted.end(),
+                       [&](const WantedFood& w) { return w.picture == slot.picture; });
+  };
+  if (_style == BotStyle::Sloppy && random::Value01() < kWrongFoodShare) {
+    for (const SlotView& slot : screen.slots)
+      if (!wants(slot)) {
+        ++_wrongDrags;
+        DragTo(slot.centre, *screen.bagCentre);
+        return true;
+      }
+  }
+  for (const WantedFood& wanted : screen.wanted)
+    for (const SlotView& slot : screen.slots)
+      if (slot.picture == wanted.picture) {
+        DragTo(slot.centre, *screen.bagCentre);
+        return true;
+      }
+  return false;
+}
+
+void PlayerBot::DragTo(Vec2 from, Vec2 to) {
+  Input::ScriptDrag(from, to, kDragFrames);
+  ++_drags;
+}
+
+}  // namespace bot

@@ -1,0 +1,55 @@
+#pragma once
+// The player bot: plays the level screen by synthetic pointer input only, for tests, benchmarks and
+// demos. It taps the glass, drags foods from their slots onto the bag and taps the popups' buttons,
+// reading the current order off the bubble as a player does.
+// - careful delivers every wanted food it has unlocked;
+// - sloppy also drops wrong foods now and then and lets every third order run out of time;
+// - idle never moves.
+#include <optional>
+#include <string_view>
+
+#include "bot/BotPopups.h"
+#include "platform/core/Engine.h"
+
+namespace bot {
+
+enum class BotStyle { Careful, Sloppy, Idle };
+
+std::optional<BotStyle> ParseBotStyle(std::string_view name);
+const char* BotStyleName(BotStyle style);
+
+class PlayerBot : public platform::Component {
+ public:
+  // Frames of finger movement in one drag, and the pause after each action.
+  static constexpr int kDragFrames = 9;
+  static constexpr float kPause = 0.25f;
+  // Sloppy play: the share of drags that take a wrong food, and every how many orders one is left.
+  static constexpr float kWrongFoodShare = 0.3f;
+  static constexpr int kNeglectedOrderEvery = 3;
+
+  // Made once per run; it lives across scene loads.
+  static PlayerBot* Start(BotStyle style);
+
+  BotStyle style() const { return _style; }
+  int glassTaps() const { return _glassTaps; }
+  int drags() const { return _drags; }
+  int wrongDrags() const { return _wrongDrags; }
+
+  void Update() override;
+
+ private:
+  bool Act();
+  void DragTo(platform::Vec2 from, platform::Vec2 to);
+
+  BotStyle _style = BotStyle::Careful;
+  BotPopups _popups;
+  float _cooldown = 0;
+  const void* _lastOrder = nullptr;
+  int _ordersSeen = 0;
+  bool _neglectingOrder = false;
+  int _glassTaps = 0;
+  int _drags = 0;
+  int _wrongDrags = 0;
+};
+
+}  // namespace bot
