@@ -1,6 +1,7 @@
 #pragma once
 // One customer: its body and face animation controllers, its walk along the queue, its exit (happy
 // or angry) and the animation events of its clips.
+#include <functional>
 #include <string>
 
 #include "data/Order.h"
@@ -51,6 +52,8 @@ class CharacterController : public platform::Component {
   static void RegisterAnimationEvents();
 
  private:
+  // A customer without body animation has no exit clip to call back: it leaves on the next frame.
+  void LeaveWithoutAnimation();
   void JumpToIdle();
   void FindAnimators();
 
@@ -61,3 +64,8 @@ class CharacterController : public platform::Component {
   int _orderIndex = -1;
   platform::RoutineHandle _move;
 };
+
+// Everything the level's animation assets call or move: the customers' clip events and face
+// offsets, the body state behaviour, and the bag's clip events. Call once before building a scene
+// that holds them (the Game scene's registration does).
+void RegisterLevelAnimationHooks();

@@ -37,6 +37,7 @@ class LevelManager : public platform::Component {
                 GameDataManager* gameDataManager, PopupManager* popupManager, DropTarget* dropTarget,
                 Config::GameConfigManager* gameConfigManager, PrefabManager* prefabManager,
                 TransitionCanvas* transitionCanvas, PersistenceManager* persistenceManager);
+  void Awake() override;
   void Start() override;
 
   // The player's request to start the level; ignored once the level has started.
@@ -89,6 +90,8 @@ class LevelManager : public platform::Component {
   bool IsRewardedReady();
   void ShowRewardedAd();
   void ReportAnalytics(const std::string& event);
+  template <class Service>
+  bool ServiceAvailable(const char* serviceName, const char* call);
 
   CharacterManager* _characterManager = nullptr;
   OrderManager* _orderManager = nullptr;
@@ -112,7 +115,8 @@ class LevelManager : public platform::Component {
   bool _startedLevel = false;
   bool _setUp = false;
 
-  platform::Event<>::Token _orderEndedToken;
+  PrefabManager* _prefabManager = nullptr;
+  platform::Event<float>::Token _orderEndedToken;
   platform::Event<const std::shared_ptr<FoodItem>&>::Token _itemDroppedToken;
   platform::Event<>::Token _characterToken;
   platform::Event<>::Token _claimAnimToken;

@@ -23,8 +23,10 @@ class PackageController : public platform::Component {
   void OrderDropped();
   void AnimateCreation();
   void ResetTransform();
-  // Called by an animation event of the bag's clips.
+  // Called by animation events of the bag's clips: the particle restart, and the return of a new bag
+  // to the pose recorded at injection (the "creation" clip starts with it).
   void EnableOrderDroppedParticle();
+  void PlaceOnCounter();
 
   platform::render::SpriteRenderer* packageRenderer() const { return _renderer.get(); }
   platform::anim::Animator* animator() const { return _animator.get(); }

@@ -51,6 +51,7 @@ class DraggableSlot : public platform::Component,
   platform::Vec3 ScreenToWorld(platform::Vec2 screen) const;
   bool OverlapsDropTarget(DropTarget& target) const;
   void Refill();
+  void BuildVisual();
   void GlideBack();
 
   platform::Vec3 _initialLocalPosition{0, 0, 0};
@@ -60,6 +61,9 @@ class DraggableSlot : public platform::Component,
   platform::ObjectRef<platform::render::Camera> _worldCamera;
   std::shared_ptr<FoodItem> _foodItem;
   bool _isDragging = false;
+  // The pointer drag that picked the item up is still going; a drag that began while the item was
+  // gliding back owns nothing and moves nothing.
+  bool _dragActive = false;
   bool _didStart = false;
   platform::Tween _scaleAnim;
   platform::ObjectRef<DropTarget> _dropTargetRef;

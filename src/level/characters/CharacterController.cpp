@@ -1,0 +1,126 @@
+#include "level/characters/CharacterController.h"
+
+#include "frame/Extensions.h"
+#include "level/characters/BodyAnimationBehaviour.h"
+#include "level/characters/FaceAnimation.h"
+#include "level/package/PackageController.h"
+#include "platform/anim/AnimationEvents.h"
+#include "platform/anim/Animator.h"
+#include "platform/random/Random.h"
+
+using platform::anim::Animator;
+
+void CharacterController::RegisterAnimationEvents() {
+  using platform::anim::AnimationEvents;
+  AnimationEvents::Register<CharacterController>("ContactedPackage", &CharacterController::ContactedPackage);
+  AnimationEvents::Register<CharacterController>("CharacterExited", &CharacterController::CharacterExited);
+  AnimationEvents::Register<CharacterController>("PlayFaceAnim", &CharacterController::PlayFaceAnim);
+  AnimationEvents::Register<CharacterController>("IncrementCounter", &CharacterController::IncrementCounter);
+  AnimationEvents::Register<CharacterController>("ResetCounter", &CharacterController::ResetCounter);
+  AnimationEvents::Register<CharacterController>("SetRandomNumber", &CharacterController::SetRandomNumber);
+}
+
+void RegisterLevelAnimationHooks() {
+  CharacterController::RegisterAnimationEvents();
+  Game::FaceAnimation::RegisterFaceAnimationBindings();
+  BodyAnimationBehaviour::Register();
+  PackageController::RegisterAnimationEvents();
+}
+
+void CharacterController::Awake() { FindAnimators(); }
+
+void CharacterController::FindAnimators() {
+  _bodyAnimator = GetComponent<Animator>();
+  // The face controller: the last direct child that carries one.
+  for (platform::Transform* child : transform()->children())
+    if (auto* animator = child->gameObject()->GetComponent<Animator>()) _faceAnimator = animator;
+}
+
+void CharacterController::Start() {
+  if (auto* face = _faceAnimator.get()) {
+    face->SetBool("isMale", _type == CharacterType::Male);
+    face->SetInteger("charIndex", _characterIndex);
+  }
+}
+
+void CharacterController::SetInitialValues(int index, int animTrack) {
+  if (!_bodyAnimator) FindAnimators();
+  _orderIndex = index;
+  if (auto* body = _bodyAnimator.get()) {
+    body->SetBool("isOrdering", index == 0);
+    body->SetInteger("animationTrack", animTrack);
+  }
+  JumpToIdle();
+}
+
+void CharacterController::JumpToIdle() {
+  if (_exitCalled) return;
+  if (auto* body = _bodyAnimator.get()) body->SetTrigger("jumpToIdle");
+  const float delay = platform::random::FloatRange(kIdleJumpDelayMin, kIdleJumpDelayMax);
+  Extensions::InvokeWithDelay(this, delay, [this] {
+    if (_exitCalled || _orderIndex == 0) return;
+    if (auto* body = _bodyAnimator.get()) body->SetTrigger("jumpToIdle");
+  });
+}
+
+void CharacterController::MoveToPosition(platform::Vec3 position, float duration, bool willOrder,
+                                         std::function<void()> callback) {
+  if (auto* body = _bodyAnimator.get()) {
+    body->SetTrigger("walk");
+    body->SetBool("isOrdering", willOrder);
+  }
+  if (!willOrder) position.x = transform()->position().x;
+  if (_move) StopRoutine(_move);
+  _move = StartRoutine(Extensions::animateToPosition(transform(), position, duration,
+                                                     [this, callback = std::move(callback)] {
+                                                       JumpToIdle();
+                                                       if (callback) callback();
+                                                     }));
+}
+
+void CharacterController::Exit(const Order& prevOrder) {
+  _exitCalled = true;
+  auto* body = _bodyAnimator.get();
+  if (!body || !body->controller()) {
+    LeaveWithoutAnimation();
+    return;
+  }
+  body->SetBool("exited", true);
+  body->SetTrigger(prevOrder.remainingItemCount() != 0 ? "angryExit" : "happyExit");
+}
+
+void CharacterController::LeaveWithoutAnimation() {
+  Extensions::InvokeNextFrame(this, [this] {
+    ContactedPackage();
+    CharacterExited();
+  });
+}
+
+void CharacterController::ItemRejected() {
+  if (_exitCalled) return;
+  if (auto* body = _bodyAnimator.get()) body->SetTrigger("reject");
+}
+
+void CharacterController::ContactedPackage() {
+  OnContactedPackage.Invoke(_packageHolder ? _packageHolder.get() : transform());
+}
+
+void CharacterController::CharacterExited() { OnExited.Invoke(this); }
+
+void CharacterController::PlayFaceAnim(const std::string& name) {
+  if (name == _currentFaceAnim) return;
+  _currentFaceAnim = name;
+  if (auto* face = _faceAnimator.get()) face->SetTrigger(name);
+}
+
+void CharacterController::IncrementCounter(const std::string& name) {
+  if (auto* body = _bodyAnimator.get()) body->SetInteger(name, body->GetInteger(name) + 1);
+}
+
+void CharacterController::ResetCounter(const std::string& name) {
+  if (auto* body = _bodyAnimator.get()) body->SetInteger(name, 0);
+}
+
+void CharacterController::SetRandomNumber(const std::string& name) {
+  if (auto* body = _bodyAnimator.get()) body->SetFloat(name, platform::random::Value01());
+}

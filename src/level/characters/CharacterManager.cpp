@@ -1,0 +1,119 @@
+#include "level/characters/CharacterManager.h"
+
+#include "frame/Extensions.h"
+#include "frame/LogManager.h"
+#include "level/characters/CharacterController.h"
+#include "level/package/PackageManager.h"
+#include "level/slots/DropTarget.h"
+#include "platform/random/Random.h"
+
+using platform::Vec3;
+
+std::vector<std::string> CharacterManager::CharacterNames() {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 8; ++i) {
+    names.push_back("Female" + std::to_string(i));
+    if (i == 5) {
+      names.push_back("Male5-1");
+      names.push_back("Male5-2");
+    } else if (i != 8) {
+      names.push_back("Male" + std::to_string(i));
+    }
+  }
+  return names;
+}
+
+std::vector<int> CharacterManager::AnimationTracksFor(const std::string& episodeId) {
+  std::vector<int> tracks{0, 2, 3, 5, 6, 7};
+  if (Extensions::ToLowerUS(episodeId) == "drinks") {
+    tracks.push_back(1);
+    tracks.push_back(4);
+  }
+  return tracks;
+}
+
+void CharacterManager::OnInject(PackageManager* packageManager, DropTarget* dropTarget) {
+  _packageManager = packageManager;
+  _dropTarget = dropTarget;
+  _holder = platform::GameObject::Create("Characters");
+  _dropTarget->OnFoodItemRejected.Add(this, [this] { _dropTarget_OnFoodItemRejected(); });
+}
+
+platform::Transform* CharacterManager::holder() const {
+  auto* holder = _holder.get();
+  return holder ? holder->transform() : nullptr;
+}
+
+Vec3 CharacterManager::QueuePosition(int index) const {
+  Vec3 position = _initialPosition + _spawnDirection.Normalized() * _spawnSpacing * static_cast<float>(index);
+  if (index == 0) return position;
+  const float side = index % 2 == 1 ? 1.0f : -1.0f;
+  const float distance = 1 + kSideSpread * platform::random::Value01();
+  return position + Vec3{1, 0, 0} * side * distance;
+}
+
+void CharacterManager::Initialize(int characterCount, const std::string& episodeId) {
+  _characters.clear();
+  _namePool.clear();
+  std::vector<int> tracks = AnimationTracksFor(episodeId);
+  Extensions::Shuffle(tracks);
+  for (int i = 0; i < characterCount; ++i) {
+    if (_namePool.empty()) _namePool = CharacterNames();
+    const int pick = platform::random::IntRange(0, static_cast<int>(_namePool.size()));
+    CharacterController* character = SpawnCharacter(_namePool[static_cast<size_t>(pick)]);
+    _namePool.erase(_namePool.begin() + pick);
+    character->transform()->SetPosition(QueuePosition(i));
+    character->SetInitialValues(i, tracks[static_cast<size_t>(i) % tracks.size()]);
+    _characters.emplace_back(character);
+  }
+}
+
+CharacterController* CharacterManager::SpawnCharacter(const std::string& name) {
+  platform::GameObject* model = platform::Prefabs::Instantiate("Characters/" + name, holder());
+  CharacterController* controller = model ? model->GetComponent<CharacterController>() : nullptr;
+  if (controller) return controller;
+  // A missing or broken model still takes its place in the queue, so the level goes on.
+  LogManager::LogError(this, "character " + name + " has no model with a CharacterController; using a bare one");
+  if (model) platform::Destroy(model);
+  return platform::GameObject::Create(name, holder())->AddComponent<CharacterController>();
+}
+
+void CharacterManager::OrderEnded(const Order& prevOrder) {
+  CharacterController* front = _characters.empty() ? nullptr : _characters.front().get();
+  if (!front) return;
+  _leaving = front;
+  front->Exit(prevOrder);
+  _exitToken = front->OnExited.Add(this, [this](CharacterController* c) { CharacterExited(c); });
+  _contactToken = front->OnContactedPackage.Add(this, [this](platform::Transform* t) { ContactedPackage(t); });
+}
+
+void CharacterManager::ContactedPackage(platform::Transform* transform) {
+  if (auto* leaving = _leaving.get()) leaving->OnContactedPackage.Remove(_contactToken);
+  _contactToken = {};
+  if (_packageManager) _packageManager->OnCharacterContact(transform);
+  for (size_t j = 1; j < _characters.size(); ++j) {
+    CharacterController* customer = _characters[j].get();
+    if (!customer) continue;
+    const bool willOrder = j == 1;
+    std::function<void()> arrived;
+    if (willOrder) arrived = [this] { OnCharacterEntered.Invoke(); };
+    customer->MoveToPosition(QueuePosition(static_cast<int>(j) - 1), kMoveUpDuration, willOrder, std::move(arrived));
+  }
+}
+
+void CharacterManager::CharacterExited(CharacterController*) {
+  if (auto* leaving = _leaving.get()) leaving->OnExited.Remove(_exitToken);
+  _exitToken = {};
+  _leaving.Reset();
+  if (_characters.empty()) return;
+  CharacterController* front = _characters.front().get();
+  _characters.erase(_characters.begin());
+  if (front) platform::Destroy(front->gameObject());
+  OnCharacterExited.Invoke();
+  if (_packageManager) _packageManager->CharacterExited(_characters.empty());
+}
+
+void CharacterManager::_dropTarget_OnFoodItemRejected() {
+  if (_characters.empty()) return;
+  if (auto* front = _characters.front().get()) front->ItemRejected();
+}

@@ -1,0 +1,353 @@
+#include "level/flow/LevelManager.h"
+
+#include <numeric>
+
+#include "audio/AudioManager.h"
+#include "audio/HapticManager.h"
+#include "data/GameConfigManager.h"
+#include "data/GameDataManager.h"
+#include "data/PersistenceManager.h"
+#include "data/PrefabManager.h"
+#include "frame/GameInstaller.h"
+#include "frame/LogManager.h"
+#include "frame/TransitionCanvas.h"
+#include "frame/VeltSceneManager.h"
+#include "level/characters/CharacterManager.h"
+#include "level/flow/Money.h"
+#include "level/orders/OrderManager.h"
+#include "level/progress/MoneyDisplay.h"
+#include "level/slots/DropTarget.h"
+#include "level/slots/SlotManager.h"
+#include "popups/InfoText.h"
+#include "popups/LevelEndPopupRequests.h"
+#include "popups/PopupManager.h"
+
+using Game::Audio::AudioType;
+
+// Services of Parts that join the Game scene later; resolved by type when they are there.
+namespace Ads {
+class AdManager;
+}
+namespace Helpers::AnalyticsManager {
+class AnalyticsManager;
+}
+class OfferManager;
+class TutorialManager;
+class UpdatePopupRequest;
+class RatePopupRequest;
+
+using Game::Audio::AudioManager;
+
+namespace {
+// Adds a handler that removes itself on its first call.
+void AddOnce(platform::Event<>& event, const platform::Object* owner, std::function<void()> handler) {
+  auto token = std::make_shared<platform::Event<>::Token>();
+  auto* target = &event;
+  *token = event.Add(owner, [target, token, handler = std::move(handler)] {
+    target->Remove(*token);
+    handler();
+  });
+}
+}  // namespace
+
+// --- scene set-up ------------------------------------------------------------------------------
+
+void LevelManager::OnInject(CharacterManager* characterManager, OrderManager* orderManager, SlotManager* slotManager,
+                            GameDataManager* gameDataManager, PopupManager* popupManager, DropTarget* dropTarget,
+                            Config::GameConfigManager* gameConfigManager, PrefabManager* prefabManager,
+                            TransitionCanvas* transitionCanvas, PersistenceManager* persistenceManager) {
+  _characterManager = characterManager;
+  _orderManager = orderManager;
+  _slotManager = slotManager;
+  _gameDataManager = gameDataManager;
+  _popupManager = popupManager;
+  _dropTarget = dropTarget;
+  _gameConfigManager = gameConfigManager;
+  _prefabManager = prefabManager;
+  _transitionCanvas = transitionCanvas;
+  _persistenceManager = persistenceManager;
+  _dropTarget->OnFoodItemRejected.Add(this, [this] { ++_wrongItemsDropped; });
+}
+
+void LevelManager::Awake() {
+  // The rest of the set-up waits until every object of the scene has its services.
+  _episodeProgress = _gameDataManager ? _gameDataManager->episodeProgress() : nullptr;
+  if (!_episodeProgress) {
+    LogManager::LogError(this, "no current episode: the level cannot be set up");
+    return;
+  }
+  if (_prefabManager) _prefabManager->LoadPrefabDataFor(_episodeProgress->episodeId());
+  if (GameData* data = _gameDataManager->gameData())
+    for (const auto& episode : data->episodeProgresses())
+      if (episode) episode->ClearFoodReferences();
+  _episodeProgress->OnPrefabDataLoaded();
+  if (_episodeProgress->foodItems()) _slotManager->Initialize(*_episodeProgress->foodItems());
+  _moneyDisplay = platform::FindObjectOfType<MoneyDisplay>();
+  _setUp = true;
+}
+
+void LevelManager::Start() {
+  if (_setUp) LoadLevel();
+}
+
+// --- level load --------------------------------------------------------------------------------
+
+void LevelManager::LoadLevel() {
+  if (auto* audio = AudioManager::instance.get()) {
+    audio->Stop(AudioType::TimeProgress, 0);
+    audio->Play(static_cast<AudioType>(_gameDataManager->GetEpisodeAudioType()), true, 1, 1);
+  }
+  _earnedMoney = 0;
+  _orderItemsDropped = 0;
+  _wrongItemsDropped = 0;
+  _startedLevel = false;
+
+  _levelData = _gameDataManager->GetLevelData();
+  _orders = _levelData ? _levelData->CreateOrders() : std::vector<std::shared_ptr<Order>>{};
+  _totalNoOrderItemsInLevel = std::accumulate(_orders.begin(), _orders.end(), 0,
+                                              [](int sum, const auto& order) { return sum + order->totalItemCount(); });
+  OnLevelLoadStart.Invoke();
+
+  if (_gameDataManager->ShouldPresentOffer() && PresentOffer(false)) return;
+  _characterManager->Initialize(static_cast<int>(_orders.size()), _episodeProgress->episodeId());
+  platform::SceneManager::ReleaseUnusedAssets();
+  CheckPopups();
+}
+
+void LevelManager::CheckPopups() {
+  bool updateAvailable = false, updateNecessary = false;
+  std::string targetVersion;
+  if (_gameConfigManager) _gameConfigManager->IsUpdateAvailable(updateAvailable, updateNecessary, targetVersion);
+  GameData* data = _gameDataManager->gameData();
+  const bool askedBefore = data && data->lastAskedUpdateVersion() == targetVersion;
+  if (updateAvailable && (!askedBefore || updateNecessary)) {
+    // The version is saved as asked only once the popup can be shown.
+    LogManager::Log(this, "the update popup is not available: update " + targetVersion + " not presented");
+  }
+
+  if (_gameDataManager->gameOver()) _popupManager->Present(std::make_shared<ComingSoonPopupRequest>(), true);
+
+  if (data && _episodeProgress->isFirstEpisode() && _episodeProgress->currentLevel() == 4 && !data->askedToRate())
+    LogManager::Log(this, "the rating popup is not available: rating not asked");
+}
+
+// --- play --------------------------------------------------------------------------------------
+
+void LevelManager::PlayTapped() {
+  if (_startedLevel || !_levelData) return;
+  _startedLevel = true;
+  OnLevelStarted.Invoke();
+  if (auto* audio = AudioManager::instance.get()) audio->Play(AudioType::TimeProgressStart, false, 0, 1);
+  StartOrder();
+  ReportAnalytics("LevelStartEvent");
+  if (_episodeProgress->hasTutorial()) ShowTutorial();
+  HapticManager::MediumImpact();
+}
+
+void LevelManager::StartOrder() {
+  if (_orders.empty()) return;
+  _orderManager->StartOrder(_orders.front());
+  _orderEndedToken = _orderManager->OnOrderEnded.Add(this, [this](float p) { _orderManager_OnOrderEnded(p); });
+  _itemDroppedToken = _orderManager->OnOrderItemDropped.Add(
+      this, [this](const std::shared_ptr<FoodItem>& food) { _orderManager_OnOrderItemDropped(food); });
+}
+
+void LevelManager::_orderManager_OnOrderItemDropped(const std::shared_ptr<FoodItem>& food) {
+  if (food) _earnedMoney += food->price;
+  ++_orderItemsDropped;
+  OnStarProgressChanged.Invoke(static_cast<float>(_orderItemsDropped) /
+                               static_cast<float>(_totalNoOrderItemsInLevel));
+}
+
+void LevelManager::_orderManager_OnOrderEnded(float) {
+  if (_orders.empty()) return;
+  std::shared_ptr<Order> ended = _orders.front();
+  _orders.erase(_orders.begin());
+  _orderManager->OnOrderEnded.Remove(_orderEndedToken);
+  _orderManager->OnOrderItemDropped.Remove(_itemDroppedToken);
+  _characterManager->OrderEnded(*ended);
+  if (!_orders.empty()) {
+    AddOnce(_characterManager->OnCharacterEntered, this, [this] { StartOrder(); });
+  } else {
+    AddOnce(_characterManager->OnCharacterExited, this, [this] { HandleLevelEnd(); });
+  }
+}
+
+// --- level end ---------------------------------------------------------------------------------
+
+int LevelManager::StarCountFor(float progress, const std::array<float, 3>& thresholds) {
+  int stars = 0;
+  for (size_t i = 0; i < thresholds.size(); ++i)
+    if (progress >= thresholds[i]) stars = static_cast<int>(i) + 1;
+  return stars;
+}
+
+void LevelManager::HandleLevelEnd() {
+  OnLevelEnded.Invoke();
+  const float progress = _totalNoOrderItemsInLevel > 0 ? static_cast<float>(_orderItemsDropped) /
+                                                             static_cast<float>(_totalNoOrderItemsInLevel)
+                                                       : 0.0f;
+  const int stars = StarCountFor(progress, _levelData->starTresholds());
+  LogManager::Log(this, "level ended with " + std::to_string(stars) + " stars");
+  if (stars == 0) {
+    HandleLevelFail(progress);
+  } else {
+    HandleLevelSuccess(stars, progress);
+  }
+}
+
+void LevelManager::HandleLevelFail(float) {
+  ReportAnalytics("LevelFailEvent");
+  auto request = std::make_shared<FailPopupRequest>(_episodeProgress);
+  request->setShouldDismiss(false);
+  AddOnce(request->OnCloseClicked, this, [this] { Reload(); });
+  _popupManager->Present(request, true);
+}
+
+void LevelManager::HandleLevelSuccess(int starCount, float) {
+  ReportAnalytics("LevelCompleteEvent");
+  _gameDataManager->LevelPassed();
+  _gameDataManager->MoneyEarned(_earnedMoney);
+
+  _successPopReq = std::make_shared<SuccessPopupRequest>(starCount, TruncateTowardZero(_earnedMoney), _episodeProgress);
+  _successPopReq->setShouldDismiss(false);
+  _successPopReq->setNewFoodItem(_episodeProgress->foodItemToUnlock());
+  if (_successPopReq->hasNewFood()) _episodeProgress->FoodUnlocked(_successPopReq->newFoodItem()->id());
+  _successPopReq->OnCloseClicked.Add(this, [this] { SkipTapped(); });
+  _successPopReq->OnClaimClicked.Add(this, [this] { ClaimTapped(); });
+  _popupManager->Present(_successPopReq, true);
+}
+
+void LevelManager::SkipTapped() {
+  if (!_successPopReq) return;
+  _successPopReq->setButtonsEnabled(false);
+  ShowMoneyClaimAnimation(false);
+  ReportAnalytics("RefusedReward");
+}
+
+void LevelManager::ClaimTapped() {
+  if (!_successPopReq) return;
+  if (_successPopReq->hasNewFood()) {
+    _successPopReq->setButtonsEnabled(false);
+    ShowMoneyClaimAnimation(true);
+    return;
+  }
+  ReportAnalytics("RewardedAdClick");
+  if (!IsRewardedReady()) {
+    if (auto* toast = InfoText::instance.get()) toast->Show(InfoText::Type::NoRewarded);
+    return;
+  }
+  _successPopReq->setButtonsEnabled(false);
+  ShowRewardedAd();
+}
+
+void LevelManager::OnRewardedResult(bool completed) {
+  if (!_successPopReq) return;
+  if (!completed) {
+    _successPopReq->setButtonsEnabled(true);
+    return;
+  }
+  _episodeProgress->DidWatchRewarded();
+  _gameDataManager->MoneyEarned(_earnedMoney);
+  _successPopReq->OnClaimClicked.Clear();
+  ShowMoneyClaimAnimation(true);
+}
+
+void LevelManager::ShowMoneyClaimAnimation(bool isDouble) {
+  // Subscribed first: the claim animation may report its end at once.
+  _popupManager->OnMoneyClaimAnimEnded.Remove(_claimAnimToken);
+  _claimAnimToken = _popupManager->OnMoneyClaimAnimEnded.Add(this, [this] { _popupManager_OnMoneyClaimAnimEnded(); });
+  _popupManager->ShowMoneyClaimAnimation(isDouble);
+  if (auto* display = _moneyDisplay.get()) display->AnimateToCurrentMoney();
+}
+
+void LevelManager::_popupManager_OnMoneyClaimAnimEnded() {
+  _popupManager->OnMoneyClaimAnimEnded.Remove(_claimAnimToken);
+  _claimAnimToken = {};
+  if (_episodeProgress->hasOfferNow() && PresentOffer(true)) return;
+  if (_episodeProgress->hasMoreLevels()) {
+    Reload();
+    return;
+  }
+  if (!_successPopReq) return;
+  AddOnce(_successPopReq->OnDismissed, this, [this] { ShowNewEpisodePopup(); });
+  _successPopReq->Dismiss.Invoke();
+}
+
+void LevelManager::ShowNewEpisodePopup() {
+  std::shared_ptr<EpisodeProgressData> current = _gameDataManager->episodeProgress();
+  if (!current || current->episodeId() == _episodeProgress->episodeId()) {
+    _popupManager->Present(std::make_shared<ComingSoonPopupRequest>(), true);
+    return;
+  }
+  auto request = std::make_shared<NewEpisodePopupRequest>(
+      _prefabManager ? _prefabManager->GetEpisodeDataFor(current->episodeId()) : nullptr);
+  request->setShouldDismiss(false);
+  std::weak_ptr<NewEpisodePopupRequest> weak = request;
+  AddOnce(request->OnCloseClicked, this, [this, weak] {
+    if (auto r = weak.lock()) r->setButtonsEnabled(false);
+    Reload();
+  });
+  _popupManager->Present(request, true);
+}
+
+// --- reload ------------------------------------------------------------------------------------
+
+void LevelManager::Reload() {
+  LogManager::Log(this, "reload");
+  if (_episodeProgress->hasMoreLevels()) {
+    platform::ObjectRef<LevelManager> self(this);
+    auto reloadInPlace = [self] {
+      LevelManager* manager = self.get();
+      if (!manager) return;
+      manager->LoadLevel();
+      if (manager->_persistenceManager) manager->_persistenceManager->SaveToDisk();
+      if (auto* fade = manager->_transitionCanvas) fade->Hide();
+    };
+    if (_transitionCanvas) {
+      _transitionCanvas->Show(reloadInPlace);
+    } else {
+      reloadInPlace();
+    }
+    return;
+  }
+  if (!VeltSceneManager::instance) {
+    LogManager::LogError(this, "no scene manager: the Game scene cannot be reloaded");
+    return;
+  }
+  VeltSceneManager::instance->LoadSceneAsync(
+      VeltScene::Game, SceneLoadDelegate::NewBuilder().SetAllowSceneActivation(true).SetUseLoadTransition(true).Build());
+}
+
+// --- services of later Parts -----------------------------------------------------------------
+
+template <class Service>
+bool LevelManager::ServiceAvailable(const char* serviceName, const char* call) {
+  platform::di::Container* container = GameInstaller::GameInstallerContainer;
+  if (container && container->TryResolve<Service>()) return true;
+  LogManager::Log(this, std::string(serviceName) + " is not available: " + call + " skipped");
+  return false;
+}
+
+bool LevelManager::PresentOffer(bool) {
+  // The truck's calls join here with the offer manager.
+  ServiceAvailable<OfferManager>("OfferManager", "PresentOffer");
+  return false;
+}
+
+void LevelManager::ShowTutorial() { ServiceAvailable<TutorialManager>("TutorialManager", "ShowTutorial"); }
+
+bool LevelManager::IsRewardedReady() {
+  ServiceAvailable<Ads::AdManager>("AdManager", "IsRewardedReady");
+  return false;
+}
+
+void LevelManager::ShowRewardedAd() {
+  if (!ServiceAvailable<Ads::AdManager>("AdManager", "ShowRewardedAd")) {
+    _successPopReq->setButtonsEnabled(true);
+  }
+}
+
+void LevelManager::ReportAnalytics(const std::string& event) {
+  ServiceAvailable<Helpers::AnalyticsManager::AnalyticsManager>("AnalyticsManager", event.c_str());
+}

@@ -1,0 +1,71 @@
+#include "level/package/PackageController.h"
+
+#include "audio/AudioManager.h"
+#include "audio/HapticManager.h"
+#include "platform/anim/AnimationEvents.h"
+#include "platform/anim/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+
+using Game::Audio::AudioType;
+
+using platform::Vec3;
+
+void PackageController::RegisterAnimationEvents() {
+  using platform::anim::AnimationEvents;
+  AnimationEvents::Register<PackageController>("EnableOrderDroppedParticle",
+                                               &PackageController::EnableOrderDroppedParticle);
+  AnimationEvents::Register<PackageController>("PlaceOnCounter", &PackageController::PlaceOnCounter);
+}
+
+void PackageController::OnInject() {
+  _renderer = GetComponentInChildren<platform::render::SpriteRenderer>(true);
+  _animator = GetComponent<platform::anim::Animator>();
+  _camera = platform::render::Camera::main();
+  _initialPositon = transform()->position();
+  _initialRotation = transform()->rotation();
+  _initialScale = transform()->localScale();
+}
+
+platform::render::Camera* PackageController::camera() const {
+  if (!_camera) _camera = platform::render::Camera::main();
+  return _camera.get();
+}
+
+platform::Rect PackageController::getScreenRect() const {
+  auto* renderer = _renderer.get();
+  auto* cam = camera();
+  if (!renderer || !cam) return {};
+  const platform::Bounds bounds = renderer->bounds();
+  const Vec3 min = cam->WorldToScreenPoint(bounds.min());
+  const Vec3 max = cam->WorldToScreenPoint(bounds.max());
+  return {min.x, min.y, max.x - min.x, max.y - min.y};
+}
+
+void PackageController::OrderDropped() {
+  if (auto* animator = _animator.get()) animator->SetTrigger("animate");
+}
+
+void PackageController::AnimateCreation() {
+  if (auto* animator = _animator.get()) animator->SetTrigger("creation");
+  if (auto* audio = Game::Audio::AudioManager::instance.get()) audio->Play(AudioType::NewPaperBag);
+  HapticManager::HeavyImpact();
+}
+
+void PackageController::ResetTransform() {
+  if (auto* particle = _orderDroppedParticle.get()) particle->SetActive(false);
+  PlaceOnCounter();
+}
+
+void PackageController::PlaceOnCounter() {
+  transform()->SetPosition(_initialPositon);
+  transform()->SetRotation(_initialRotation);
+  transform()->SetLocalScale(_initialScale);
+}
+
+void PackageController::EnableOrderDroppedParticle() {
+  auto* particle = _orderDroppedParticle.get();
+  if (!particle) return;
+  particle->SetActive(false);
+  particle->SetActive(true);
+}
