@@ -3,9 +3,17 @@
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
 #include "frame/Extensions.h"
+#include "platform/anim/AnimationEvents.h"
 #include "platform/anim/Animator.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Canvas.h"
+#include "popups/ClaimCoin.h"
+
+void MoneyClaimAnimation::Awake() {
+  ClaimCoin::RegisterAnimatableProperties();
+  platform::anim::AnimationEvents::Register<MoneyClaimAnimation>("MoneyClaimAnimationEnded",
+                                                                 &MoneyClaimAnimation::MoneyClaimAnimationEnded);
+}
 
 void MoneyClaimAnimation::Start() {
   if (_placed) return;

@@ -20,6 +20,7 @@ class MoneyClaimAnimation : public platform::Component {
 
   platform::Event<> OnAnimationEnded;
 
+  void Awake() override;
   void Start() override;
 
  private:

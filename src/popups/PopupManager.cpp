@@ -4,10 +4,7 @@
 
 #include "frame/Extensions.h"
 #include "frame/LogManager.h"
-#if __has_include("level/flow/LevelManager.h")
 #include "level/flow/LevelManager.h"
-#define QUOBBLE_HAS_LEVEL_MANAGER 1
-#endif
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTweens.h"
 #include "popups/MoneyClaimAnimation.h"
@@ -17,9 +14,7 @@ void PopupManager::SetDimmer(platform::ui::Image* dimmer) { _dimmer = dimmer; }
 
 void PopupManager::OnInject(LevelManager* levelManager) {
   _levelManager = levelManager;
-#ifdef QUOBBLE_HAS_LEVEL_MANAGER
   if (_levelManager) _levelManager->OnLevelLoadStart.Add(this, [this] { _levelManager_OnLevelLoadStart(); });
-#endif
 
   if (platform::ui::Image* dimmer = _dimmer.get()) {
     _dimmerInitialAlpha = dimmer->color().a;

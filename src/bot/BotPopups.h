@@ -1,0 +1,46 @@
+#pragma once
+// What the player bot does when a popup is up: it looks at the screen as a player would (which panel
+// shows, which of its buttons are on screen, whether the toast says the video cannot load) and taps
+// by synthetic pointer input only, after a short reaction time.
+//
+//   BotPopups popups({.skipDoubling = false});
+//   if (popups.Step(deltaTime)) return;  // a popup is up: leave the level alone this frame
+#include <string>
+
+#include "platform/core/Math.h"
+
+class PopupManager;
+
+namespace bot {
+
+class BotPopups {
+ public:
+  struct Style {
+    // Seconds between seeing a button and tapping it.
+    float reactionTime = 0.6f;
+    // Skip the doubled claim at once instead of trying the video first.
+    bool skipDoubling = false;
+  };
+
+  BotPopups() = default;
+  explicit BotPopups(Style style) : _style(style) {}
+
+  // Once per frame. True while a popup or the claim animation covers the level.
+  bool Step(float deltaTime);
+
+  // What the bot last tapped ("claim", "skip", "try again", "play", "close"); empty before the first tap.
+  const std::string& lastAction() const { return _lastAction; }
+  int taps() const { return _taps; }
+
+ private:
+  bool TapWhenReady(const char* action, platform::Vec2 screenPoint, float deltaTime);
+
+  Style _style;
+  float _waited = 0;
+  std::string _pending;
+  std::string _lastAction;
+  int _taps = 0;
+  bool _triedDoubling = false;
+};
+
+}  // namespace bot
