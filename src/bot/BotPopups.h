@@ -41,6 +41,9 @@ class BotPopups {
   std::string _lastAction;
   int _taps = 0;
   bool _triedDoubling = false;
+  // This popup has had its answer; the bot waits for it to go.
+  bool _handled = false;
+  const void* _seenRequest = nullptr;
 };
 
 }  // namespace bot

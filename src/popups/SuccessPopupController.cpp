@@ -45,6 +45,10 @@ void SuccessPopupController::SetParts(const Parts& parts) {
 
 ButtonBase* SuccessPopupController::claimButton() const { return _claimButton.get(); }
 ButtonBase* SuccessPopupController::skipButton() const { return _skipButton.get(); }
+bool SuccessPopupController::hasGiftShown() const {
+  platform::GameObject* gift = _newContainer.get();
+  return gift && gift->activeInHierarchy();
+}
 platform::anim::Animator* SuccessPopupController::animator() const { return _animator.get(); }
 
 SuccessPopupRequest* SuccessPopupController::successRequest() const {

@@ -45,6 +45,8 @@ class SuccessPopupController : public PopupBase {
   static void RegisterAnimationEvents();
 
   ButtonBase* claimButton() const;
+  // The gifted food's area is on screen (the claim is then the only way on).
+  bool hasGiftShown() const;
   ButtonBase* skipButton() const;
   platform::anim::Animator* animator() const;
 

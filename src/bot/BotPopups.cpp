@@ -1,0 +1,102 @@
+#include "bot/BotPopups.h"
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "popups/ButtonBase.h"
+#include "popups/ComingSoonPopupController.h"
+#include "popups/FailPopupController.h"
+#include "popups/InfoText.h"
+#include "popups/NewEpisodePopupController.h"
+#include "popups/PopupManager.h"
+#include "popups/SuccessPopupController.h"
+
+namespace bot {
+namespace {
+
+using platform::ui::RectTransform;
+
+// Where a button shows on the screen; false when it is not on screen at all.
+bool ScreenPointOf(const ButtonBase* button, platform::Vec2& point) {
+  if (!button || !button->gameObject()->activeInHierarchy()) return false;
+  auto* rect = RectTransform::Of(button->gameObject());
+  if (!rect) return false;
+  auto* canvas = button->GetComponentInParent<platform::ui::Canvas>();
+  const platform::render::Camera* camera = nullptr;
+  if (canvas && canvas->rootCanvas()->renderMode() != platform::ui::RenderMode::ScreenSpaceOverlay)
+    camera = canvas->rootCanvas()->worldCamera();
+  const platform::Rect box = platform::ui::ScreenRectOf(rect, camera);
+  if (box.width <= 1 || box.height <= 1) return false;
+  point = {box.x + box.width / 2, box.y + box.height / 2};
+  return true;
+}
+
+bool ToastShowing() {
+  InfoText* toast = InfoText::instance.get();
+  return toast && toast->visible();
+}
+
+}  // namespace
+
+bool BotPopups::TapWhenReady(const char* action, platform::Vec2 screenPoint, float deltaTime) {
+  if (_pending != action) {
+    _pending = action;
+    _waited = 0;
+  }
+  _waited += deltaTime;
+  if (_waited < _style.reactionTime) return false;
+  platform::Input::ScriptTap(screenPoint);
+  _lastAction = action;
+  ++_taps;
+  _pending.clear();
+  _waited = 0;
+  return true;
+}
+
+bool BotPopups::Step(float deltaTime) {
+  PopupManager* manager = platform::FindObjectOfType<PopupManager>();
+  if (!manager) return false;
+  platform::ui::Image* dimmer = manager->dimmer();
+  const bool dimmed = dimmer && dimmer->gameObject()->activeInHierarchy();
+  PopupBase* panel = manager->currentPopup();
+  if (!panel) {
+    _pending.clear();
+    return dimmed;
+  }
+  // A new popup: start afresh.
+  if (panel->request().get() != _seenRequest) {
+    _seenRequest = panel->request().get();
+    _triedDoubling = false;
+    _handled = false;
+    _pending.clear();
+  }
+  // Still scaling in or out: a player waits for it to settle.
+  if (!panel->isVisible() || _handled) return true;
+
+  platform::Vec2 point;
+  if (auto* success = dynamic_cast<SuccessPopupController*>(panel)) {
+    const bool gift = success->hasGiftShown();
+    if (gift || (!_style.skipDoubling && !_triedDoubling)) {
+      // With a gift the claim is the way on; without, the doubled claim is worth a try.
+      if (ScreenPointOf(success->claimButton(), point) && TapWhenReady("claim", point, deltaTime)) {
+        _triedDoubling = true;
+        _handled = gift;
+      }
+    } else if (!ToastShowing() && ScreenPointOf(success->skipButton(), point)) {
+      if (TapWhenReady("skip", point, deltaTime)) _handled = true;
+    }
+  } else if (auto* fail = dynamic_cast<FailPopupController*>(panel)) {
+    if (ScreenPointOf(fail->tryButton(), point) && TapWhenReady("try again", point, deltaTime)) _handled = true;
+  } else if (auto* newEpisode = dynamic_cast<NewEpisodePopupController*>(panel)) {
+    if (ScreenPointOf(newEpisode->playButton(), point) && TapWhenReady("play", point, deltaTime)) _handled = true;
+  } else if (dynamic_cast<ComingSoonPopupController*>(panel)) {
+    // Every episode is played: nothing more to do here.
+  } else if (ScreenPointOf(panel->closeButton(), point)) {
+    TapWhenReady("close", point, deltaTime);
+  }
+  return true;
+}
+
+}  // namespace bot
