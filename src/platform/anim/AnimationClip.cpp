@@ -96,6 +96,10 @@ bool ParseTrack(const Json& json, AnimationTrack& track, std::string& error) {
   track.binding = binding->get<std::string>();
   if (!ReadInterpolation(json, track.interpolation))
     return Fail(error, "has an unknown \"interpolation\" (linear, smooth or constant)");
+  if (auto optional = json.find("optional"); optional != json.end()) {
+    if (!optional->is_boolean()) return Fail(error, "has an \"optional\" that is not true or false");
+    track.optional = optional->get<bool>();
+  }
   auto keysJson = json.find("keys");
   if (keysJson == json.end() || !keysJson->is_array() || keysJson->empty()) return Fail(error, "has no \"keys\"");
 

@@ -19,6 +19,9 @@ struct AnimationTrack {
   std::string binding;  // "path:Type.member", as written
   TrackKind kind = TrackKind::Float;
   Interpolation interpolation = Interpolation::Linear;
+  // A controller shared by rigs that differ (a female and a male face) names parts some rigs lack:
+  // an optional track whose child or component is missing is left out without a report.
+  bool optional = false;
   AnimationCurve curve;                        // Float: Linear and Smooth
   std::vector<float> times;                    // every kind: key times, ascending
   std::vector<float> floatValues;              // Float with Constant

@@ -249,7 +249,7 @@ Animator::BoundTrack Animator::BindTrack(const AnimationTrack& track) {
   };
   if (!ParseBindingAddress(track.binding, address)) return fail("not a \"path:Type.property\" address");
   Transform* where = address.path.empty() ? transform() : transform()->Find(address.path);
-  if (!where) return fail("no such child");
+  if (!where) return track.optional ? BoundTrack{} : fail("no such child");
   ResolvedProperty resolved = PropertyBindings::Resolve(address.type, address.member);
   if (!resolved.property) return fail("no such animatable property");
   PropertyKind wanted = track.kind == TrackKind::Float  ? PropertyKind::Floats
@@ -257,7 +257,7 @@ Animator::BoundTrack Animator::BindTrack(const AnimationTrack& track) {
                                                         : PropertyKind::String;
   if (resolved.property->kind != wanted) return fail("the keys do not fit the property's kind");
   Component* target = PropertyBindings::FindTarget(address.type, *where->gameObject());
-  if (!target) return fail("the object has no such component");
+  if (!target) return track.optional ? BoundTrack{} : fail("the object has no such component");
   for (size_t g = 0; g < groups_.size(); ++g)
     if (groups_[g].target.get() == target && groups_[g].property == resolved.property)
       return {static_cast<int>(g), resolved.channel};

@@ -183,3 +183,33 @@ TEST_F(SamplingTest, ATargetDestroyedMeanwhileIsSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// One controller for rigs that differ: a track marked optional binds where its part exists and is
+// left out quietly elsewhere, while a mistake in what it names is still reported.
+TEST_F(SamplingTest, AnOptionalTrackIsLeftOutQuietlyWhereItsPartIsMissing) {
+  testing_support::LogCapture log;
+  Add(R"({
+    "clips": {"C": {"loop": true, "length": 1, "tracks": [
+      {"binding": "Body/Face:Widget.Offset", "optional": true, "keys": [[0, 2], [1, 2]]},
+      {"binding": "Body/Other:Widget.Offset", "optional": true, "keys": [[0, 3], [1, 3]]},
+      {"binding": "Body:Widget.Offset", "optional": true, "keys": [[0, 4], [1, 4]]},
+      {"binding": "Body/Face:Widget.missing", "optional": true, "keys": [[0, 5], [1, 5]]}
+    ]}},
+    "states": [{"name": "S", "clip": "C"}]})");
+  Step();
+  EXPECT_FLOAT_EQ(widget->Offset, 2);
+  EXPECT_FALSE(log.Contains("Body/Other"));
+  EXPECT_FALSE(log.Contains("\"Body:Widget.Offset\""));
+  EXPECT_TRUE(log.Contains("Widget.missing"));
+
+  std::vector<std::string> errors;
+  anim_test::Controller(R"({
+    "clips": {"C": {"tracks": [{"binding": "Transform.localScale.x", "optional": "yes", "keys": [[0, 1]]}]}},
+    "states": [{"name": "S", "clip": "C"}]})", &errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("optional"), std::string::npos);
+}
+
+}  // namespace
