@@ -2,7 +2,7 @@
 reads (resources/Characters/<Name>/rig.json): every part's picture, pivot, parent and place.
 
 World units: PPU pixels of the drawing make one unit, y up. The hierarchy (object names are the
-prefab contract, see docs/customers.md):
+prefab contract, see tools/customers/README.md):
 
   <Name>                     root at the feet
     Model                    moved by the exit clips; carries the face animator
