@@ -20,6 +20,9 @@ from svg import doc
 import draw
 
 PPU = 500.0
+# The pictures are baked at this share of the drawing's size: 300 texture pixels per unit, about
+# the 1:1 size of a front customer on the 1080 x 1920 reference layout.
+TEXTURE_SCALE = 0.6
 # Layer depths along the camera's view (smaller = nearer), local to each parent.
 Z = {"LegL": 0.0, "LegR": 0.0, "Torso": -0.002, "Body": 0.0, "ArmL": -0.001, "ArmR": -0.001, "Head": -0.0015,
      "HairBack": 0.003, "Eyes": -0.0004, "Mouth": -0.0004, "Hair": -0.0007, "Eyebrows": -0.001, "BagHolder": -0.12}
@@ -31,9 +34,13 @@ def crop(box):
     return x0, y0, x1 - x0, y1 - y0
 
 
+def baked(n):
+    return int(round(n * TEXTURE_SCALE))
+
+
 def part_svg(body, box, defs=""):
     x0, y0, w, h = crop(box)
-    return doc(w, h, body, view=f"{x0} {y0} {w} {h}", defs=defs), (x0, y0, w, h)
+    return doc(baked(w), baked(h), body, view=f"{x0} {y0} {w} {h}", defs=defs), (x0, y0, w, h)
 
 
 def pivot_of(frame, joint):
@@ -83,7 +90,7 @@ def build(p):
         add("Hair", "Head", "hair", front, box, joint, neck)
     for part, obj, kind in (("eyes", "Eyes", "Eyes"), ("eyebrows", "Eyebrows", "Eyebrows"), ("mouth", "Mouth", "Mouth")):
         body, w, h, cell = draw.strip(p, part)
-        files[f"Characters/{name}/{part}"] = doc(w, h, body)
+        files[f"Characters/{name}/{part}"] = doc(baked(w), baked(h), body, view=f"0 0 {w} {h}")
         cy = j.head_cy + p["head_h"] * FACE_Y[part]
         face.append({"name": obj, "parent": "Head", "type": kind, "texture": f"Characters/{name}/{part}",
                      "material": f"{name}_{part}", "size": [round(w / PPU, 5), round(cell / PPU, 5)],
@@ -94,7 +101,7 @@ def build(p):
         index = 5
     elif p["gender"] == "Male" and index >= 5:
         index += 1  # Male6 and Male7 follow the two Male5 variants
-    rig = {"name": name, "type": p["gender"], "characterIndex": index, "pixelsPerUnit": PPU,
+    rig = {"name": name, "type": p["gender"], "characterIndex": index, "pixelsPerUnit": PPU * TEXTURE_SCALE,
            "height": round(-(j.head_cy - p["head_h"]) / PPU, 4), "parts": parts, "face": face,
            "packageHolder": "Model/Torso/BagHolder"}
     return files, rig

@@ -95,7 +95,7 @@ def render(root, names):
     row_h = cell_h + len(EXPRESSIONS) * 0 + face_h + 40
     height = 90 + rows * row_h
     body = ""
-    scale = 0.5
+    scale = 0.5 / 0.6
     for i, rec in enumerate(records):
         cx = 20 + (i % cols) * cell_w + cell_w / 2
         top = 80 + (i // cols) * row_h
@@ -109,7 +109,7 @@ def render(root, names):
         # face close-ups: the head region of the figure at a larger scale, one per expression
         fy = floor + 56
         head = world_of(rec)["Head"][0]
-        fs = 0.34
+        fs = 0.34 / 0.6
         for k, expr in enumerate(EXPRESSIONS):
             fx = cx - cell_w / 2 + 10 + k * ((cell_w - 20) / len(EXPRESSIONS))
             fw = (cell_w - 20) / len(EXPRESSIONS)
