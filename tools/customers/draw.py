@@ -391,7 +391,9 @@ def hair_layers(p):
             front += circle(rx * 0.98 * math.cos(a), cy - ry * 0.15 + ry * 0.95 * math.sin(a), rx * 0.3, h, width=LINE - 1)
         front += cap(rx * 0.95, ry * 0.95, cy, h, f"C{rx * 0.6},{cy - ry * 0.4} {-rx * 0.6},{cy - ry * 0.4} {-rx * 1.04},{cy + ry * 0.1}", width=0)
         for i in range(5):
-            front += circle(-rx * 0.6 + i * rx * 0.3, cy - ry * 0.55, rx * 0.18, h, width=THIN)
+            x, y, rr = -rx * 0.6 + i * rx * 0.3, cy - ry * 0.55, rx * 0.18
+            front += circle(x, y, rr, h, stroke=False)
+            front += line(f"M{x - rr * 0.8},{y + rr * 0.3} A{rr * 0.85},{rr * 0.85} 0 0 1 {x + rr * 0.8},{y + rr * 0.3}", THIN - 1, dk)
     elif st == "pigtails":
         for s in (-1, 1):
             back += path(f"M{s * rx * 0.9},{cy - ry * 0.5} C{s * rx * 1.9},{cy - ry * 0.6} {s * rx * 1.8},{cy + ry * 0.8} {s * rx * 1.5},{cy + ry * 1.3} "
@@ -443,7 +445,9 @@ def hair_layers(p):
             front += circle(rx * 0.85 * math.cos(a), cy - ry * 0.2 + ry * 0.9 * math.sin(a), rx * 0.26, h, width=LINE - 1)
         front += path(f"M{-rx * 0.9},{cy - ry * 0.35} C{-rx * 0.8},{cy - ry * 1.1} {rx * 0.8},{cy - ry * 1.1} {rx * 0.9},{cy - ry * 0.35} Z", h, stroke=False)
         for i in range(4):
-            front += circle(-rx * 0.45 + i * rx * 0.3, cy - ry * 0.62, rx * 0.17, h, width=THIN)
+            x, y, rr = -rx * 0.45 + i * rx * 0.3, cy - ry * 0.62, rx * 0.17
+            front += circle(x, y, rr, h, stroke=False)
+            front += line(f"M{x - rr * 0.8},{y + rr * 0.3} A{rr * 0.85},{rr * 0.85} 0 0 1 {x + rr * 0.8},{y + rr * 0.3}", THIN - 1, dk)
     # accessories over the face
     ex = p["extras"]
     ey = cy + ry * 0.02
