@@ -123,7 +123,7 @@ def main():
         for n in files:
             if n.endswith(".svg"):
                 rel = os.path.relpath(os.path.join(folder, n), ART)[:-4]
-                if rel not in known:
+                if rel not in known and not rel.startswith(readme.CUSTOMERS):
                     print(f"generate: art/{rel}.svg is not produced by the generator", file=sys.stderr)
     print(f"generate: wrote {len(written)} SVG sources")
 

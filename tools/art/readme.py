@@ -197,6 +197,10 @@ Sizes are the baked PNG sizes: the pixels the picture covers on the 1080 x 1920 
 """
 
 
+# Written by tools/make-customers, which documents them itself.
+CUSTOMERS = "Characters/"
+
+
 def sizes(art):
     found = {}
     for d, _, files in os.walk(art):
@@ -234,8 +238,15 @@ def write(art, themes, catalogue, nine):
         why = WHY.get(key, ("", "map card and fallback badge"))[1] if rel.count("/") == 2 else (
             "fallback badge for an episode without a record" if rel.endswith("default_icon") else "the map's \"Coming Soon\" card")
         out += f"| `{rel}` | {w} x {h} | {why} |\n"
+    customers = sorted({k.split("/")[1] for k in found if k.startswith(CUSTOMERS)})
+    if customers:
+        out += ("\n### Customers\n\n`Characters/<Name>/` holds each customer's layered parts (`leg_left`, `leg_right`, "
+                "`body`, `arm_left`, `arm_right`, `head`, `hair_back`, `hair`) and face strips (`eyes`, `eyebrows`, "
+                "`mouth`), baked at 300 pixels per world unit (a front customer's size on the reference layout). "
+                "They are written by `tools/make-customers`, not by this generator; see `tools/customers/README.md`. "
+                f"Customers: {', '.join(customers)}.\n")
     out += "\n### Interface kit, splash, tutorial, icon\n\n| path | size | 9 | use, and why this size |\n|---|---|---|---|\n"
-    for rel in sorted(k for k in found if not k.startswith(("Foods/", "Episodes/"))):
+    for rel in sorted(k for k in found if not k.startswith(("Foods/", "Episodes/", CUSTOMERS))):
         w, h = found[rel]
         why = KIT_WHY.get(rel, "") or "(undocumented: add it to KIT_WHY)"
         out += f"| `{rel}` | {w} x {h} | {'9' if rel in nine else ''} | {why} |\n"
