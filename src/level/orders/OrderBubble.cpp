@@ -19,13 +19,13 @@ OrderBubble::OrderBubble()
 void OrderBubble::Awake() {
   // The stops' keys in ascending order.
   std::sort(_colors.begin(), _colors.end(), [](const ColorStop& a, const ColorStop& b) { return a.key < b.key; });
-  MeasureCountdown();
 }
 
 void OrderBubble::MeasureCountdown() {
   if (_measured) return;
   auto* fill = _countdownInner.get();
   if (!fill) return;
+  // Measured once the canvas has its size: at the first show.
   RectTransform* rect = fill->rectTransform();
   countdownInnerWidth = rect->rect().width - rect->offsetMax().x;
   _measured = true;
