@@ -42,9 +42,9 @@ PlayerBot* PlayerBot::Start(BotStyle style) {
 }
 
 void PlayerBot::Update() {
-  if (_style == BotStyle::Idle) return;
   const float dt = Time::unscaledDeltaTime();
-  if (_popups.Step(dt)) return;
+  // The idle player starts the level and then leaves everything alone, popups included.
+  if (_style != BotStyle::Idle && _popups.Step(dt)) return;
   if (Input::scriptRunning()) return;
   if (_cooldown > 0) {
     _cooldown -= dt;
@@ -61,7 +61,7 @@ bool PlayerBot::Act() {
     LogManager::Log(this, "tapping the glass");
     return true;
   }
-  if (!screen.bubbleShown || !screen.bagCentre) return false;
+  if (_style == BotStyle::Idle || !screen.bubbleShown || !screen.bagCentre) return false;
   if (screen.bubbleOrder != _lastOrder) {
     _lastOrder = screen.bubbleOrder;
     ++_ordersSeen;

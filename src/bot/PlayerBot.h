@@ -4,7 +4,7 @@
 // reading the current order off the bubble as a player does.
 // - careful delivers every wanted food it has unlocked;
 // - sloppy also drops wrong foods now and then and lets every third order run out of time;
-// - idle never moves.
+// - idle taps the glass to start each level and then never moves.
 #include <optional>
 #include <string_view>
 

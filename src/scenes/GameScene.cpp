@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "popups/PopupManager.h"
 #include "scenes/GamePopups.h"
+#include "scenes/characters/PlaceholderCustomer.h"
 #include "scenes/level/CounterWorld.h"
 #include "scenes/level/FrontCanvas.h"
 #include "scenes/level/LevelTemplates.h"
@@ -42,6 +43,10 @@ void BuildGame(Scene&) {
 
 }  // namespace
 
-void RegisterGameScene() { SceneManager::Register(kGameSceneName, BuildGame); }
+void RegisterGameScene() {
+  characters::RegisterPlaceholderCustomers();
+  level::RegisterLevelTemplates();
+  SceneManager::Register(kGameSceneName, BuildGame);
+}
 
 }  // namespace scenes

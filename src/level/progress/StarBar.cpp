@@ -12,6 +12,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+using Game::Audio::AudioType;
+
 using namespace platform;
 
 void StarBar::OnInject(LevelManager* levelManager) {
@@ -21,7 +23,10 @@ void StarBar::OnInject(LevelManager* levelManager) {
   _levelManager->OnLevelEnded.Add(this, [this] { _levelManager_OnLevelEnded(); });
 }
 
+// Measured as soon as the fill is known: at creation when the builder has set it, else at the first run.
 void StarBar::Awake() { MeasureFiller(); }
+
+void StarBar::Start() { MeasureFiller(); }
 
 void StarBar::MeasureFiller() {
   ui::RectTransform* filler = _fillerBar.get();

@@ -26,6 +26,7 @@ class StarBar : public platform::Component {
 
   void OnInject(LevelManager* levelManager);
   void Awake() override;
+  void Start() override;
 
   // At each level load: empties the bar, places the stars at the level's thresholds and shows the
   // level's overall number.

@@ -80,11 +80,12 @@ void BuildCounter() {
 
 CashRegisterController* BuildCashRegister() {
   GameObject* go = GameObject::Create("Cash Register");
-  auto* renderer = go->AddComponent<render::SpriteRenderer>();
+  // Its clip scales the child that holds the picture.
+  auto* renderer = GameObject::Create("Register", go->transform())->AddComponent<render::SpriteRenderer>();
   renderer->SetSprite(render::LoadSprite("UI/Level/cash_register"));
   renderer->SetSortingOrder(1);
   StandOn(go, renderer, {kRegisterX, kOnCounterY}, kRegisterHeight, kOnCounterZ);
-  go->AddComponent<anim::Animator>(anim::LoadController("Animations/Register"));
+  go->AddComponent<anim::Animator>(anim::LoadController("Animations/Register/CashRegister"));
   return go->AddComponent<CashRegisterController>();
 }
 
@@ -105,7 +106,7 @@ PackageManager* BuildPackage() {
   particle->AddComponent<anim::Animator>(anim::LoadController("Animations/Stars/BagBurst"));
   particle->SetActive(false);
 
-  go->AddComponent<anim::Animator>(anim::LoadController("Animations/Package"));
+  go->AddComponent<anim::Animator>(anim::LoadController("Animations/Package/Bag"));
   auto* controller = go->AddComponent<PackageController>();
   controller->_orderDroppedParticle = particle;
   auto* manager = GameObject::Create("Package Manager")->AddComponent<PackageManager>();

@@ -38,9 +38,10 @@ constexpr float kTopBarHeight = 180;
 constexpr float kDeskHeight = 560;
 constexpr Vec2 kSlotCell{232, 232};
 constexpr Vec2 kSlotSpacing{14, 16};
-constexpr float kBubbleTop = 610;  // below the top bar, level with the customer's head
+constexpr float kBubbleTop = 730;  // right of the customer's head, under the backgrounds' centrepieces
 constexpr float kBubbleX = 150;
-constexpr float kBubbleHeight = 290;
+constexpr float kBubbleHeight = 262;
+constexpr float kOrderCell = 136;
 constexpr float kMinMarginTopBarBubble = 40;
 // Layers above the front canvas: the slots draw at 5 before the first start and at 10 to 12 after.
 constexpr int kGlassSortingOrder = 7;
@@ -106,7 +107,11 @@ TopBarParts BuildTopBar(Transform* root) {
 
   RectTransform* money = MakeRect("Money Counter", topBar, {1, 0}, {1, 0}, {-36, 90}, {320, 100}, {1, 0.5f});
   AddImage(money, "UI/Level/money_counter")->SetRaycastTarget(false);
-  RectTransform* amount = MakeRect("Amount", money, {0, 0}, {1, 1}, {44, 2}, {-118, -10});
+  RectTransform* coin = MakeRect("Coin", money, {0, 0.5f}, {0, 0.5f}, {46, 0}, {104, 104});
+  ui::Image* coinImage = AddImage(coin, "UI/Common/coin");
+  coinImage->SetPreserveAspect(true);
+  coinImage->SetRaycastTarget(false);
+  RectTransform* amount = MakeRect("Amount", money, {0, 0}, {1, 1}, {50, 2}, {-120, -10});
   auto* display_ = money->gameObject()->AddComponent<MoneyDisplay>();
   display_->text = AddText(amount, "0", "LeagueSpartan-Black", 60, Color::Hex(kCream), ui::TextAnchor::MiddleCenter);
   parts.moneyCounter = money;
@@ -123,14 +128,14 @@ OrderManager* BuildOrderBubble(Transform* root, RectTransform*& bubbleRect) {
   tail->SetLocalScale({-1, 1, 1});
   AddImage(tail, "UI/Level/order_bubble_tail")->SetRaycastTarget(false);
 
-  RectTransform* grid = MakeRect("Grid", bubble, {0, 1}, {1, 1}, {0, -26}, {-40, 160}, {0.5f, 1});
+  RectTransform* grid = MakeRect("Grid", bubble, {0, 1}, {1, 1}, {0, -22}, {-40, kOrderCell}, {0.5f, 1});
   auto* layout = grid->gameObject()->AddComponent<ui::GridLayoutGroup>();
-  layout->SetCellSize({150, 150});
+  layout->SetCellSize({kOrderCell, kOrderCell});
   layout->SetSpacing({14, 0});
   layout->SetChildAlignment(ui::TextAnchor::MiddleCenter);
   layout->SetConstraint(ui::GridLayoutGroup::Constraint::FixedRowCount, 1);
 
-  RectTransform* barBack = MakeRect("Countdown", bubble, {0, 0}, {1, 0}, {0, 34}, {-64, 56}, {0.5f, 0});
+  RectTransform* barBack = MakeRect("Countdown", bubble, {0, 0}, {1, 0}, {0, 30}, {-64, 52}, {0.5f, 0});
   AddImage(barBack, "UI/Level/countdown_bar_bg")->SetRaycastTarget(false);
   RectTransform* inner = MakeFill("Countdown Inner", barBack, 12);
   ui::Image* fill = AddImage(inner, "UI/Level/countdown_bar_fill");

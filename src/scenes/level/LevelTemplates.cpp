@@ -82,7 +82,7 @@ PrefabBuilder BackgroundVisual(std::string picture) {
 }
 
 GameObject* BuildOrderCell(Transform* parent) {
-  RectTransform* root = MakeRect("Cell", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150});
+  RectTransform* root = MakeRect("Cell", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {136, 136});
   root->gameObject()->AddComponent<OrderGridItem>();
   // One picture and one text: the cell finds them among its children.
   AddImage(MakeFill("Food", root, 8), nullptr)->SetPreserveAspect(true);

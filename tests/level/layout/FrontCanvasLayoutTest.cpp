@@ -66,6 +66,8 @@ class FrontCanvasLayoutTest : public ::testing::Test {
     bag->transform()->SetPosition({0, -0.5f, kBagZ});
     auto* package = GameObject::Create("Package Manager")->AddComponent<PackageManager>();
     package->_package = bag->AddComponent<PackageController>();
+    // Only its bag's position is read here; its level wiring stays off.
+    package->SetEnabled(false);
 
     layout = canvas->gameObject()->AddComponent<FrontCanvasLayout>();
     layout->_topBarRect = topBar;
@@ -113,9 +115,9 @@ TEST_F(FrontCanvasLayoutTest, ABubbleAlreadyFarEnoughBelowTheBarStays) {
 }
 
 TEST_F(FrontCanvasLayoutTest, WithoutBandsOnTheReferenceScreenNothingMoves) {
-  Build(1080, 1920, 0, 0);
+  Build(1080, 1920, 0, 0, -610);
   EXPECT_FLOAT_EQ(topBar->sizeDelta().y, 180);
-  EXPECT_FLOAT_EQ(bubble->anchoredPosition().y, -200);
+  EXPECT_FLOAT_EQ(bubble->anchoredPosition().y, -610);
   EXPECT_FLOAT_EQ(desk->anchoredPosition().y, 560);
   EXPECT_FLOAT_EQ(container->offsetMax().y, 560);
   EXPECT_FLOAT_EQ(slots->offsetMin().y, 26);

@@ -22,15 +22,16 @@ using namespace platform;
 // is unlocked, the last at the second offer, so no further offer is scheduled.
 std::unique_ptr<EpisodeProgressData> TenLevelEpisode(std::shared_ptr<FoodList> foods) {
   Config::EpisodeConfig config;
-  json::ReadReport report;
-  json::Read(json::Json::parse(R"({"id":"FastFood","no":1,"numLevels":10,"offerFrequency":3})"), config, "config",
-             report);
+  EXPECT_TRUE(json::FromJson(json::Json::parse(R"({"id":"FastFood","no":1,"numLevels":10,"offerFrequency":3})"),
+                             config)
+                  .Clean());
   auto progress = std::make_unique<EpisodeProgressData>(config, 12);
-  json::Read(json::Json::parse(R"({"config":{"id":"FastFood","no":1,"numLevels":10,"offerFrequency":3},
+  const auto report = json::FromJson(json::Json::parse(R"({"config":{"id":"FastFood","no":1,"numLevels":10,"offerFrequency":3},
       "currentLevel":4,"numOfPrevLevels":12,
       "unlockedFoods":[{"offerIndex":-1,"foodId":"fries"},{"offerIndex":0,"foodId":"burger"},
                        {"offerIndex":1,"foodId":"pizza"}]})"),
-             *progress, "progress", report);
+                                     *progress);
+  EXPECT_FALSE(report.Failed()) << report.Describe();
   progress->UseFoodItems(std::move(foods));
   return progress;
 }
@@ -87,7 +88,9 @@ TEST_F(EpisodeProgressTest, TenLevelsWithTwoOffersAtLevelFour) {
     const bool offer = i == 2 || i == 5;
     EXPECT_EQ(HasChildNamed(step, "Box"), offer) << i;
     EXPECT_EQ(HasChildNamed(step, "Current Step"), i == 3) << i;
-    if (offer) EXPECT_FLOAT_EQ(ui::RectTransform::Of(step->transform())->sizeDelta().y, 55) << i;
+    if (offer) {
+      EXPECT_FLOAT_EQ(ui::RectTransform::Of(step->transform())->sizeDelta().y, 55) << i;
+    }
   }
   // The first offer's box shows the food it unlocked; the second keeps the box picture... unless the
   // player has it: pizza was unlocked at the second offer, so it shows too.

@@ -117,9 +117,9 @@ TEST_F(MoneyTextTest, PricesAreWrittenInTheGeneralNumberFormat) {
 TEST_F(MoneyTextTest, OverlappingTextsGrowThePoolAndAHiddenOneIsReusedFirst) {
   ASSERT_EQ(texts->pool().size(), 1u);  // one made when it first runs
   Drop(5);
-  Step(1, 0.5f);
+  Step(2, 0.25f);
   Drop(7.5f);
-  Step(1, 0.5f);
+  Step(2, 0.25f);
   Drop(10);
   ASSERT_EQ(texts->pool().size(), 3u);
   EXPECT_EQ(TextOf(0), "$5");
@@ -127,7 +127,7 @@ TEST_F(MoneyTextTest, OverlappingTextsGrowThePoolAndAHiddenOneIsReusedFirst) {
   EXPECT_EQ(TextOf(2), "$10");
   EXPECT_TRUE(Shown(0) && Shown(1) && Shown(2));
 
-  Step(2, 0.6f);  // the first text has been up over two seconds, the others not
+  Step(5, 0.25f);  // the first text has been up over two seconds, the others not
   EXPECT_FALSE(Shown(0));
   EXPECT_TRUE(Shown(2));
   Drop(2.5f);

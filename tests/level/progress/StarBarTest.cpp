@@ -88,8 +88,9 @@ TEST_F(StarBarTest, PassingTheSecondThresholdPopsItsStarWithTheHapticNineTenthsO
   Step(10, kFrame);  // the first star's haptic has come and gone
   haptics::Haptics::ClearRecord();
 
+  // The fill's first step runs at once, with the frame time of the frame it is in.
   starBar->_levelManager_OnStarProgressChanged(0.65f);
-  Step(1, kFrame);  // drawn 0.575
+  EXPECT_NEAR(starBar->drawnProgress(), 0.575f, 1e-4f);
   EXPECT_EQ(starBar->nextTresholdIndex(), 1);
   Step(1, kFrame);  // drawn 0.60: the star pops
   EXPECT_EQ(starBar->nextTresholdIndex(), 2);

@@ -1,0 +1,87 @@
+// The real game binary from its first scene, played by the player bot through synthetic input alone:
+// a careful player wins the first level of the first episode with three stars and has its money
+// credited in the store; a player who never moves loses it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "frame/Splash.h"
+#include "platform/json/Json.h"
+#include "platform/storage/Store.h"
+
+namespace {
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class LevelBotRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/quobble-bot-XXXXXX";
+    data = ::mkdtemp(name);
+    // The agreement accepted in an earlier run; nothing else is stored.
+    OpenStore(data);
+    Store().SetInt(Splash::kUserAgreementKey, 1);
+    CloseStore();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(data, ec);
+  }
+
+  // The game as a player would start it, with the bot's style; returns the log.
+  std::string Run(const std::string& style, int frames) {
+    const fs::path binary = fs::path(QUOBBLE_BINARY_DIR) / "quobble";
+    std::string command = binary.string() + " --headless --offline --bot " + style + " --frames " +
+                          std::to_string(frames) + " --data-dir '" + data.string() + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return ReadFile(data / "quobble.log");
+  }
+
+  json::Json StoredGameData() {
+    OpenStore(data);
+    const std::string text = Store().GetString("game_data", "null");
+    CloseStore();
+    return json::Json::parse(text, nullptr, false);
+  }
+
+  fs::path data;
+};
+
+TEST_F(LevelBotRunTest, ACarefulPlayerWinsTheFirstLevelWithThreeStarsAndIsPaid) {
+  const std::string log = Run("careful", 3000);
+  EXPECT_NE(log.find("[PlayerBot] => tapping the glass"), std::string::npos) << log;
+  EXPECT_NE(log.find("[LevelManager] => level ended with 3 stars"), std::string::npos) << log;
+  EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+
+  const json::Json game = StoredGameData();
+  ASSERT_TRUE(game.is_object()) << game.dump();
+  EXPECT_GT(game.value("money", 0.0), 0.0) << game.dump();
+  ASSERT_TRUE(game.contains("episodeProgresses") && !game["episodeProgresses"].empty()) << game.dump();
+  EXPECT_EQ(game["episodeProgresses"][0].value("currentLevel", 0), 2) << game.dump();
+}
+
+TEST_F(LevelBotRunTest, APlayerWhoNeverMovesFailsTheLevel) {
+  // It starts the level and lets every order run out: long enough for all of the level's customers.
+  const std::string log = Run("idle", 9000);
+  EXPECT_NE(log.find("[PlayerBot] => tapping the glass"), std::string::npos) << log;
+  EXPECT_NE(log.find("[LevelManager] => level ended with 0 stars"), std::string::npos) << log;
+  const json::Json game = StoredGameData();
+  ASSERT_TRUE(game.is_object()) << game.dump();
+  EXPECT_EQ(game.value("money", 0.0), 0.0) << game.dump();
+  EXPECT_EQ(game["episodeProgresses"][0].value("currentLevel", 0), 1) << game.dump();
+}
+
+}  // namespace
