@@ -108,9 +108,10 @@ void CharacterManager::CharacterExited(CharacterController*) {
   if (_characters.empty()) return;
   CharacterController* front = _characters.front().get();
   _characters.erase(_characters.begin());
-  if (front) platform::Destroy(front->gameObject());
   OnCharacterExited.Invoke();
   if (_packageManager) _packageManager->CharacterExited(_characters.empty());
+  // Destroying marks the whole subtree at once, so the customer goes only after the bag has left it.
+  if (front) platform::Destroy(front->gameObject());
 }
 
 void CharacterManager::_dropTarget_OnFoodItemRejected() {

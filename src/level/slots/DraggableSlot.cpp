@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
 #include "frame/Extensions.h"
+#include "level/flow/Hierarchy.h"
 #include "frame/GameInstaller.h"
 #include "level/slots/DropTarget.h"
 #include "level/slots/Slot.h"
@@ -23,7 +24,7 @@ void DraggableSlot::Initialize(std::shared_ptr<FoodItem> foodItem, Slot* parent)
   _dragActive = false;
   _parent = parent;
   _foodItem = std::move(foodItem);
-  Extensions::DestroyAllChildren(transform());
+  ClearChildren(transform());
   BuildVisual();
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "frame/Extensions.h"
+#include "level/flow/Hierarchy.h"
 #include "level/slots/DraggableSlot.h"
 #include "level/slots/Slot.h"
 #include "platform/render/Camera.h"
@@ -21,7 +22,7 @@ void SlotManager::AdjustGridForScreen() {
 }
 
 void SlotManager::Initialize(const FoodList& foodItems) {
-  Extensions::DestroyAllChildren(transform());
+  ClearChildren(transform());
   for (int i = 0; i < kSlotCount; ++i) {
     platform::GameObject* clone = _slotTemplate.Instantiate(transform());
     if (!clone) continue;
