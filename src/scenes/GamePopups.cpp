@@ -17,10 +17,7 @@
 #include "popups/PopupManager.h"
 #include "popups/SuccessPopupController.h"
 #include "scenes/SceneKit.h"
-#if __has_include("scenes/level/EpisodeProgressView.h")
 #include "scenes/level/EpisodeProgressView.h"
-#define QUOBBLE_HAS_PROGRESS_VIEW 1
-#endif
 
 namespace scenes {
 namespace {
@@ -50,16 +47,20 @@ RectTransform* MakePanel(const std::string& name, Transform* parent, Vec2 size) 
   return panel;
 }
 
-// The ribbon across the card's top edge with its title.
-void AddRibbon(RectTransform* card, const char* sprite, const std::string& title) {
-  RectTransform* ribbon = MakeRect("Ribbon", card, {0.5f, 1}, {0.5f, 1}, {0, -10}, {820, 216});
+// The ribbon across the card's top edge with its title; narrower on cards with a close button, which
+// sits on the card's corner.
+constexpr float kWideRibbon = 820;
+constexpr float kNarrowRibbon = 690;
+
+void AddRibbon(RectTransform* card, const char* sprite, const std::string& title, float width = kNarrowRibbon) {
+  RectTransform* ribbon = MakeRect("Ribbon", card, {0.5f, 1}, {0.5f, 1}, {0, -10}, {width, 216 * width / kWideRibbon});
   AddImage(ribbon, sprite)->SetRaycastTarget(false);
-  RectTransform* label = MakeRect("Title", ribbon, {0, 0}, {1, 1}, {0, 22}, {-150, -90});
-  AddShadowedText(label, title, "LeagueSpartan-Black", 74, TextAnchor::MiddleCenter);
+  RectTransform* label = MakeRect("Title", ribbon, {0, 0}, {1, 1}, {0, 20 * width / kWideRibbon}, {-0.19f * width, -90});
+  AddShadowedText(label, title, "LeagueSpartan-Black", 66 * width / kWideRibbon + 4, TextAnchor::MiddleCenter);
 }
 
 ButtonBase* AddCloseButton(RectTransform* card) {
-  RectTransform* rect = MakeRect("Close Button", card, {1, 1}, {1, 1}, {-20, -20}, {130, 130});
+  RectTransform* rect = MakeRect("Close Button", card, {1, 1}, {1, 1}, {-34, -34}, {124, 124});
   AddImage(rect, "UI/Popups/close_button");
   auto* button = rect->gameObject()->AddComponent<ButtonBase>();
   button->AnimationObject = rect;
@@ -75,13 +76,7 @@ ui::Text* AddBody(RectTransform* card, const std::string& text, Vec2 position, V
 
 EpisodeProgress* AddProgress(RectTransform* card, Vec2 position, bool inSuccessPopup) {
   RectTransform* holder = MakeRect("Episode Progress", card, {0.5f, 0.5f}, {0.5f, 0.5f}, position, kProgressSize);
-#ifdef QUOBBLE_HAS_PROGRESS_VIEW
   return level::BuildEpisodeProgress(holder, kProgressSize, inSuccessPopup);
-#else
-  (void)holder;
-  (void)inSuccessPopup;
-  return nullptr;
-#endif
 }
 
 // --- success -------------------------------------------------------------------------------------
@@ -103,7 +98,7 @@ void BuildStars(RectTransform* card) {
 
 // The amount earned in its box, and the gifted food beside it when there is one.
 void BuildMoneyRow(RectTransform* card, SuccessPopupController::Parts& parts) {
-  RectTransform* row = MakeRect("Money Row", card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {820, 200});
+  RectTransform* row = MakeRect("Money Row", card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 95}, {820, 200});
   auto* layout = row->gameObject()->AddComponent<ui::HorizontalLayoutGroup>();
   layout->SetChildAlignment(TextAnchor::MiddleCenter);
   layout->SetSpacing(30);
@@ -152,11 +147,11 @@ void BuildClaim(RectTransform* card, SuccessPopupController::Parts& parts) {
 
 void BuildSuccess(Transform* manager) {
   RectTransform* panel = MakePanel("Success Popup", manager, kCardSize);
-  AddRibbon(panel, "UI/Popups/ribbon", "LEVEL COMPLETE!");
+  AddRibbon(panel, "UI/Popups/ribbon", "LEVEL COMPLETE!", kWideRibbon);
   BuildStars(panel);
   SuccessPopupController::Parts parts;
   BuildMoneyRow(panel, parts);
-  AddProgress(panel, {0, -140}, true);
+  AddProgress(panel, {0, -175}, true);
   BuildClaim(panel, parts);
 
   // Below the card: appears after a while, for a player who wants no video.
