@@ -22,35 +22,48 @@ def fortune_cookie():
 
 
 def _dumpling(x, y, s):
-    pleats = "".join(
-        line(f"M{x - 34 * s + i * 17 * s:.1f},{y - 30 * s:.1f} q{6 * s:.1f},{-12 * s:.1f} {12 * s:.1f},{-2 * s:.1f}", 4)
-        for i in range(5))
+    """A crescent dumpling lying on its flat side, its pleated seam along the top."""
+    def p(dx, dy):
+        return f"{x + dx * s:.1f},{y + dy * s:.1f}"
+    crest = "".join(f"Q{p(-50 + i * 20 + 10, -62 - (6 if i % 2 else 2))} {p(-50 + (i + 1) * 20, -54 + abs(2 - i) * 2)} " for i in range(5))
+    # folds fanning down from the seam, in the dough's own shade rather than the outline
+    folds = "".join(line(f"M{p(-44 + i * 20, -54 + abs(2 - i) * 2)} q{(i - 2) * 3 * s:.1f},{12 * s:.1f} {(i - 2) * 6 * s:.1f},{22 * s:.1f}",
+                         3.5, "#d9c2a2") for i in range(5))
     return (
-        path(f"M{x - 62 * s},{y} C{x - 62 * s},{y - 70 * s} {x + 62 * s},{y - 70 * s} {x + 62 * s},{y} "
-             f"C{x + 30 * s},{y + 14 * s} {x - 30 * s},{y + 14 * s} {x - 62 * s},{y} Z", "cream")
-        + pleats
-        + shade(f"M{x - 62 * s},{y} C{x - 30 * s},{y + 14 * s} {x + 30 * s},{y + 14 * s} {x + 62 * s},{y} "
-                f"C{x + 40 * s},{y - 10 * s} {x - 40 * s},{y - 10 * s} {x - 62 * s},{y} Z", 0.14)
-        + shine(f"M{x - 44 * s},{y - 14 * s} C{x - 40 * s},{y - 34 * s} {x - 24 * s},{y - 42 * s} "
-                f"{x - 12 * s},{y - 44 * s} C{x - 26 * s},{y - 34 * s} {x - 34 * s},{y - 24 * s} {x - 36 * s},{y - 10 * s} Z")
+        path(f"M{p(-64, 0)} C{p(-66, -34)} {p(-58, -50)} {p(-50, -54)} {crest}"
+             f"C{p(58, -50)} {p(66, -34)} {p(64, 0)} C{p(30, 14)} {p(-30, 14)} {p(-64, 0)} Z", "cream")
+        + folds
+        + line(f"M{p(-50, -54)} {crest}", 4, "#c9b08e")
+        + shade(f"M{p(-64, 0)} C{p(-30, 14)} {p(30, 14)} {p(64, 0)} C{p(40, -10)} {p(-40, -10)} {p(-64, 0)} Z", 0.14)
+        + shine(f"M{p(-50, -12)} C{p(-48, -30)} {p(-38, -40)} {p(-28, -42)} C{p(-36, -30)} {p(-40, -22)} {p(-42, -8)} Z")
     )
 
 
 def dumplings():
-    return _dumpling(78, 150, 0.9) + _dumpling(178, 150, 0.9) + _dumpling(128, 210, 1.05)
+    return (path("M40,226 C40,212 216,212 216,226 C216,238 40,238 40,226 Z", "#3b2a23", width=5)
+            + _dumpling(80, 148, 0.86) + _dumpling(178, 148, 0.86) + _dumpling(128, 212, 1.0))
 
 
 def spring_roll():
-    def roll(rot, cy):
-        body = (rect(-92, -26, 184, 52, 26, "orange")
-                + line("M-60,-16 l10,10 M-30,8 l10,-10 M0,-14 l12,10 M32,10 l10,-12 M60,-14 l8,8", 4, "crust")
-                + shine("M-70,-16 H60 a10,6 0 0 1 0,10 H-70 a6,6 0 0 1 0,-10 Z", 0.45)
-                + ellipse(86, 0, 14, 24, "egg", width=5)
-                + circle(84, -6, 4, "green", stroke=False) + circle(88, 8, 4, "tangerine", stroke=False))
+    def roll(rot, cy, cut):
+        blisters = "".join(circle(x, y, r, "#f4c46e", stroke=False)
+                           for x, y, r in [(-70, -8, 5), (-48, 10, 4), (-30, -12, 6), (-6, 6, 4), (14, -10, 5), (36, 8, 6),
+                                           (56, -6, 4), (-60, 14, 3), (0, -16, 3), (46, -14, 3)])
+        wraps = line("M-74,-22 C-66,-6 -64,10 -70,24 M-20,-24 C-12,-6 -10,10 -16,26 M36,-24 C44,-6 46,10 40,26", 3.5, "#b8742e")
+        end = (ellipse(86, 0, 16, 26, "#f7e7b0", width=5)
+               + circle(84, -9, 5, "green", stroke=False) + circle(90, 6, 5, "tangerine", stroke=False)
+               + circle(80, 8, 4, "#8fd06a", stroke=False) + line("M78,-2 l10,-4 M82,14 l8,-2", 2.5, "#c9803f")
+               if cut else path("M80,-26 C100,-26 104,26 80,26 Z", "#d98a3a", width=5))
+        body = (rect(-92, -26, 180, 52, 26, "#e39a45")
+                + blisters + wraps
+                + shade("M-80,10 H80 V24 H-80 Z", 0.14)
+                + shine("M-70,-18 H56 a8,5 0 0 1 0,9 H-70 a5,5 0 0 1 0,-9 Z", 0.4)
+                + end)
         return group(body, f"translate(128,{cy}) rotate({rot})")
-    return (roll(-18, 118) + roll(14, 176)
-            + path("M96,214 C96,196 160,196 160,214 C160,232 96,232 96,214 Z", "darkred", width=6)
-            + ellipse(128, 210, 24, 7, "#b84a2a", stroke=False))
+    return (roll(-18, 114, True) + roll(12, 170, False)
+            + path("M92,214 C92,194 164,194 164,214 C164,234 92,234 92,214 Z", "white", width=6)
+            + ellipse(128, 209, 28, 9, "#e8553d", stroke=False)
+            + "".join(circle(x, 208, 2.5, "#ffd23f", stroke=False) for x in (116, 128, 138)))
 
 
 def bao_bun():
@@ -204,19 +217,19 @@ def coconut_drink():
 
 def iced_coffee():
     return (
-        path("M156,4 L168,8 L148,100 L136,96 Z", "green", width=5)
-        + path("M170,110 C218,110 218,184 170,184", "none", width=14)
-        + path("M170,110 C218,110 218,184 170,184", "none", width=4, extra='stroke="#dff3f8"')
-        + path("M60,80 H182 L172,226 C172,230 168,234 162,234 H80 C74,234 70,230 70,226 Z", "glass")
-        + path("M64,132 H178 L172,226 C172,230 168,232 162,232 H80 C74,232 70,230 70,226 Z", "coffee", stroke=False)
-        + path("M64,108 H178 L177,134 C150,146 100,122 65,136 Z", "milk", stroke=False)
-        + rect(84, 150, 28, 28, 6, "ice", width=4, extra='opacity="0.8"')
-        + rect(126, 170, 28, 28, 6, "ice", width=4, extra='opacity="0.8" transform="rotate(14 140 184)"')
-        # whipped cream with a drizzle
-        + path("M54,86 C46,62 76,50 88,58 C96,36 148,34 156,58 C172,50 198,64 188,86 Z", "white")
-        + line("M80,70 C100,80 120,62 140,74 C154,82 166,70 176,76", 5, "choco")
-        + shine("M80,140 H90 L94,220 H86 Z", 0.45)
-        + line("M60,80 H182 L172,226", LINE)
+        path("M150,4 L162,8 L142,110 L130,106 Z", "green", width=5)
+        # a tall tumbler, no handle: the espresso sinking into the milk, ice on top
+        + path("M66,64 H190 L176,226 C176,230 172,234 166,234 H90 C84,234 80,230 80,226 Z", "glass")
+        + path("M71,118 H185 L176,226 C176,230 172,232 166,232 H90 C84,232 80,230 80,226 Z", "#f1dcc0", stroke=False)
+        + path("M71,118 H185 L183,146 C160,160 140,134 118,150 C100,162 86,146 73,152 Z", "coffee", stroke=False)
+        + path("M96,160 C110,176 100,196 116,210 M150,154 C140,172 156,186 146,206", "none", width=9,
+               extra='stroke="#a0643c" opacity="0.7"')
+        + rect(82, 82, 34, 32, 7, "ice", width=4, extra='opacity="0.9" transform="rotate(-10 99 98)"')
+        + rect(124, 76, 34, 32, 7, "ice", width=4, extra='opacity="0.9" transform="rotate(12 141 92)"')
+        + rect(150, 96, 28, 26, 6, "ice", width=4, extra='opacity="0.9"')
+        + "".join(circle(x, y, 3.5, "#ffffff", stroke=False, extra='opacity="0.8"') for x, y in [(178, 150), (172, 184), (84, 200), (88, 130)])
+        + shine("M82,126 H92 L96,220 H88 Z", 0.45)
+        + line("M66,64 H190 L176,226", LINE)
     )
 
 
@@ -442,18 +455,26 @@ def sundae():
 
 
 def banana_split():
+    def half(y):
+        """A banana half lying lengthwise, cut face up, its ends curving upwards."""
+        return (path(f"M12,{y - 10} C40,{y + 44} 216,{y + 44} 244,{y - 10} C238,{y - 18} 226,{y - 18} 220,{y - 8} "
+                     f"C180,{y + 16} 76,{y + 16} 36,{y - 8} C30,{y - 18} 18,{y - 18} 12,{y - 10} Z", "yellow", width=6)
+                + path(f"M36,{y - 4} C76,{y + 20} 180,{y + 20} 220,{y - 4}", "none", width=5, extra='stroke="#fff3b8"')
+                + line(f"M60,{y + 14} C100,{y + 26} 156,{y + 26} 196,{y + 14}", 3.5, "#e0b52c")
+                + circle(14, y - 12, 6, "#6b3f2a", stroke=False) + circle(242, y - 12, 6, "#6b3f2a", stroke=False))
     return (
-        path("M18,150 C30,142 226,142 238,150 C226,214 30,214 18,150 Z", "sky")
-        + path("M36,194 C70,206 186,206 220,194 L208,224 H48 Z", "sky")
-        + path("M18,150 C30,158 226,158 238,150", "none")
-        + path("M24,144 C40,168 216,168 232,144 C226,134 210,136 200,146 C160,154 96,154 56,146 C46,136 30,134 24,144 Z", "yellow", width=6)
-        + circle(76, 118, 32, "pink") + circle(128, 108, 34, "cream") + circle(180, 118, 32, "choco")
-        + path("M60,98 C66,114 72,96 80,110 M112,92 C118,106 126,90 134,104 M166,98 C172,112 178,96 186,110", "none", width=5,
-               extra='stroke="#6b3f2a"')
-        + path("M128,56 C134,46 142,42 150,44", "none", width=4)
-        + circle(128, 72, 14, "cherry")
-        + shine("M60,108 C62,100 68,94 76,92 C70,100 68,104 68,112 Z", 0.5)
-        + shine("M32,160 C60,176 100,182 120,182 C90,186 56,180 34,168 Z", 0.5)
+        # the boat dish
+        path("M26,176 C40,168 216,168 230,176 C222,218 34,218 26,176 Z", "sky")
+        + path("M60,206 C90,216 166,216 196,206 L186,228 H70 Z", "sky")
+        + half(140)
+        + circle(80, 126, 30, "pink") + circle(128, 116, 32, "cream") + circle(176, 126, 30, "choco")
+        + path("M64,108 C70,122 76,104 84,118 M114,100 C120,114 128,98 136,112 M162,108 C168,122 174,106 182,120", "none",
+               width=5, extra='stroke="#6b3f2a"')
+        + path("M104,98 C100,80 118,72 128,80 C138,72 156,80 152,98 Z", "white", width=5)
+        + half(172)
+        + path("M128,62 C134,52 142,48 150,50", "none", width=4)
+        + circle(128, 78, 13, "cherry")
+        + shine("M64,116 C66,108 72,102 80,100 C74,108 72,112 72,120 Z", 0.5)
     )
 
 
@@ -496,50 +517,75 @@ def grilled_fish():
 
 
 def clam_chowder():
+    crackers = "".join(
+        path(f"M{x - 14},{y} L{x - 8},{y - 9} H{x + 8} L{x + 14},{y} L{x + 8},{y + 8} H{x - 8} Z", "bread", width=4)
+        + line(f"M{x - 6},{y - 1} H{x + 6}", 2.5, "#b36d2c") for x, y in [(168, 100), (186, 112)])
+    clam = (path("M70,110 C70,96 96,96 96,110 Z", "shell", width=4) + line("M76,106 l7,-6 l7,6", 2.5)
+            + path("M116,112 C116,100 138,100 138,112 Z", "shell", width=4) + line("M121,108 l6,-5 l6,5", 2.5))
+    potatoes = "".join(rect(x, y, 13, 11, 3, "#f6dc8f", width=3) for x, y in [(100, 96), (142, 96), (62, 116)])
+    herbs = "".join(circle(x, y, 3, "darkgreen", stroke=False) for x, y in [(90, 100), (128, 118), (154, 108), (110, 100), (148, 122)])
+    steam = line("M92,62 C84,50 100,42 92,30 M128,58 C120,46 136,38 128,26 M164,62 C156,50 172,42 164,30", 5, "#b9a7a0", 0.7)
     return (
-        path("M44,108 C44,82 212,82 212,108 C212,122 44,122 44,108 Z", "#fbf1dc")
-        + circle(96, 100, 8, "tangerine", width=3) + circle(150, 96, 7, "green", width=3) + circle(170, 108, 6, "tangerine", width=3)
-        + path("M110,94 C110,82 134,82 134,94 C134,102 110,102 110,94 Z", "shell", width=4)
-        + line("M116,92 l6,-4 l6,4", 2.5)
-        + path("M34,110 H222 C218,178 180,214 128,214 C76,214 38,178 34,110 Z", "sea")
-        + path("M44,144 H212 M56,170 H200", "none", width=4, extra='stroke="#9ad0e6"')
-        + shade("M128,214 C180,214 218,178 222,110 H206 C200,170 170,200 128,204 Z", 0.16)
+        steam
+        # the bowl's far rim, the chowder's surface seen from above, then the bowl's front
+        + path("M28,112 C28,80 228,80 228,112 Z", "sea")
+        + path("M38,112 C38,90 218,90 218,112 C218,130 38,130 38,112 Z", "#f6e7c8", width=5)
+        + clam + potatoes + herbs + crackers
+        + path("M28,112 C40,136 216,136 228,112 C222,180 182,214 128,214 C74,214 34,180 28,112 Z", "sea")
+        + path("M40,146 C80,160 176,160 216,146 M56,174 C90,186 166,186 200,174", "none", width=4, extra='stroke="#9ad0e6"')
+        + shade("M128,214 C182,214 222,180 228,112 C222,128 214,136 204,140 C196,180 166,204 128,206 Z", 0.16)
         + rect(88, 210, 80, 18, 8, "sea", width=6)
-        + shine("M52,124 C56,150 70,170 86,182 C66,176 52,156 48,124 Z", 0.4)
-        # oyster crackers
-        + circle(206, 66, 16, "bread", width=5) + circle(226, 92, 13, "bread", width=5)
-        + line("M200,62 l6,4 M220,90 l6,2", 2.5)
+        + shine("M46,134 C52,156 66,174 82,186 C62,180 48,160 42,134 Z", 0.4)
+        # a spoon resting in it
+        + path("M196,104 L236,48 C240,42 248,46 244,52 L206,110 Z", "steel", width=5)
     )
 
 
 def oyster():
+    scallops = "".join(f"Q{x + 12},{y - 10} {x + 24},{y} " for x, y in [(30, 150), (54, 150)])
     return (
-        path("M24,150 C30,98 100,70 150,86 C206,100 236,130 230,160 C220,212 80,232 34,194 C22,184 20,166 24,150 Z", "#9a9aa0")
-        + line("M46,186 C90,200 170,196 214,168 M40,170 C90,184 170,180 222,150", 4, "#6e6e78")
-        + path("M40,150 C46,112 100,92 148,102 C196,112 214,134 210,154 C200,190 96,200 52,180 C42,176 38,164 40,150 Z", "#f6efe8", width=6)
-        + path("M64,150 C70,124 104,114 136,120 C170,126 184,140 180,156 C172,178 110,182 80,172 C70,168 62,160 64,150 Z", "#e8d9d0", width=5)
-        + line("M82,150 C100,140 130,140 160,150", 3.5, "#b9a7a0")
-        + circle(128, 152, 14, "white", width=4)
-        + shine("M122,146 C124,142 128,140 132,142 C128,144 126,146 126,150 Z", 0.9)
-        + path("M172,196 C172,226 228,226 228,196 Z", "lemon", width=6)
-        + line("M200,198 V218 M186,200 L192,214 M214,200 L208,214", 3, "#e8c532")
+        # the lid, propped open behind
+        path("M52,104 C44,70 84,34 136,36 C184,38 214,66 206,98 C196,90 178,94 170,84 C158,92 144,82 132,90 "
+             "C120,80 104,92 92,84 C82,96 64,90 52,104 Z", "#8f8577")
+        + line("M80,80 C100,60 150,52 186,72 M70,92 C100,72 156,66 196,86", 4, "#6f675c")
+        # the bottom shell with its rough scalloped edge
+        + path("M20,150 C18,126 40,112 60,116 C70,104 92,104 104,112 C118,102 140,102 152,112 C166,104 190,106 200,118 "
+               "C222,116 240,134 234,156 C228,204 170,226 124,226 C72,226 22,200 20,150 Z", "#8f8577")
+        + line("M40,180 C80,206 170,210 216,178 M30,160 C70,190 180,194 226,158", 4, "#6f675c")
+        # mother-of-pearl inside, the oyster, a pearl
+        + path("M40,152 C40,132 70,122 96,128 C116,118 150,120 164,130 C190,124 214,136 212,156 "
+               "C208,190 160,204 124,204 C82,204 42,188 40,152 Z", "#eef0f6", width=5)
+        + path("M40,152 C40,132 70,122 96,128", "none", width=4, extra='stroke="#c9bfe0"')
+        + path("M62,156 C62,140 90,132 120,136 C152,132 186,140 186,158 C186,180 150,190 122,190 C92,190 62,178 62,156 Z",
+               "#e8d3bc", width=5)
+        + path("M70,160 C80,150 90,166 100,154 C110,166 120,150 130,162 C140,150 152,166 162,154 C170,164 176,158 180,160",
+               "none", width=3.5, extra='stroke="#b99a80"')
+        + circle(140, 164, 13, "white", width=4)
+        + shine("M134,158 C136,154 140,152 144,154 C140,156 138,158 138,162 Z", 0.9)
+        + shine("M52,150 C54,138 66,132 80,132 C68,138 60,144 58,154 Z", 0.7)
+        + path("M178,196 C178,228 234,228 234,196 Z", "lemon", width=6)
+        + line("M206,198 V218 M192,200 L198,214 M220,200 L214,214", 3, "#e8c532")
     )
 
 
 def fish_and_chips():
-    chips = "".join(rect(x, y, 18, 74, 5, "yellow", width=5, extra=f'transform="rotate({r} {x + 9} {y + 37})"')
-                    for x, y, r in [(150, 60, 12), (172, 70, 22), (128, 70, 4)])
-    return (
-        chips
-        + path("M30,128 C30,104 60,80 116,84 C166,88 184,112 174,134 C160,160 60,168 38,150 C32,146 30,138 30,128 Z", "bread")
-        + "".join(path(f"M{x},{y} q8,-6 14,0", "none", width=3.5, extra='stroke="#b36d2c"')
-                  for x, y in [(56, 112), (84, 100), (116, 102), (146, 112), (70, 132), (104, 128), (136, 134)])
-        + shine("M48,116 C56,100 78,92 98,92 C80,100 66,108 58,122 Z", 0.45)
-        + path("M22,148 H234 L212,234 H44 Z", "white")
-        + "".join(line(f"M{x},148 L{x + (128 - x) * 0.18:.0f},234", 9, "sea", 0.8) for x in (44, 84, 128, 172, 212))
-        + line("M30,178 H226 M36,206 H220", 9, "sea", 0.8)
-        + path("M22,148 H234 L212,234 H44 Z", "none")
-    )
+    chips = "".join(rect(x, y, 18, 80, 5, "yellow", width=5, extra=f'transform="rotate({r} {x + 9} {y + 40})"')
+                    for x, y, r in [(56, 62, -14), (78, 56, -4), (100, 64, 8)])
+    basket = (path("M22,148 H234 L212,234 H44 Z", "white")
+              + "".join(line(f"M{x},148 L{x + (128 - x) * 0.18:.0f},234", 9, "sea", 0.8) for x in (44, 84, 128, 172, 212))
+              + line("M30,178 H226 M36,206 H220", 9, "sea", 0.8)
+              + path("M22,148 H234 L212,234 H44 Z", "none"))
+    # a battered fillet with its tail, lying across the basket
+    fish = (path("M70,150 C66,124 96,104 140,104 C168,104 186,112 198,120 L226,96 C234,90 242,98 236,106 L218,134 "
+                 "L240,158 C244,166 236,172 228,166 L198,148 C184,160 160,166 134,166 C100,166 72,164 70,150 Z", "bread")
+            + "".join(path(f"M{x},{y} q6,-6 12,0", "none", width=3.5, extra='stroke="#b36d2c"')
+                      for x, y in [(92, 130), (116, 120), (142, 118), (166, 126), (104, 148), (132, 144), (158, 146), (84, 150)])
+            + line("M198,122 C190,132 190,140 198,148", DETAIL)
+            + line("M224,102 L212,128 M230,160 L214,140", 3.5, "#b36d2c")
+            + shine("M86,134 C94,118 112,110 132,110 C112,118 100,126 94,140 Z", 0.45))
+    lemon = (path("M28,146 C28,176 80,176 80,146 Z", "lemon", width=6)
+             + line("M54,148 V166 M40,150 L46,162 M68,150 L62,162", 3, "#e8c532"))
+    return chips + basket + fish + lemon
 
 
 def crab():
@@ -645,18 +691,23 @@ def root_beer_float():
 
 def milkshake():
     return (
-        path("M146,4 L160,6 L148,80 L136,80 Z", "white", width=5)
-        + line("M148,20 L158,22 M146,40 L156,42 M144,60 L154,62", 5, "turq")
-        + path("M60,88 H196 C196,140 160,160 146,170 V206 H170 C178,206 184,212 184,222 V232 H72 V222 C72,212 78,206 86,206 "
-               "H110 V170 C96,160 60,140 60,88 Z", "glass")
-        + path("M64,96 H192 C190,136 160,152 140,160 H116 C96,152 66,136 64,96 Z", "pink", stroke=False)
-        + path("M74,112 C100,122 156,104 184,114", "none", width=5, extra='stroke="#ee6f94"')
-        + line("M80,104 C90,130 110,146 124,152", 8, "#ffffff", 0.35)
-        + path("M50,92 C40,70 64,56 80,66 C88,44 120,38 134,54 C148,38 180,44 182,66 C198,60 216,78 206,92 Z", "white")
-        + circle(128, 34, 16, "cherry")
-        + path("M128,20 C132,10 140,4 148,4", "none", width=4)
-        + shine("M120,28 C122,22 128,20 132,22 C128,24 126,28 124,32 Z", 0.8)
-        + line("M60,88 H196", LINE)
+        # a wide striped straw
+        path("M150,2 L166,6 L150,96 L134,92 Z", "white", width=5)
+        + line("M154,18 L164,20 M151,38 L161,40 M148,58 L158,60 M145,78 L155,80", 6, "cherry")
+        # a tall fluted diner glass on a short foot, full to the brim
+        + path("M70,80 H186 L166,196 C164,204 156,206 150,206 H140 V218 H164 C172,218 176,222 176,228 V232 H80 V228 "
+               "C80,222 84,218 92,218 H116 V206 H106 C100,206 92,204 90,196 Z", "glass")
+        + path("M75,86 H181 L163,194 C161,200 156,202 150,202 H106 C100,202 95,200 93,194 Z", "pink", stroke=False)
+        + line("M104,92 L112,196 M128,92 V198 M152,92 L144,196", 4, "#ee6f94", 0.6)
+        # whipped cream spilling over the rim, a drip down the glass, the cherry
+        + path("M60,86 C52,64 78,52 92,62 C100,40 152,38 160,60 C176,52 204,66 196,88 C190,100 180,92 176,100 "
+               "C168,92 150,102 140,94 C128,104 110,92 100,100 C88,92 70,100 60,86 Z", "white")
+        + path("M176,96 C180,110 184,120 178,128 C172,122 172,110 174,98 Z", "white", width=4)
+        + circle(112, 40, 15, "cherry")
+        + path("M112,26 C116,16 124,10 132,10", "none", width=4)
+        + shine("M104,34 C106,28 112,26 116,28 C112,30 110,34 108,38 Z", 0.8)
+        + shine("M84,100 H94 L104,190 H96 Z", 0.45)
+        + line("M70,80 H186 L166,196", LINE)
     )
 
 

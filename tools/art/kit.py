@@ -216,8 +216,9 @@ def level():
     w, h = 600, 170
     tap = (panel_shape(w, h - 10, 70, "#ffd23f", 10, "#e0a416")
            + rect(60, 16, w - 120, 30, 15, "#ffffff", stroke=False, extra='opacity="0.4"')
-           + text(w / 2 + 40, 100, "TAP TO PLAY", 64, "#5a3b2e", weight="900")
-           + group(hand(False).split(">", 1)[1].rsplit("</svg>", 1)[0], "translate(28,12) scale(0.5)"))
+           + text(w / 2 + 46, 100, "TAP TO PLAY", 64, "#5a3b2e", weight="900")
+           # small enough that the hand's cuff stays inside the pill's rounded end
+           + group(hand(False).split(">", 1)[1].rsplit("</svg>", 1)[0], "translate(62,20) scale(0.41)"))
     out.append(("UI/Level/tap_prompt", doc(w, h, tap), None))
     # Order bubble (nine-slice body) and its tail.
     w, h = 720, 420
@@ -260,9 +261,18 @@ def level():
     out.append(("UI/Level/money_counter", svg.replace('fill="#5a3b2e"', 'fill="#6e4a3a"', 1), ins))
     # Top bar, its buttons and the level display.
     w, h = 1080, 180
-    out.append(("UI/Level/top_bar", doc(w, h, rect(0, 0, w, h - 24, 0, "#5a3b2e", stroke=False, extra='opacity="0.28"')
-                                        + rect(0, h - 30, w, 30, 0, "#5a3b2e", stroke=False, extra='opacity="0.12"')),
-                (8, 8, 8, 40)))
+    # A translucent awning: warm body with soft stripes, a scalloped hem and its shadow.
+    band = h - 40
+    stripes = "".join(f'<path d="M{x},0 h28 l-40,{band} h-28 Z" fill="#fff4e0" opacity="0.07"/>' for x in range(20, w + 60, 72))
+    hem = "".join(f"A18,18 0 0 0 {x + 36},{band}" for x in range(0, w, 36))
+    top_bar = (rect(0, 0, w, band, 0, "#6e4a3a", stroke=False, extra='opacity="0.55"') + stripes
+               + path(f"M0,{band + 14} " + "".join(f"A18,18 0 0 0 {x + 36},{band + 14} " for x in range(0, w, 36)) + f"V{band} H0 Z",
+                      "#5a3b2e", stroke=False, extra='opacity="0.16"')
+               + path(f"M0,{band} {hem} V{band - 2} H0 Z", "#6e4a3a", stroke=False, extra='opacity="0.55"')
+               + path(f"M0,{band - 1} {hem.replace(f'{band}', f'{band - 1}')}", "none", width=3,
+                      extra='stroke="#fff4e0" opacity="0.35"')
+               + rect(0, 0, w, 6, 0, "#fff4e0", stroke=False, extra='opacity="0.18"'))
+    out.append(("UI/Level/top_bar", doc(w, h, top_bar), (8, 8, 8, 40)))
     out.append(("UI/Level/button_settings", round_button(140, "#4aa3df", "#2f6d9a", icon_gear()), None))
     out.append(("UI/Level/button_map", round_button(140, "#7cc04b", "#4f8a32", icon_map()), None))
     svg, ins = pill(380, 110, "#fffaf2")
@@ -482,10 +492,11 @@ def splash():
     out.append(("Splash/intro", intro(), None))
     icon = (rect(0, 0, 512, 512, 110, "#ffd23f", stroke=False)
             + '<circle cx="256" cy="256" r="230" fill="#ffe27a"/>'
-            + food_at("FastFood", "burger", 256, 330, 1.25)
-            + food_at("Drinks", "orange_juice", 400, 300, 0.8)
-            + text(256, 470, "Quobble", 96, "#fffaf2", outline="#5a3b2e", outline_width=16)
-            + text(256, 470, "Quobble", 96, "#e8553d"))
+            + food_at("FastFood", "burger", 236, 292, 1.1)
+            + food_at("Drinks", "orange_juice", 384, 272, 0.72)
+            # the wordmark with room to breathe above the rounded corners
+            + text(256, 410, "Quobble", 86, "#fffaf2", outline="#5a3b2e", outline_width=16)
+            + text(256, 410, "Quobble", 86, "#e8553d"))
     out.append(("Icon/app_icon", doc(512, 512, icon), None))
     return out
 

@@ -5,6 +5,8 @@ from themes import THEMES
 
 W, H = 1080, 1920
 FOODS = {ep: {fid: draw for fid, _, draw in foods} for ep, _, foods in EPISODES}
+# The bag's one-colour stamp needs a shape that reads in silhouette; a can is only a rectangle.
+BAG_FOOD = {"SoftDrink": "milkshake"}
 ICON_FOOD = {"Chinese": "noodle_box", "Drinks": "orange_juice", "FastFood": "burger",
              "IceCream": "strawberry_cone", "SeaFood": "crab", "SoftDrink": "cola"}
 
@@ -64,7 +66,7 @@ def coming_soon():
 
 def bag(ep):
     t = THEMES[ep]
-    fid = ICON_FOOD[ep]
+    fid = BAG_FOOD.get(ep, ICON_FOOD[ep])
     stripes = "".join(rect(0, 322 + i * 22, 512, 10, 0, t.secondary if i % 2 else t.primary, stroke=False) for i in range(2))
     fibres = "".join(line(f"M{x},{y} l{l},2", 2, "#b98850", 0.35)
                      for x, y, l in [(40, 60, 30), (300, 90, 24), (420, 180, 18), (80, 420, 26), (360, 440, 30), (200, 500, 20),
