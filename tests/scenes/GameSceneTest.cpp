@@ -1,0 +1,191 @@
+// The Game scene as the game builds it, over the development wiring, driven by synthetic pointer
+// input: what it holds, the glass that starts the level on a release anywhere, and what keeps it
+// from doing so (a button's click, a popup, the truck view).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "frame/ContainerManager.h"
+#include "frame/GameInstaller.h"
+#include "level/flow/LevelManager.h"
+#include "level/layout/Background.h"
+#include "level/layout/SlotGlass.h"
+#include "level/layout/TopBar.h"
+#include "level/progress/EpisodeProgress.h"
+#include "level/slots/Slot.h"
+#include "platform/core/Engine.h"
+#include "platform/device/DataFolder.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/storage/Store.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "platform/window/Presentation.h"
+#include "popups/ButtonBase.h"
+#include "popups/LevelEndPopupRequests.h"
+#include "popups/PopupManager.h"
+#include "scenes/GameScene.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+class GameSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log::SetStderrEnabled(false);
+    ClearStatics();
+    Input::Reset();
+    char name[] = "/tmp/quobble-scene-XXXXXX";
+    data = ::mkdtemp(name);
+    device::SetDataFolderOverride(data);
+    OpenStore(data);
+    app = std::make_unique<App>();
+    SceneManager::EnsureActiveScene();
+    presentation = std::make_unique<Presentation>(*app, PresentationOptions{});
+    scenes::RegisterGameScenes();
+    SceneManager::LoadSceneNow(scenes::kGameSceneName);
+    Step(3);
+    level = FindObjectOfType<LevelManager>();
+    glass = FindObjectOfType<SlotGlass>();
+    topBar = FindObjectOfType<TopBar>();
+    ASSERT_TRUE(level && glass && topBar);
+  }
+  void TearDown() override {
+    presentation.reset();
+    app.reset();
+    ClearStatics();
+    Input::Reset();
+    CloseStore();
+    device::SetDataFolderOverride({});
+    std::error_code ec;
+    fs::remove_all(data, ec);
+  }
+  static void ClearStatics() {
+    di::ResetProjectContainer();
+    ContainerManager::MainContainer = nullptr;
+    GameInstaller::GameInstallerContainer = nullptr;
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) app->Step(1.0f / 60);
+  }
+  void Tap(Vec2 point) {
+    Input::ScriptTap(point);
+    Step(3);
+  }
+  static Vec2 CentreOf(Component* component) {
+    auto* rect = ui::RectTransform::Of(component);
+    auto* canvas = component->GetComponentInParent<ui::Canvas>();
+    const Rect box = ui::ScreenRectOf(rect, canvas ? canvas->rootCanvas()->drawCamera() : nullptr);
+    return {box.x + box.width / 2, box.y + box.height / 2};
+  }
+  bool GlassShown() const { return glass->_canvasGroup->gameObject()->activeInHierarchy(); }
+
+  fs::path data;
+  std::unique_ptr<App> app;
+  std::unique_ptr<Presentation> presentation;
+  LevelManager* level = nullptr;
+  SlotGlass* glass = nullptr;
+  TopBar* topBar = nullptr;
+};
+
+TEST_F(GameSceneTest, TheSceneHoldsTheLevelScreen) {
+  auto* camera = render::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  auto* front = GameObject::FindWithTag("FrontCanvas");
+  ASSERT_NE(front, nullptr);
+  EXPECT_EQ(front->GetComponent<ui::Canvas>()->renderMode(), ui::RenderMode::ScreenSpaceCamera);
+
+  std::vector<std::string> names;
+  for (Slot* slot : FindObjectsOfType<Slot>()) names.push_back(slot->gameObject()->name());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 8u);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(names[i], "Slot " + std::to_string(i));
+
+  // The background comes from the episode's bundle.
+  auto* background = FindObjectOfType<Background>();
+  ASSERT_TRUE(background && background->placed());
+  EXPECT_NE(GameObject::Find("Characters"), nullptr);
+
+  // Waiting for the tap: the glass with the episode's steps, the buttons, no level display.
+  EXPECT_TRUE(GlassShown());
+  EXPECT_FALSE(glass->_episodeProgress->steps().empty());
+  EXPECT_TRUE(topBar->_settingsButton->gameObject()->activeSelf());
+  EXPECT_TRUE(topBar->_mapButton->gameObject()->activeSelf());
+  EXPECT_FALSE(topBar->_levelDisplay->gameObject()->activeSelf());
+  EXPECT_FALSE(level->startedLevel());
+}
+
+TEST_F(GameSceneTest, AReleaseAnywhereStartsTheLevelOnceAndTheTopBarMakesWayForTheLevelDisplay) {
+  auto* settings = ui::RectTransform::Of(topBar->_settingsButton.get());
+  auto* map = ui::RectTransform::Of(topBar->_mapButton.get());
+  const float settingsX = settings->anchoredPosition().x, mapX = map->anchoredPosition().x;
+  Tap({900, 1300});
+  EXPECT_TRUE(level->startedLevel());
+  EXPECT_TRUE(glass->tapped());
+  EXPECT_TRUE(topBar->_levelDisplay->gameObject()->activeSelf());
+  Step(17);  // 0.33 s: the buttons are out, the display fades in
+  EXPECT_FLOAT_EQ(settings->anchoredPosition().x, TopBar::kSettingsOutX);
+  EXPECT_FLOAT_EQ(map->anchoredPosition().x, TopBar::kMapOutX);
+  EXPECT_LT(topBar->_levelDisplay->alpha(), 1);
+  Step(40);
+  EXPECT_FALSE(GlassShown());
+  EXPECT_FLOAT_EQ(topBar->_levelDisplay->alpha(), 1);
+  EXPECT_FALSE(topBar->_settingsButton->gameObject()->activeSelf());
+  EXPECT_FALSE(topBar->_mapButton->gameObject()->activeSelf());
+  // Put back, hidden, for the next level load.
+  EXPECT_FLOAT_EQ(settings->anchoredPosition().x, settingsX);
+  EXPECT_FLOAT_EQ(map->anchoredPosition().x, mapX);
+
+  int starts = 0;
+  level->OnLevelStarted.Add([&] { ++starts; });
+  Tap({300, 300});
+  EXPECT_EQ(starts, 0);
+}
+
+TEST_F(GameSceneTest, ATapOnATopBarButtonDoesNotStartTheLevel) {
+  int clicks = 0;
+  topBar->_settingsButton->OnClickEvent.Add([&] { ++clicks; });
+  Tap(CentreOf(topBar->_settingsButton.get()));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(level->startedLevel());
+  Tap(CentreOf(topBar->_mapButton.get()));
+  EXPECT_FALSE(level->startedLevel());
+  Tap({540, 1000});
+  EXPECT_TRUE(level->startedLevel());
+}
+
+TEST_F(GameSceneTest, APopupBlocksTheGlassUntilItIsDismissed) {
+  auto* popups = FindObjectOfType<PopupManager>();
+  ASSERT_NE(popups, nullptr);
+  auto request = std::make_shared<ComingSoonPopupRequest>();
+  popups->Present(request, true);
+  Step(2);
+  ASSERT_FALSE(glass->listenToTaps());
+  Tap({540, 1400});
+  EXPECT_FALSE(level->startedLevel());
+  request->Dismiss.Invoke();
+  Step(60);
+  EXPECT_TRUE(glass->listenToTaps());
+  Tap({540, 1400});
+  EXPECT_TRUE(level->startedLevel());
+}
+
+TEST_F(GameSceneTest, TheGlassTakesNoTapWhileTheLevelCameraIsOff) {
+  render::Camera* camera = glass->_levelCamera.get();
+  ASSERT_NE(camera, nullptr);
+  camera->SetEnabled(false);  // the truck view is showing
+  Tap({540, 1400});
+  EXPECT_FALSE(level->startedLevel());
+  camera->SetEnabled(true);
+  Tap({540, 1400});
+  EXPECT_TRUE(level->startedLevel());
+}
+
+}  // namespace
