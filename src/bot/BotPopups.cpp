@@ -1,10 +1,14 @@
 #include "bot/BotPopups.h"
 
+#include <fmt/format.h>
+
+#include "frame/LogManager.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/Text.h"
 #include "popups/ButtonBase.h"
 #include "popups/ComingSoonPopupController.h"
 #include "popups/FailPopupController.h"
@@ -33,6 +37,16 @@ bool ScreenPointOf(const ButtonBase* button, platform::Vec2& point) {
   return true;
 }
 
+// The stars a player sees lit on the success popup.
+int LitStars(const SuccessPopupController& success) {
+  int lit = 0;
+  for (int i = 1; i <= 3; ++i) {
+    platform::Transform* on = success.transform()->Find(fmt::format("Stars/Star{}/On", i));
+    if (on && on->gameObject()->activeInHierarchy() && on->localScale().x > 0.5f) ++lit;
+  }
+  return lit;
+}
+
 bool ToastShowing() {
   InfoText* toast = InfoText::instance.get();
   return toast && toast->visible();
@@ -48,11 +62,22 @@ bool BotPopups::TapWhenReady(const char* action, platform::Vec2 screenPoint, flo
   _waited += deltaTime;
   if (_waited < _style.reactionTime) return false;
   platform::Input::ScriptTap(screenPoint);
+  LogManager::Log(this, fmt::format("tapped {}", action));
   _lastAction = action;
   ++_taps;
   _pending.clear();
   _waited = 0;
   return true;
+}
+
+void BotPopups::Report(const PopupBase& panel) const {
+  if (auto* success = dynamic_cast<const SuccessPopupController*>(&panel)) {
+    const platform::ui::Text* money = success->moneyText();
+    LogManager::Log(this, fmt::format("success popup: {} stars, {} money{}", LitStars(*success),
+                                      money ? money->text() : "?", success->hasGiftShown() ? ", a new food" : ""));
+  } else {
+    LogManager::Log(this, fmt::format("{} popup", PopupTypeName(panel.type())));
+  }
 }
 
 bool BotPopups::Step(float deltaTime) {
@@ -70,10 +95,16 @@ bool BotPopups::Step(float deltaTime) {
     _seenRequest = panel->request().get();
     _triedDoubling = false;
     _handled = false;
+    _reported = false;
     _pending.clear();
   }
   // Still scaling in or out: a player waits for it to settle.
   if (!panel->isVisible() || _handled) return true;
+
+  if (!_reported) {
+    _reported = true;
+    Report(*panel);
+  }
 
   platform::Vec2 point;
   if (auto* success = dynamic_cast<SuccessPopupController*>(panel)) {

@@ -9,6 +9,7 @@
 
 #include "platform/core/Math.h"
 
+class PopupBase;
 class PopupManager;
 
 namespace bot {
@@ -34,6 +35,8 @@ class BotPopups {
 
  private:
   bool TapWhenReady(const char* action, platform::Vec2 screenPoint, float deltaTime);
+  // One log line with what the popup shows, as a player reads it.
+  void Report(const PopupBase& panel) const;
 
   Style _style;
   float _waited = 0;
@@ -43,6 +46,7 @@ class BotPopups {
   bool _triedDoubling = false;
   // This popup has had its answer; the bot waits for it to go.
   bool _handled = false;
+  bool _reported = false;
   const void* _seenRequest = nullptr;
 };
 

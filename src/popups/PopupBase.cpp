@@ -17,6 +17,9 @@ void PopupBase::Setup() {
 }
 
 void PopupBase::SetRequest(std::shared_ptr<PopupRequestBase> request) {
+  // A panel cleared by a level load was never dismissed and still counts as shown; presented anew it
+  // is scaling in, and its buttons must wait for the end of that.
+  _isVisible = false;
   _request = std::move(request);
   if (!_request) return;
   _request->Dismiss.Clear();

@@ -48,6 +48,7 @@ class SuccessPopupController : public PopupBase {
   // The gifted food's area is on screen (the claim is then the only way on).
   bool hasGiftShown() const;
   ButtonBase* skipButton() const;
+  platform::ui::Text* moneyText() const { return _moneyText.get(); }
   platform::anim::Animator* animator() const;
 
  protected:

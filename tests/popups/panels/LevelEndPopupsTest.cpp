@@ -158,6 +158,26 @@ TEST_F(LevelEndPopupsTest, ButtonsAnswerOnlyAfterTheEntranceAndWhileTheRequestAl
   }
 }
 
+TEST_F(LevelEndPopupsTest, AfterALevelLoadClearedItTheNextSuccessWaitsForItsEntranceAgain) {
+  PresentSuccess(3, 20);
+  Advance(kEntranceOver);
+  ASSERT_TRUE(success()->isVisible());
+  manager->_levelManager_OnLevelLoadStart();
+  Step(1, kDt);
+  PresentSuccess(1, 8);
+  Step(2, kDt);
+  EXPECT_FALSE(success()->isVisible());
+  Tap(success()->claimButton());
+  EXPECT_EQ(claims, 0);
+  EXPECT_EQ(TextOf(success()->transform(), "Money Row/Money Box/Amount"), "8");
+  Advance(kEntranceOver);
+  // The stars of the earlier entrance are gone: one lit.
+  EXPECT_NEAR(StarScale(success()->transform(), 1), 1, 1e-3f);
+  EXPECT_NEAR(StarScale(success()->transform(), 2), 0, 1e-3f);
+  Tap(success()->claimButton());
+  EXPECT_EQ(claims, 1);
+}
+
 TEST_F(LevelEndPopupsTest, TryAgainReportsEvenWithTheButtonsOffButNotDuringTheScaleIn) {
   struct Case {
     const char* name;
