@@ -1,5 +1,8 @@
 #include "level/characters/CharacterManager.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "frame/Extensions.h"
 #include "frame/LogManager.h"
 #include "level/characters/CharacterController.h"
@@ -79,39 +82,59 @@ CharacterController* CharacterManager::SpawnCharacter(const std::string& name) {
 }
 
 void CharacterManager::OrderEnded(const Order& prevOrder) {
-  CharacterController* front = _characters.empty() ? nullptr : _characters.front().get();
+  // The front customer; one still walking off (a quick order served before it has gone) is passed.
+  CharacterController* front = nullptr;
+  for (auto& c : _characters)
+    if (CharacterController* customer = c.get(); customer && !customer->exitCalled()) {
+      front = customer;
+      break;
+    }
   if (!front) return;
-  _leaving = front;
   front->Exit(prevOrder);
-  _exitToken = front->OnExited.Add(this, [this](CharacterController* c) { CharacterExited(c); });
-  _contactToken = front->OnContactedPackage.Add(this, [this](platform::Transform* t) { ContactedPackage(t); });
+  platform::ObjectRef<CharacterController> leaving(front);
+  auto contact = std::make_shared<platform::Event<platform::Transform*>::Token>();
+  *contact = front->OnContactedPackage.Add(this, [this, leaving, contact](platform::Transform* t) {
+    if (auto* c = leaving.get()) c->OnContactedPackage.Remove(*contact);
+    _leaving = leaving;
+    ContactedPackage(t);
+  });
+  auto exit = std::make_shared<platform::Event<CharacterController*>::Token>();
+  *exit = front->OnExited.Add(this, [this, exit](CharacterController* c) {
+    c->OnExited.Remove(*exit);
+    CharacterExited(c);
+  });
 }
 
 void CharacterManager::ContactedPackage(platform::Transform* transform) {
-  if (auto* leaving = _leaving.get()) leaving->OnContactedPackage.Remove(_contactToken);
-  _contactToken = {};
   if (_packageManager) _packageManager->OnCharacterContact(transform);
-  for (size_t j = 1; j < _characters.size(); ++j) {
+  // Those behind the leaving customer move up one place; the first of them walks to the counter.
+  size_t first = 0;
+  for (size_t j = 0; j < _characters.size(); ++j)
+    if (_characters[j] == _leaving.get()) first = j + 1;
+  if (first == 0) first = 1;
+  for (size_t j = first; j < _characters.size(); ++j) {
     CharacterController* customer = _characters[j].get();
     if (!customer) continue;
-    const bool willOrder = j == 1;
+    const int place = static_cast<int>(j - first);
+    const bool willOrder = place == 0;
     std::function<void()> arrived;
     if (willOrder) arrived = [this] { OnCharacterEntered.Invoke(); };
-    customer->MoveToPosition(QueuePosition(static_cast<int>(j) - 1), kMoveUpDuration, willOrder, std::move(arrived));
+    customer->MoveToPosition(QueuePosition(place), kMoveUpDuration, willOrder, std::move(arrived));
   }
 }
 
-void CharacterManager::CharacterExited(CharacterController*) {
-  if (auto* leaving = _leaving.get()) leaving->OnExited.Remove(_exitToken);
-  _exitToken = {};
-  _leaving.Reset();
+void CharacterManager::CharacterExited(CharacterController* controller) {
   if (_characters.empty()) return;
-  CharacterController* front = _characters.front().get();
-  _characters.erase(_characters.begin());
+  auto found = std::find_if(_characters.begin(), _characters.end(),
+                            [controller](const auto& c) { return c.get() == controller; });
+  if (found == _characters.end()) found = _characters.begin();
+  CharacterController* leaving = found->get();
+  _characters.erase(found);
+  if (_leaving == leaving) _leaving.Reset();
   OnCharacterExited.Invoke();
   if (_packageManager) _packageManager->CharacterExited(_characters.empty());
   // Destroying marks the whole subtree at once, so the customer goes only after the bag has left it.
-  if (front) platform::Destroy(front->gameObject());
+  if (leaving) platform::Destroy(leaving->gameObject());
 }
 
 void CharacterManager::_dropTarget_OnFoodItemRejected() {

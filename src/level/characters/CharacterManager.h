@@ -56,7 +56,6 @@ class CharacterManager : public platform::Component {
   std::vector<platform::ObjectRef<CharacterController>> _characters;
   std::vector<std::string> _namePool;
   platform::ObjectRef<platform::GameObject> _holder;
-  platform::Event<platform::Transform*>::Token _contactToken;
-  platform::Event<CharacterController*>::Token _exitToken;
+  // The customer whose exit handed it the bag last.
   platform::ObjectRef<CharacterController> _leaving;
 };

@@ -169,7 +169,14 @@ void LevelManager::_orderManager_OnOrderEnded(float) {
   if (!_orders.empty()) {
     AddOnce(_characterManager->OnCharacterEntered, this, [this] { StartOrder(); });
   } else {
-    AddOnce(_characterManager->OnCharacterExited, this, [this] { HandleLevelEnd(); });
+    // The level ends when the last customer has left (with a quick last order the one before may
+    // still be walking off and leave first).
+    auto token = std::make_shared<platform::Event<>::Token>();
+    *token = _characterManager->OnCharacterExited.Add(this, [this, token] {
+      if (!_characterManager->characters().empty()) return;
+      _characterManager->OnCharacterExited.Remove(*token);
+      HandleLevelEnd();
+    });
   }
 }
 

@@ -111,17 +111,20 @@ TEST_F(QueueTest, TheFrontCustomerTakesTheBagAndTheQueueMovesUp) {
   EXPECT_TRUE(queue[1]->bodyAnimator()->GetBool("isOrdering"));
   EXPECT_FALSE(queue[2]->bodyAnimator()->GetBool("isOrdering"));
   EXPECT_FALSE(queue[3]->bodyAnimator()->GetBool("isOrdering"));
-  Step(80);  // 1.33 s
-  EXPECT_EQ(entered, 0);
-  ASSERT_TRUE(StepUntil([&] { return entered > 0; }, 20));
+  platform::haptics::Haptics::ClearRecord();
+  int frames = 0;
+  while (entered == 0 && frames < 120) {
+    Step();
+    ++frames;
+  }
+  EXPECT_NEAR(frames / 60.0f, 1.4f, 0.05f);
   EXPECT_EQ(queue[1]->transform()->position(), manager()._initialPosition);
   EXPECT_FLOAT_EQ(queue[2]->transform()->position().x, x2) << "the others keep their side";
   EXPECT_FLOAT_EQ(queue[3]->transform()->position().x, x3);
   EXPECT_NEAR(queue[2]->transform()->position().z, manager()._initialPosition.z + manager()._spawnSpacing, 1e-3f);
 
-  // The leave: removed, the bag back on the scene and a new one set on the counter.
-  platform::haptics::Haptics::ClearRecord();
-  ASSERT_TRUE(StepUntil([&] { return exited > 0; }, 120));
+  // The leave (the clip ends before the next customer arrives): removed, the bag back on the scene
+  // and a new one set on the counter.
   Step();
   EXPECT_EQ(entered, 1);
   EXPECT_EQ(exited, 1);
@@ -130,8 +133,9 @@ TEST_F(QueueTest, TheFrontCustomerTakesTheBagAndTheQueueMovesUp) {
   ASSERT_TRUE(scene().package) << "the bag outlives the customer who carried it";
   EXPECT_EQ(bag->parent(), nullptr);
   EXPECT_TRUE(bag->gameObject()->activeSelf());
-  EXPECT_TRUE(Game::Audio::AudioManager::instance->IsPlaying(AudioType::NewPaperBag));
   EXPECT_EQ(HapticCount(HapticKind::HeavyImpact), 1);
+  auto* bagAnimator = scene().package->animator();
+  EXPECT_TRUE(bagAnimator->GetCurrentStateInfo().IsName("Creation") || bagAnimator->GetCurrentStateInfo().IsName("Rest"));
 }
 
 TEST_F(QueueTest, AnOrderWithItemsMissingSendsTheCustomerOffAngry) {

@@ -1,0 +1,91 @@
+// The paper bag: its bounce for every accepted item, its screen rectangle and the new bag.
+#include "level/flow/LevelSceneFixture.h"
+
+namespace leveltest {
+namespace {
+
+using Game::Audio::AudioType;
+using platform::haptics::HapticKind;
+
+class PackageTest : public LevelSceneTest {
+ protected:
+  PackageController& bag() { return *scene().package; }
+  bool Bounced() {
+    auto* animator = bag().animator();
+    return animator->GetCurrentStateInfo().IsName("Animate") || animator->GetNextStateInfo().IsName("Animate");
+  }
+};
+
+TEST_F(PackageTest, EveryAcceptedItemBouncesTheBagAndARefusedOneDoesNot) {
+  FoodList foods = *scene().levelManager->levelData()->foodItems();
+  auto line = std::make_shared<OrderItem>(foods[0], 2);
+  scene().orderManager->StartOrder(std::make_shared<Order>(std::vector<std::shared_ptr<OrderItem>>{line}, 30));
+  Step(20);
+  ASSERT_FALSE(Bounced());
+
+  scene().dropTarget->TryToDrop(foods[1]);
+  Step(2);
+  EXPECT_FALSE(Bounced()) << "a refused item leaves the bag alone";
+
+  scene().dropTarget->TryToDrop(foods[0]);
+  Step(2);
+  EXPECT_TRUE(Bounced());
+  Step(40);
+  EXPECT_FALSE(Bounced());
+  scene().dropTarget->TryToDrop(foods[0]);  // the order's last item bounces it too
+  Step(2);
+  EXPECT_TRUE(Bounced());
+}
+
+TEST_F(PackageTest, TheScreenRectangleFollowsTheBag) {
+  const platform::Rect rect = scene().packageManager->getScreenRect();
+  auto* camera = scene().camera.get();
+  const platform::Bounds bounds = bag().packageRenderer()->bounds();
+  const Vec3 min = camera->WorldToScreenPoint(bounds.min()), max = camera->WorldToScreenPoint(bounds.max());
+  EXPECT_FLOAT_EQ(rect.x, min.x);
+  EXPECT_FLOAT_EQ(rect.y, min.y);
+  EXPECT_FLOAT_EQ(rect.width, max.x - min.x);
+  EXPECT_FLOAT_EQ(rect.height, max.y - min.y);
+  EXPECT_LT(rect.center().y, 960) << "origin bottom-left: a bag below the centre of the view sits low";
+  EXPECT_GT(rect.width, 0);
+
+  bag().transform()->SetPosition({1, -1, 0});
+  const platform::Rect moved = scene().packageManager->getScreenRect();
+  EXPECT_GT(moved.x, rect.x + 1);
+  EXPECT_FLOAT_EQ(moved.y, rect.y);
+  EXPECT_EQ(scene().packageManager->GetPackagePosition(), (Vec3{1, -1, 0}));
+}
+
+TEST_F(PackageTest, TheDropAreaIsPlacedOnceOverTheBag) {
+  scene().orderManager->StartOrder(std::make_shared<Order>(std::vector<std::shared_ptr<OrderItem>>{}, 30));
+  Step();
+  auto* area = scene().dropTarget->rectTransform();
+  const platform::Rect bagRect = scene().packageManager->getScreenRect();
+  const float scale = scene().canvas->scaleFactor();
+  EXPECT_NEAR(area->sizeDelta().x, bagRect.width / scale * 1.4f, 1e-3f);
+  EXPECT_NEAR(area->sizeDelta().y, bagRect.height / scale * 1.4f, 1e-3f);
+  EXPECT_NEAR(area->anchoredPosition().x, bagRect.x / scale, 1e-3f);
+  EXPECT_NEAR(area->anchoredPosition().y, bagRect.y / scale - 60, 1e-3f);
+
+  bag().transform()->SetPosition({2, 0, 0});
+  Step();
+  EXPECT_NEAR(area->anchoredPosition().x, bagRect.x / scale, 1e-3f) << "it does not follow the bag";
+}
+
+TEST_F(PackageTest, ANewBagComesWithItsSoundAndAHeavyHaptic) {
+  platform::haptics::Haptics::ClearRecord();
+  scene().packageManager->OnCharacterContact(scene().characterManager->characters().front()->transform());
+  EXPECT_NE(bag().transform()->parent(), nullptr);
+  const Vec3 carried = bag().transform()->position();
+  EXPECT_EQ(carried, (Vec3{0, -1, 0})) << "the hand-over keeps the world pose";
+  scene().packageManager->CharacterExited(false);
+  EXPECT_EQ(bag().transform()->parent(), nullptr);
+  EXPECT_TRUE(bag().gameObject()->activeSelf());
+  EXPECT_TRUE(Game::Audio::AudioManager::instance->IsPlaying(AudioType::NewPaperBag));
+  EXPECT_EQ(HapticCount(HapticKind::HeavyImpact), 1);
+  Step(2);
+  EXPECT_TRUE(bag().animator()->GetCurrentStateInfo().IsName("Creation"));
+}
+
+}  // namespace
+}  // namespace leveltest
