@@ -90,9 +90,16 @@ void ImageOutline::ApplySettings() {
 void ImageOutline::OnDisable() {
   // Deactivating the whole object keeps the mask and the children for the next activation.
   if (!gameObject()->activeInHierarchy() || gameObject()->IsDestroyPending()) return;
-  if (auto* mask = _mask.get()) platform::Destroy(mask);
-  if (GameObject* outline = _outline.get()) platform::Destroy(outline);
-  if (GameObject* original = _originalImage.get()) platform::Destroy(original);
+  // Destruction lands at the end of the frame; switched off now, they no longer draw or shape.
+  if (auto* mask = _mask.get()) {
+    mask->SetEnabled(false);
+    platform::Destroy(mask);
+  }
+  for (GameObject* child : {_outline.get(), _originalImage.get()}) {
+    if (!child) continue;
+    child->SetActive(false);
+    platform::Destroy(child);
+  }
   _mask.Reset();
   _outline.Reset();
   _originalImage.Reset();

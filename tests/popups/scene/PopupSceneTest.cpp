@@ -16,6 +16,9 @@
 #include "data/GameDataManager.h"
 #include "frame/startup/FrameFixture.h"
 #include "platform/net/Reachability.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "popups/ButtonBase.h"
 #include "data/FoodItem.h"
 #include "popups/LevelEndPopupRequests.h"
 #include "popups/MoneyClaimAnimation.h"
@@ -135,6 +138,36 @@ TEST_F(PopupSceneTest, TheClaimedCoinsFlyFromThePopupToTheMoneyCounter) {
   Shoot("claim-animation");
   EXPECT_EQ(ended, 0);
   EXPECT_TRUE(StepUntil([&] { return ended == 1; }, 300, kDt));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupSceneTest, OnceEveryEpisodeIsPlayedEachLoadOfTheLevelScreenShowsComingSoon) {
+  auto* gameData = FindObjectOfType<GameDataManager>(true);
+  for (int i = 0; i < 1000 && !gameData->gameOver(); ++i) gameData->LevelPassed();
+  ASSERT_TRUE(gameData->gameOver());
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load);
+    SceneManager::LoadSceneNow("Game");
+    Step(60, kDt);
+    manager = FindObjectOfType<PopupManager>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager->currentPopup(), nullptr);
+    EXPECT_EQ(manager->currentPopup()->type(), PopupType::ComingSoon);
+    EXPECT_TRUE(manager->currentPopup()->isVisible());
+    // Its close only reports: it stays up.
+    auto* close = manager->currentPopup()->closeButton();
+    ASSERT_NE(close, nullptr);
+    Vec3 corners[4];
+    ui::RectTransform::Of(close->gameObject())->GetWorldCorners(corners);
+    const Vec3 screen = render::Camera::main()->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
+    Input::ScriptTap({screen.x, screen.y});
+    Step(30, kDt);
+    ASSERT_NE(manager->currentPopup(), nullptr);
+    EXPECT_EQ(manager->currentPopup()->type(), PopupType::ComingSoon);
+  }
 }
 
 }  // namespace

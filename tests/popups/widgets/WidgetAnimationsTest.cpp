@@ -266,6 +266,7 @@ TEST_F(OutlineTest, DisablingRebuildsAndDeactivatingKeepsTheChildren) {
   outline->SetEnabled(true);
   EXPECT_NE(outline->outline(), first);
   EXPECT_TRUE(first->IsDestroyPending());
+  EXPECT_FALSE(first->activeSelf());
   Step(1, kDt);
   int outlines = 0, masks = 0;
   for (int i = 0; i < picture->childCount(); ++i)
