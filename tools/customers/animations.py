@@ -187,7 +187,7 @@ def other_clips():
                                     "breath": [[0, 1], [0.2, 0.98], [1.0, 1]]},
                        [(0.0, "PlayFaceAnim", "frown"), (0.95, "PlayFaceAnim", "neutral")])
     # Leaving happy: a hop and a cheerful wave, the bag picked up, a walk off to the right.
-    grab, lift, off, end = 1.9, 2.3, 2.5, 4.4
+    grab, lift, off, end = 1.9, 2.3, 2.5, 5.0
     walk = walk_moves(off, end, 0.3, 6, x=[[0, 0], [off, 0], [end, 7.0]])
     hold = 14
     c["HappyExit"] = clip(end, False, merge(walk, {
@@ -201,7 +201,7 @@ def other_clips():
     }), [(0.0, "PlayFaceAnim", "smile"), (grab, "ContactedPackage", None), (lift, "PlayFaceAnim", "talk"),
          (off, "PlayFaceAnim", "smile"), (end, "CharacterExited", None)])
     # Leaving angry: arms folded in a huff, a stamp, the bag snatched, a stomp off to the left.
-    grab, lift, off, end = 1.8, 2.1, 2.2, 4.0
+    grab, lift, off, end = 1.8, 2.1, 2.2, 4.4
     walk = walk_moves(off, end, 0.25, 4, x=[[0, 0], [off, 0], [end, -7.0]], stomp=True)
     c["AngryExit"] = clip(end, False, merge(walk, {
         "armL": squash([[0, 0], [0.3, 38], [1.3, 38], [1.5, 18], [grab, 18], [lift, hold]]

@@ -7,10 +7,10 @@ prefab contract, see tools/customers/README.md):
   <Name>                     root at the feet
     Model                    moved by the exit clips; carries the face animator
       LegL, LegR             pivots at the hips (L = screen left)
+      BagHolder              in front of the hands
       Torso                  at the waist; breathes, leans and dips
         Body
         ArmL, ArmR           pivots at the shoulders
-        BagHolder            in front of the hands
         Head                 pivot at the neck
           HairBack, Eyes, Mouth, Hair, Eyebrows
 """
@@ -78,9 +78,10 @@ def build(p):
     for obj, side, fn in (("ArmL", -1, "arm_left"), ("ArmR", 1, "arm_right")):
         d, box, joint = draw.arm(p, side)
         add(obj, "Torso", fn, d, box, joint, waist)
+    # Under the Model rather than the torso: the bag goes along with the walk but does not swing with
+    # every lean and breath.
     hands = (0, j.hand_y + p["arm_w"] * 0.4)
-    parts.append({"name": "BagHolder", "parent": "Torso",
-                  "position": units(hands[0] - waist[0], hands[1] - waist[1]) + [Z["BagHolder"]]})
+    parts.append({"name": "BagHolder", "parent": "Model", "position": units(hands[0], hands[1]) + [Z["BagHolder"]]})
     d, box, joint = draw.head(p)
     add("Head", "Torso", "head", d, box, joint, waist)
     back, front, box, joint = draw.hair_layers(p)
@@ -103,5 +104,5 @@ def build(p):
         index += 1  # Male6 and Male7 follow the two Male5 variants
     rig = {"name": name, "type": p["gender"], "characterIndex": index, "pixelsPerUnit": PPU * TEXTURE_SCALE,
            "height": round(-(j.head_cy - p["head_h"]) / PPU, 4), "parts": parts, "face": face,
-           "packageHolder": "Model/Torso/BagHolder"}
+           "packageHolder": "Model/BagHolder"}
     return files, rig

@@ -5,7 +5,7 @@
 //
 //   <Name>        CharacterController, body Animator; at the feet
 //     Model       face Animator; the exit clips move it off screen
-//       LegL, LegR, Torso{Body, ArmL, ArmR, BagHolder, Head{HairBack, Eyes, Mouth, Hair, Eyebrows}}
+//       LegL, LegR, BagHolder, Torso{Body, ArmL, ArmR, Head{HairBack, Eyes, Mouth, Hair, Eyebrows}}
 //
 // The face parts are SpriteRenderers drawing a strip texture through a material named after the part
 // ("Female3_eyes"), with FaceAnimationFemale or FaceAnimationMale choosing the strip's drawing.
