@@ -94,6 +94,8 @@ bool PlayerBot::Act() {
 void PlayerBot::DragTo(Vec2 from, Vec2 to) {
   Input::ScriptDrag(from, to, kDragFrames);
   ++_drags;
+  LogManager::Log(this, fmt::format("frame {}: dragging from ({:.0f}, {:.0f}) to the bag", Time::frameCount(), from.x,
+                                    from.y));
 }
 
 }  // namespace bot

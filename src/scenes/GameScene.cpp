@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "popups/PopupManager.h"
 #include "scenes/GamePopups.h"
+#include "scenes/characters/CustomerPrefabs.h"
 #include "scenes/characters/PlaceholderCustomer.h"
 #include "scenes/level/CounterWorld.h"
 #include "scenes/level/FrontCanvas.h"
@@ -44,7 +45,9 @@ void BuildGame(Scene&) {
 }  // namespace
 
 void RegisterGameScene() {
+  // The authored customers replace the placeholder's registrations under the same names.
   characters::RegisterPlaceholderCustomers();
+  characters::RegisterCustomerPrefabs();
   level::RegisterLevelTemplates();
   SceneManager::Register(kGameSceneName, BuildGame);
 }

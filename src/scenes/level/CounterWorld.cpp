@@ -24,18 +24,18 @@ constexpr float kReferenceAspect = 1080.0f / 1920.0f;
 
 // Depths (world z; the camera looks along +z from kCameraZ).
 constexpr float kBackgroundZ = kCameraZ + kBackgroundDistance;
-constexpr float kQueueZ = -3.5f;
+constexpr float kQueueZ = -4.2f;
 constexpr float kCounterZ = -5.2f;
 constexpr float kOnCounterZ = -5.3f;
 
 // The reference screen, in pixels from the bottom-left: the counter's top edge sits above the desk,
 // the register and the bag stand on it, short enough to stay under the backgrounds' shelves; the
 // customer at the counter stands left of the centre, so the order bubble has the right-hand side.
-constexpr float kCounterTopY = 690;
-constexpr float kOnCounterY = 668;
-constexpr Vec2 kFrontCustomerFeet{360, 610};
-constexpr float kRegisterX = 915, kRegisterHeight = 196;
-constexpr float kBagX = 640, kBagHeight = 204;
+constexpr float kCounterTopY = 724;
+constexpr float kOnCounterY = 702;
+constexpr Vec2 kFrontCustomerFeet{360, 594};
+constexpr float kRegisterX = 915, kRegisterHeight = 180;
+constexpr float kBagX = 650, kBagHeight = 172;
 constexpr float kQueueSpacing = 1.15f;
 
 float HalfViewTangent() { return std::tan(kCameraFieldOfView * 0.5f * kDeg2Rad); }

@@ -35,13 +35,18 @@ using ui::RectTransform;
 
 // Reference layout (canvas units on the 1080 x 1920 reference screen).
 constexpr float kTopBarHeight = 180;
-constexpr float kDeskHeight = 560;
-constexpr Vec2 kSlotCell{232, 232};
-constexpr Vec2 kSlotSpacing{14, 16};
+// Two rows of slots fit the slot area on the reference screen and, on screens narrower than the
+// slot manager's limit, in the 80 % of it that the lowered desk leaves, at its 95 % cells and 50
+// spacing.
+constexpr float kDeskHeight = 600;
+constexpr float kSlotInset = 24;
+constexpr Vec2 kSlotCell{204, 204};
+constexpr Vec2 kSlotSpacing{36, 40};
 constexpr float kBubbleTop = 730;  // right of the customer's head, under the backgrounds' centrepieces
 constexpr float kBubbleX = 150;
 constexpr float kBubbleHeight = 262;
 constexpr float kOrderCell = 136;
+constexpr float kOrderCellWidth = 160;
 constexpr float kMinMarginTopBarBubble = 40;
 // Layers above the front canvas: the slots draw at 5 before the first start and at 10 to 12 after.
 constexpr int kGlassSortingOrder = 7;
@@ -130,8 +135,8 @@ OrderManager* BuildOrderBubble(Transform* root, RectTransform*& bubbleRect) {
 
   RectTransform* grid = MakeRect("Grid", bubble, {0, 1}, {1, 1}, {0, -22}, {-40, kOrderCell}, {0.5f, 1});
   auto* layout = grid->gameObject()->AddComponent<ui::GridLayoutGroup>();
-  layout->SetCellSize({kOrderCell, kOrderCell});
-  layout->SetSpacing({14, 0});
+  layout->SetCellSize({kOrderCellWidth, kOrderCell});
+  layout->SetSpacing({8, 0});
   layout->SetChildAlignment(ui::TextAnchor::MiddleCenter);
   layout->SetConstraint(ui::GridLayoutGroup::Constraint::FixedRowCount, 1);
 
@@ -168,8 +173,8 @@ Bottom BuildBottom(Transform* root) {
   AddImage(b.desk, nullptr, Color::Hex(0x8a5a3c))->SetRaycastTarget(false);
 
   b.slots = MakeRect("Slots", b.container, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  b.slots->SetOffsetMin({30, 26});
-  b.slots->SetOffsetMax({-30, -36});
+  b.slots->SetOffsetMin({kSlotInset, kSlotInset});
+  b.slots->SetOffsetMax({-kSlotInset, -kSlotInset});
   auto* grid = b.slots->gameObject()->AddComponent<ui::GridLayoutGroup>();
   grid->SetCellSize(kSlotCell);
   grid->SetSpacing(kSlotSpacing);
@@ -185,7 +190,7 @@ RectTransform* BuildGlass(Transform* root, render::Camera* camera) {
   RectTransform* holder = MakeRect("Glass", root, {0, 0}, {1, 0}, {0, 0}, {0, kDeskHeight}, {0.5f, 0});
   auto* glass = holder->gameObject()->AddComponent<SlotGlass>();
   glass->_levelCamera = camera;
-  RectTransform* inner = MakeRect("Glass Inner", holder, {0.5f, 0}, {0.5f, 0}, {0, 8}, {1060, kDeskHeight - 4}, {0.5f, 0});
+  RectTransform* inner = MakeRect("Glass Inner", holder, {0, 0}, {1, 0}, {0, 8}, {-20, kDeskHeight - 12}, {0.5f, 0});
   AddImage(inner, "UI/Level/glass")->SetRaycastTarget(false);
   // A layer between the slots' initial and default drawing orders: over the slots until the level
   // starts.

@@ -82,12 +82,14 @@ PrefabBuilder BackgroundVisual(std::string picture) {
 }
 
 GameObject* BuildOrderCell(Transform* parent) {
-  RectTransform* root = MakeRect("Cell", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {136, 136});
+  RectTransform* root = MakeRect("Cell", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {160, 136});
   root->gameObject()->AddComponent<OrderGridItem>();
-  // One picture and one text: the cell finds them among its children.
-  AddImage(MakeFill("Food", root, 8), nullptr)->SetPreserveAspect(true);
-  RectTransform* count = MakeRect("Count", root, {1, 0}, {1, 0}, {6, -4}, {110, 64}, {1, 0});
-  AddText(count, "x1", "LeagueSpartan-Black", 54, Color::Hex(kOutline), ui::TextAnchor::LowerRight);
+  // One picture and one text: the cell finds them among its children. The count stands beside the
+  // food, not over it.
+  RectTransform* food = MakeRect("Food", root, {0, 0.5f}, {0, 0.5f}, {4, 0}, {116, 116}, {0, 0.5f});
+  AddImage(food, nullptr)->SetPreserveAspect(true);
+  RectTransform* count = MakeRect("Count", root, {1, 0}, {1, 0}, {4, 6}, {64, 60}, {1, 0});
+  AddText(count, "x1", "LeagueSpartan-Black", 46, Color::Hex(kOutline), ui::TextAnchor::LowerLeft);
   return root->gameObject();
 }
 
