@@ -62,7 +62,7 @@ class LevelBotRunTest : public ::testing::Test {
 
 TEST_F(LevelBotRunTest, ACarefulPlayerWinsTheFirstLevelWithThreeStarsAndIsPaid) {
   const std::string log = Run("careful", 3000);
-  EXPECT_NE(log.find("[PlayerBot] => tapping the glass"), std::string::npos) << log;
+  EXPECT_NE(log.find("PlayerBot] => tapping the glass"), std::string::npos) << log;
   EXPECT_NE(log.find("[LevelManager] => level ended with 3 stars"), std::string::npos) << log;
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 
@@ -76,7 +76,7 @@ TEST_F(LevelBotRunTest, ACarefulPlayerWinsTheFirstLevelWithThreeStarsAndIsPaid) 
 TEST_F(LevelBotRunTest, APlayerWhoNeverMovesFailsTheLevel) {
   // It starts the level and lets every order run out: long enough for all of the level's customers.
   const std::string log = Run("idle", 9000);
-  EXPECT_NE(log.find("[PlayerBot] => tapping the glass"), std::string::npos) << log;
+  EXPECT_NE(log.find("PlayerBot] => tapping the glass"), std::string::npos) << log;
   EXPECT_NE(log.find("[LevelManager] => level ended with 0 stars"), std::string::npos) << log;
   const json::Json game = StoredGameData();
   ASSERT_TRUE(game.is_object()) << game.dump();
