@@ -154,11 +154,16 @@ TEST_F(CustomersTest, HappyAndAngryExitsTakeTheBagThenLeaveOffScreen) {
     std::vector<std::string> calls;
     float holderStartX = controller->_packageHolder->position().x;
     float holderXAtContact = 0;
+    float clock = 0, contactAt = 0, exitedAt = 0;
     controller->OnContactedPackage.Add(customer, [&](Transform* t) {
       calls.push_back("contact");
       holderXAtContact = t->position().x;
+      contactAt = clock;
     });
-    controller->OnExited.Add(customer, [&](CharacterController*) { calls.push_back("exited"); });
+    controller->OnExited.Add(customer, [&](CharacterController*) {
+      calls.push_back("exited");
+      exitedAt = clock;
+    });
     auto line = std::make_shared<OrderItem>(std::make_shared<FoodItem>(), c.remaining);
     controller->Exit(Order({line}, 10));
     Step(2);
@@ -170,11 +175,14 @@ TEST_F(CustomersTest, HappyAndAngryExitsTakeTheBagThenLeaveOffScreen) {
     float holderEndX = holderStartX;
     for (int i = 0; i < 80 && calls.size() < 2; ++i) {
       Step();
+      clock += 0.1f;
       holderEndX = controller->_packageHolder->position().x;
     }
     ASSERT_EQ(calls, (std::vector<std::string>{"contact", "exited"}));
+    // Gone before the next customer, who starts walking up at the contact, reaches the counter.
+    EXPECT_LT(exitedAt - contactAt, CharacterManager::kMoveUpDuration);
     EXPECT_NEAR(holderXAtContact, holderStartX, 0.2f) << "the hands reach the bag at the counter";
-    EXPECT_GT((holderEndX - holderStartX) * c.direction, 5.0f) << "off screen by the time it has left";
+    EXPECT_GT((holderEndX - holderStartX) * c.direction, 3.0f) << "off screen by the time it has left";
   }
   EXPECT_EQ(exitStates.size(), 2u) << "happy and angry exits are distinct";
 }

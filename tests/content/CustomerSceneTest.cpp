@@ -123,21 +123,21 @@ TEST_F(CustomerSceneTest, CustomersOrderReactTakeTheBagAndLeave) {
       ASSERT_TRUE(dropTarget->TryToDrop(line->foodItem));
       Seconds(0.12f);
       if (shotCount < 5) Shoot("bag-bounce");
-      Seconds(0.4f);
+      if (orderManager->orderRunning()) Seconds(0.4f);
     }
   }
   ASSERT_TRUE(StepUntil([&] { return FrontState() == "HappyExit"; }, 120, kDt));
-  Seconds(0.8f);
+  Seconds(0.4f);
   Shoot("happy-wave");
   Transform* holder = happy->_packageHolder.get();
   ASSERT_TRUE(StepUntil([&] { return bag->transform()->parent() == holder; }, 240, kDt)) << "the hands take the bag";
   Vec3 bagAtContact = bag->transform()->position();
-  Seconds(0.6f);
+  const size_t before = characterManager->characters().size();
+  Seconds(0.3f);
   Shoot("happy-bag");
-  Seconds(0.9f);
+  Seconds(0.6f);
   Shoot("happy-walk-off");
   EXPECT_GT(std::fabs(bag->transform()->position().x - bagAtContact.x), 1.0f) << "the bag goes with the customer";
-  const size_t before = characterManager->characters().size();
   ASSERT_TRUE(StepUntil([&] { return characterManager->characters().size() == before - 1; }, 300, kDt));
   EXPECT_EQ(bag->transform()->parent(), nullptr) << "the bag is back on the counter for the next customer";
   Seconds(0.3f);
@@ -153,7 +153,7 @@ TEST_F(CustomerSceneTest, CustomersOrderReactTakeTheBagAndLeave) {
   Seconds(0.6f);
   Shoot("angry-huff");
   ASSERT_TRUE(StepUntil([&] { return bag->transform()->parent() == angry->_packageHolder.get(); }, 240, kDt));
-  Seconds(0.8f);
+  Seconds(0.7f);
   Shoot("angry-stomp-off");
   for (const auto& line : log.lines)
     if (line.rfind("ERROR", 0) == 0) ADD_FAILURE() << line;

@@ -22,6 +22,8 @@ CHANNELS = [
     (f"{ARM_L}:Transform.localEulerAngles.z", 0.0), (f"{ARM_R}:Transform.localEulerAngles.z", 0.0),
     (f"{HEAD}:Transform.localEulerAngles.z", 0.0), (f"{HEAD}:Transform.localPosition.x", 0.0),
 ]
+# How far the exits walk the model sideways: well past the screen's edge at the counter's depth.
+WALK_OFF = 3.5
 # Short names for the channels, as the clips below use them.
 CH = {"x": 0, "y": 1, "legL": 2, "legR": 3, "breath": 4, "lean": 5, "armL": 6, "armR": 7, "tilt": 8, "headX": 9}
 # Raising an arm outwards: the screen-left arm turns clockwise (negative), the right one counter-clockwise.
@@ -186,32 +188,34 @@ def other_clips():
                                     "armL": [[0, 0], [0.2, -28], [0.8, -28], [1.0, 0]], "armR": [[0, 0], [0.2, 28], [0.8, 28], [1.0, 0]],
                                     "breath": [[0, 1], [0.2, 0.98], [1.0, 1]]},
                        [(0.0, "PlayFaceAnim", "frown"), (0.95, "PlayFaceAnim", "neutral")])
-    # Leaving happy: a hop and a cheerful wave, the bag picked up, a walk off to the right.
-    grab, lift, off, end = 1.9, 2.3, 2.5, 5.0
-    walk = walk_moves(off, end, 0.3, 6, x=[[0, 0], [off, 0], [end, 7.0]])
+    # The exits must let the customer go within ~1.3 s of taking the bag: the next customer reaches
+    # the counter 1.4 s after it and may finish an order quickly. So: react, take the bag, walk off.
+    # Leaving happy: a hop and a cheerful wave, the bag picked up, a brisk walk off to the right.
+    grab, lift, off, end = 1.45, 1.6, 1.7, 2.7
+    walk = walk_moves(off, end, 0.25, 6, x=[[0, 0], [off, 0], [end, WALK_OFF]])
     hold = 14
     c["HappyExit"] = clip(end, False, merge(walk, {
-        "y": squash([[0, 0], [0.2, 0.05], [0.4, 0]] + walk["y"][1:]),
-        "armR": squash([[0, 0], [0.5, 150]] + wave(0.5, 0.3, 3, 150, 122) + [[1.6, -18], [grab, -18], [lift, -hold]]
+        "y": squash([[0, 0], [0.15, 0.05], [0.3, 0]] + walk["y"][1:]),
+        "armR": squash([[0, 0], [0.3, 150]] + wave(0.3, 0.3, 3, 150, 122) + [[1.3, -18], [grab, -18], [lift, -hold]]
                        + [[t, -hold + v * 0.3] for t, v in walk["armR"][1:]]),
-        "armL": squash([[0, 0], [0.5, -8], [1.4, -8], [1.6, 18], [grab, 18], [lift, hold]]
+        "armL": squash([[0, 0], [0.3, -8], [1.1, -8], [1.3, 18], [grab, 18], [lift, hold]]
                        + [[t, hold + v * 0.3] for t, v in walk["armL"][1:]]),
-        "breath": [[0, 1], [1.5, 1.02], [grab, 0.95], [lift, 1.0], [end, 1]],
-        "tilt": [[0, 0], [0.6, -6], [1.5, 4], [grab, 3], [lift, 0], [end, 0]],
+        "breath": [[0, 1], [1.1, 1.02], [grab, 0.95], [lift, 1.0], [end, 1]],
+        "tilt": [[0, 0], [0.4, -6], [1.1, 4], [grab, 3], [lift, 0], [end, 0]],
     }), [(0.0, "PlayFaceAnim", "smile"), (grab, "ContactedPackage", None), (lift, "PlayFaceAnim", "talk"),
-         (off, "PlayFaceAnim", "smile"), (end, "CharacterExited", None)])
+         (end, "CharacterExited", None)])
     # Leaving angry: arms folded in a huff, a stamp, the bag snatched, a stomp off to the left.
-    grab, lift, off, end = 1.8, 2.1, 2.2, 4.4
-    walk = walk_moves(off, end, 0.25, 4, x=[[0, 0], [off, 0], [end, -7.0]], stomp=True)
+    grab, lift, off, end = 1.2, 1.35, 1.4, 2.45
+    walk = walk_moves(off, end, 0.21, 4, x=[[0, 0], [off, 0], [end, -WALK_OFF]], stomp=True)
     c["AngryExit"] = clip(end, False, merge(walk, {
-        "armL": squash([[0, 0], [0.3, 38], [1.3, 38], [1.5, 18], [grab, 18], [lift, hold]]
+        "armL": squash([[0, 0], [0.25, 38], [0.9, 38], [1.05, 18], [grab, 18], [lift, hold]]
                        + [[t, hold + v * 0.3] for t, v in walk["armL"][1:]]),
-        "armR": squash([[0, 0], [0.3, -38], [1.3, -38], [1.5, -18], [grab, -18], [lift, -hold]]
+        "armR": squash([[0, 0], [0.25, -38], [0.9, -38], [1.05, -18], [grab, -18], [lift, -hold]]
                        + [[t, -hold + v * 0.3] for t, v in walk["armR"][1:]]),
-        "breath": [[0, 1], [0.3, 1.05], [0.7, 0.99], [1.0, 1.04], [1.4, 1.0], [grab, 0.95], [lift, 1], [end, 1]],
-        "tilt": [[0, 0], [0.3, 10], [0.6, 12], [1.0, -9], [1.4, 10], [grab, 0], [end, 0]],
-        "legR": squash([[0, 1], [0.7, 1], [0.8, 0.86], [0.9, 1]] + walk["legR"][1:]),
-        "y": squash([[0, 0], [0.8, 0], [0.85, -0.01], [0.95, 0]] + walk["y"][1:]),
+        "breath": [[0, 1], [0.25, 1.05], [0.5, 0.99], [0.75, 1.04], [1.0, 1.0], [grab, 0.95], [lift, 1], [end, 1]],
+        "tilt": [[0, 0], [0.25, 10], [0.45, 12], [0.7, -9], [0.95, 10], [grab, 0], [end, 0]],
+        "legR": squash([[0, 1], [0.55, 1], [0.62, 0.86], [0.7, 1]] + walk["legR"][1:]),
+        "y": squash([[0, 0], [0.6, 0], [0.65, -0.01], [0.72, 0]] + walk["y"][1:]),
     }), [(0.0, "PlayFaceAnim", "frown"), (grab, "ContactedPackage", None), (end, "CharacterExited", None)])
     return c
 
