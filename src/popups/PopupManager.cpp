@@ -65,6 +65,7 @@ void PopupManager::Present(std::shared_ptr<PopupRequestBase> request, bool shoul
 void PopupManager::PresentNow(PopupBase& panel, std::shared_ptr<PopupRequestBase> request) {
   const PopupType type = request->type();
   _currentPopup = &panel;
+  _currentDismissing = false;
   panel.Present(std::move(request));
   _currentDismissToken = panel.OnDismissStarted.Add(this, [this](PopupBase& p) { OnDismissStarted(p); });
   ShowDimmer();
@@ -75,12 +76,18 @@ void PopupManager::OnDismissStarted(PopupBase& panel) {
   panel.OnDismissStarted.Remove(_currentDismissToken);
   _currentDismissToken = {};
   HideDimmer();
+  _currentDismissing = true;
   OnPopupDismissed.Invoke(panel.type());
-  Extensions::InvokeWithDelay(this, _dimmerAnimDuration, [this] { PresentNextQueued(); });
+  platform::ObjectRef<PopupBase> dismissed(&panel);
+  Extensions::InvokeWithDelay(this, _dimmerAnimDuration, [this, dismissed] { PresentNextQueued(dismissed.get()); });
 }
 
-void PopupManager::PresentNextQueued() {
+void PopupManager::PresentNextQueued(PopupBase* dismissed) {
+  // A level load may have cleared the dismissed panel and another popup may show by now: that one
+  // stays, and the queue waits for its dismissal.
+  if (_currentPopup && _currentPopup.get() != dismissed) return;
   _currentPopup.Reset();
+  _currentDismissing = false;
   if (_popupQueue.empty()) return;
   auto next = std::move(_popupQueue.front());
   _popupQueue.pop_front();
@@ -110,7 +117,10 @@ void PopupManager::_levelManager_OnLevelLoadStart() {
     current->OnDismissStarted.Remove(_currentDismissToken);
     _currentDismissToken = {};
     _currentPopup.Reset();
-    OnPopupDismissed.Invoke(current->type());
+    // A panel already scaling out has reported its dismissal.
+    const bool reported = _currentDismissing;
+    _currentDismissing = false;
+    if (!reported) OnPopupDismissed.Invoke(current->type());
   }
   if (platform::ui::Image* dimmer = _dimmer.get()) {
     _dimmerTween.Kill();

@@ -52,7 +52,7 @@ class PopupManager : public platform::Component {
   void CollectChildren();
   void PresentNow(PopupBase& panel, std::shared_ptr<PopupRequestBase> request);
   void OnDismissStarted(PopupBase& panel);
-  void PresentNextQueued();
+  void PresentNextQueued(PopupBase* dismissed);
   void ShowDimmer();
   void HideDimmer();
 
@@ -62,6 +62,8 @@ class PopupManager : public platform::Component {
   platform::ObjectRef<MoneyClaimAnimation> _moneyClaim;
   std::vector<platform::ObjectRef<PopupBase>> _allPopups;
   platform::ObjectRef<PopupBase> _currentPopup;
+  // The current panel is scaling out (its dismissal is reported).
+  bool _currentDismissing = false;
   platform::Event<PopupBase&>::Token _currentDismissToken;
   platform::Event<>::Token _moneyClaimToken;
   std::deque<std::shared_ptr<PopupRequestBase>> _popupQueue;

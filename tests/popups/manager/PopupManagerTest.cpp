@@ -255,6 +255,23 @@ TEST_F(PopupManagerTest, ALevelLoadClearsTheShowingPanelAtOnceAndKeepsTheQueue) 
   EXPECT_EQ(manager->queuedCount(), 1u);
 }
 
+TEST_F(PopupManagerTest, ALevelLoadJustAfterADismissalStartedNeitherReportsItTwiceNorUnseatsTheNextPopup) {
+  auto rate = std::make_shared<PlainRequest>(PopupType::Rate);
+  manager->Present(rate, true);
+  Advance(0.5f);
+  rate->Dismiss.Invoke();
+  Advance(0.1f);
+  manager->_levelManager_OnLevelLoadStart();
+  EXPECT_EQ(dismissed, std::vector<PopupType>{PopupType::Rate});
+  // The level's start-of-level popup comes before the 0.2 s hand-over is due.
+  manager->Present(std::make_shared<PlainRequest>(PopupType::Update), true);
+  manager->Present(std::make_shared<PlainRequest>(PopupType::ComingSoon), true);
+  Advance(0.5f);
+  EXPECT_EQ(manager->currentPopup(), PanelOf(PopupType::Update));
+  EXPECT_EQ(manager->queuedCount(), 1u);
+  EXPECT_FALSE(Shown(PanelOf(PopupType::ComingSoon)));
+}
+
 TEST_F(PopupManagerTest, TheClaimAnimationReportsItsEndOnce) {
   int ended = 0;
   subscriptions += manager->OnMoneyClaimAnimEnded.Subscribe([&] { ++ended; });
