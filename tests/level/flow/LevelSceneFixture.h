@@ -47,6 +47,7 @@
 #include "platform/ui/Text.h"
 #include "platform/window/Presentation.h"
 #include "popups/PopupManager.h"
+#include "scenes/GamePopups.h"
 #include "scenes/Scenes.h"
 #include "scenes/characters/PlaceholderCustomer.h"
 #include "support/AppFixture.h"
@@ -225,8 +226,7 @@ inline void BuildLevelScene(platform::Scene&) {
   s.packageManager = packageManager;
   s.levelManager = managers->AddComponent<LevelManager>();
 
-  GameObject* popups = GameObject::CreateWith<RectTransform>("Popups", root);
-  s.popupManager = popups->AddComponent<PopupManager>();
+  s.popupManager = scenes::BuildGamePopups(root, nullptr);
 
   installer->_characterManager = characterManager;
   installer->_orderManager = orderManager;

@@ -1,0 +1,172 @@
+// What follows the level end: the failure and success popups with their paths, the reload in place
+// behind the fade, and the new episode after an episode's last level.
+#include <sqlite3.h>
+
+#include "frame/TransitionCanvas.h"
+#include "level/flow/LevelSceneFixture.h"
+#include "popups/LevelEndPopupRequests.h"
+#include "popups/PopupBase.h"
+
+namespace leveltest {
+namespace {
+
+class LevelEndTest : public LevelSceneTest {
+ protected:
+  void SetUp() override {
+    LevelSceneTest::SetUp();
+    gameData = platform::FindObjectOfType<GameDataManager>(true);
+    scene().popupManager->OnPopupPresented.Add([this](PopupType type) { presented.push_back(type); });
+    level().OnLevelLoadStart.Add([this] { ++loads; });
+  }
+  LevelManager& level() { return *scene().levelManager; }
+
+  void DeliverWantedItems() {
+    OrderManager& orders = *scene().orderManager;
+    auto order = orders.currentOrder();
+    if (!order || !orders.orderRunning()) return;
+    for (const auto& line : order->orderItems())
+      while (line->count > 0 && line->foodItem->unlocked && orders.orderRunning()) scene().dropTarget->TryToDrop(line->foodItem);
+  }
+  // Plays the loaded level to its end.
+  bool Play(bool careful) {
+    level().PlayTapped();
+    int ended = 0;
+    auto token = level().OnLevelEnded.Add([&] { ++ended; });
+    for (int frame = 0; frame < 20000 && !ended; ++frame) {
+      if (careful) DeliverWantedItems();
+      Step(1, 0.05f);
+    }
+    level().OnLevelEnded.Remove(token);
+    return ended == 1;
+  }
+  // The request of the panel showing, once its entrance has ended.
+  template <class Request>
+  std::shared_ptr<Request> Showing(PopupType type) {
+    std::shared_ptr<Request> request;
+    StepUntil(
+        [&] {
+          PopupBase* panel = scene().popupManager->currentPopup();
+          if (!panel || panel->type() != type || !panel->isVisible()) return false;
+          request = std::dynamic_pointer_cast<Request>(panel->request());
+          return request != nullptr;
+        },
+        600);
+    return request;
+  }
+  bool ReloadedInPlace(int loadsBefore) {
+    return StepUntil([&] { return loads > loadsBefore && !FindObjectOfTypeTransition()->fading(); }, 600);
+  }
+  static TransitionCanvas* FindObjectOfTypeTransition() { return platform::FindObjectOfType<TransitionCanvas>(true); }
+
+  // The saved game data as the disk holds it (another connection sees only what was flushed).
+  std::string GameDataOnDisk() const {
+    sqlite3* db = nullptr;
+    std::string text;
+    if (sqlite3_open_v2((data_folder() / "store.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* statement = nullptr;
+      if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'game_data'", -1, &statement, nullptr) == SQLITE_OK &&
+          sqlite3_step(statement) == SQLITE_ROW)
+        text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+      sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return text;
+  }
+  std::filesystem::path data_folder() const { return LevelSceneTest::data->path; }
+
+  GameDataManager* gameData = nullptr;
+  std::vector<PopupType> presented;
+  int loads = 0;
+};
+
+TEST_F(LevelEndTest, TryingAgainAfterAFailureReloadsTheSameLevelBehindTheFade) {
+  const int levelBefore = gameData->episodeProgress()->currentLevel();
+  auto firstLevel = level().levelData();
+  ASSERT_TRUE(Play(false));
+  auto fail = Showing<FailPopupRequest>(PopupType::Fail);
+  ASSERT_NE(fail, nullptr);
+  EXPECT_FALSE(fail->shouldDismiss());
+
+  const int loadsBefore = loads;
+  scene().popupManager->currentPopup()->OnCloseClicked();
+  Step();
+  EXPECT_TRUE(FindObjectOfTypeTransition()->fading()) << "the screen fades out first";
+  EXPECT_EQ(loads, loadsBefore);
+  ASSERT_TRUE(ReloadedInPlace(loadsBefore));
+
+  EXPECT_EQ(loads, loadsBefore + 1);
+  EXPECT_NE(level().levelData(), firstLevel) << "a new level is generated";
+  EXPECT_EQ(gameData->episodeProgress()->currentLevel(), levelBefore);
+  EXPECT_FALSE(level().startedLevel());
+  EXPECT_EQ(level().orderItemsDropped(), 0);
+  EXPECT_EQ(scene().characterManager->characters().size(), level().orders().size());
+  EXPECT_NE(GameDataOnDisk().find("\"currentLevel\":" + std::to_string(levelBefore)), std::string::npos)
+      << "the store is flushed with the reload";
+  EXPECT_EQ(scene().popupManager->currentPopup(), nullptr);
+}
+
+TEST_F(LevelEndTest, SkippingTheDoubledRewardKeepsTheSingleMoneyAndLoadsTheNextLevel) {
+  const float moneyBefore = gameData->moneyAmount();
+  ASSERT_TRUE(Play(true));
+  auto success = Showing<SuccessPopupRequest>(PopupType::Success);
+  ASSERT_NE(success, nullptr);
+  const float earned = level().earnedMoney();
+  EXPECT_EQ(success->moneyAmount(), static_cast<int>(earned));
+  EXPECT_FLOAT_EQ(gameData->moneyAmount(), moneyBefore + earned);
+
+  const int loadsBefore = loads;
+  success->OnCloseClicked.Invoke();  // the skip button
+  EXPECT_FALSE(success->buttonsEnabled());
+  ASSERT_TRUE(ReloadedInPlace(loadsBefore));
+  EXPECT_FLOAT_EQ(gameData->moneyAmount(), moneyBefore + earned) << "credited once";
+  EXPECT_EQ(gameData->episodeProgress()->currentLevel(), 2);
+}
+
+TEST_F(LevelEndTest, ClaimingTheDoubleWithoutAnAdvertisementShowsTheToastAndKeepsThePopup) {
+  ASSERT_TRUE(Play(true));
+  auto success = Showing<SuccessPopupRequest>(PopupType::Success);
+  ASSERT_NE(success, nullptr);
+  ASSERT_FALSE(success->hasNewFood());
+  const float money = gameData->moneyAmount();
+  const int loadsBefore = loads;
+  success->OnClaimClicked.Invoke();
+  Step(120);
+  EXPECT_TRUE(success->buttonsEnabled()) << "the popup stays usable";
+  EXPECT_EQ(scene().popupManager->currentPopup()->type(), PopupType::Success);
+  EXPECT_EQ(loads, loadsBefore);
+  EXPECT_FLOAT_EQ(gameData->moneyAmount(), money);
+}
+
+TEST_F(LevelEndTest, WinningAnEpisodesLastLevelPresentsTheNewEpisodeAndReloadsTheGameScene) {
+  auto episode = gameData->episodeProgress();
+  const std::string firstEpisode = episode->episodeId();
+  while (episode->currentLevel() < episode->levelCount()) episode->LevelPassed();
+  // A failed try reloads in place, at the episode's last level.
+  ASSERT_TRUE(Play(false));
+  Showing<FailPopupRequest>(PopupType::Fail);
+  int loadsBefore = loads;
+  scene().popupManager->currentPopup()->OnCloseClicked();
+  ASSERT_TRUE(ReloadedInPlace(loadsBefore));
+  ASSERT_EQ(level().levelData()->level(), episode->levelCount());
+
+  ASSERT_TRUE(Play(true));
+  auto success = Showing<SuccessPopupRequest>(PopupType::Success);
+  ASSERT_NE(success, nullptr);
+  ASSERT_NE(gameData->episodeProgress()->episodeId(), firstEpisode) << "winning the last level starts the next episode";
+  success->OnCloseClicked.Invoke();
+  auto next = Showing<NewEpisodePopupRequest>(PopupType::NewEpisode);
+  ASSERT_NE(next, nullptr);
+  ASSERT_NE(next->episodeData(), nullptr);
+  EXPECT_EQ(next->episodeData()->episodeId(), gameData->episodeProgress()->episodeId());
+  EXPECT_FALSE(next->shouldDismiss());
+
+  scene().popupManager->currentPopup()->OnCloseClicked();  // play
+  EXPECT_FALSE(next->buttonsEnabled());
+  EXPECT_TRUE(StepUntil([] { return platform::SceneManager::GetActiveScene() &&
+                                    platform::SceneManager::GetActiveScene()->name() == "Game"; },
+                        600))
+      << "the Game scene is loaded anew for the next episode";
+}
+
+}  // namespace
+}  // namespace leveltest
