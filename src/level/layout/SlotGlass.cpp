@@ -37,10 +37,11 @@ void SlotGlass::Show() {
   }
 }
 
+// The truck view is shown while the level camera is off (a level loaded with an offer queued goes
+// straight to it and has no customers, so a tap would start orders nobody stands for).
 bool SlotGlass::TruckViewShowing() const {
-  if (render::Camera* camera = _levelCamera.get(); camera && !camera->isActiveAndEnabled()) return true;
-  // A level loaded with an offer queued goes straight to the truck and has no customers.
-  return _gameDataManager && _gameDataManager->ShouldPresentOffer();
+  render::Camera* camera = _levelCamera.get();
+  return camera && !camera->isActiveAndEnabled();
 }
 
 bool SlotGlass::TakesTaps() const {

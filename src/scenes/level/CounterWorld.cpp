@@ -33,9 +33,9 @@ constexpr float kOnCounterZ = -5.3f;
 // customer at the counter stands left of the centre, so the order bubble has the right-hand side.
 constexpr float kCounterTopY = 724;
 constexpr float kOnCounterY = 702;
-constexpr Vec2 kFrontCustomerFeet{360, 594};
+constexpr Vec2 kFrontCustomerFeet{420, 594};
 constexpr float kRegisterX = 915, kRegisterHeight = 180;
-constexpr float kBagX = 650, kBagHeight = 172;
+constexpr float kBagX = 420, kBagHeight = 172;
 constexpr float kQueueSpacing = 1.15f;
 
 float HalfViewTangent() { return std::tan(kCameraFieldOfView * 0.5f * kDeg2Rad); }

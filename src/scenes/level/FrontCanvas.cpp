@@ -42,8 +42,10 @@ constexpr float kDeskHeight = 600;
 constexpr float kSlotInset = 24;
 constexpr Vec2 kSlotCell{204, 204};
 constexpr Vec2 kSlotSpacing{36, 40};
-constexpr float kBubbleTop = 730;  // right of the customer's head, under the backgrounds' centrepieces
-constexpr float kBubbleX = 150;
+// Right of the customer's head, under the backgrounds' centrepieces; its right edge stays put and a
+// wider order grows it to the left.
+constexpr float kBubbleTop = 730;
+constexpr float kBubbleRightMargin = 36;
 constexpr float kBubbleHeight = 262;
 constexpr float kOrderCell = 136;
 constexpr float kOrderCellWidth = 160;
@@ -125,7 +127,7 @@ TopBarParts BuildTopBar(Transform* root) {
 
 OrderManager* BuildOrderBubble(Transform* root, RectTransform*& bubbleRect) {
   RectTransform* bubble =
-      MakeRect("Order Bubble", root, {0.5f, 1}, {0.5f, 1}, {kBubbleX, -kBubbleTop}, {506, kBubbleHeight}, {0.5f, 1});
+      MakeRect("Order Bubble", root, {1, 1}, {1, 1}, {-kBubbleRightMargin, -kBubbleTop}, {506, kBubbleHeight}, {1, 1});
   bubbleRect = bubble;
   AddImage(bubble, "UI/Level/order_bubble")->SetRaycastTarget(false);
   // The tail points down-left, at the customer's head.
