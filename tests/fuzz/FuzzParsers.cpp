@@ -1,12 +1,12 @@
 // Feeds the configuration check and the stored-data readers with the seed corpus, generated hostile
-// inputs and deterministic mutations of both, and aborts on the first broken promise: no crash (the
+// inputs and deterministic mutations of the corpus, and aborts on the first broken promise: no crash (the
 // sanitizer build watches memory and overflow), no parse error that quotes stored text, no record
 // taken over or loaded with a value no play can produce.
 //
 //   fuzz_parsers --corpus DIR [--runs N] [--seed S]
 //
-// N (default 2000, or QUOBBLE_FUZZ_RUNS) mutated inputs follow the seeds; the same seed gives the
-// same inputs, so a failure can be replayed.
+// N mutated inputs follow the seeds (default 2000; QUOBBLE_FUZZ_RUNS, when set, wins over --runs);
+// the same seed gives the same inputs, so a failure can be replayed.
 #include <unistd.h>
 
 #include <algorithm>
@@ -180,7 +180,6 @@ std::string Mutate(std::string text, const std::string& other, std::mt19937& ran
 int main(int argc, char** argv) {
   std::filesystem::path corpus;
   long runs = 2000;
-  if (const char* fromEnvironment = std::getenv("QUOBBLE_FUZZ_RUNS")) runs = std::atol(fromEnvironment);
   unsigned seed = 1;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
@@ -195,6 +194,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // The environment wins over the flag, so the registered test can be made to run longer.
+  if (const char* fromEnvironment = std::getenv("QUOBBLE_FUZZ_RUNS")) runs = std::atol(fromEnvironment);
   std::vector<std::string> seeds;
   if (!corpus.empty()) {
     std::vector<std::filesystem::path> files;

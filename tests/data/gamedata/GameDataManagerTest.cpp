@@ -408,6 +408,27 @@ TEST_F(GameDataManagerTest, StoredValuesNoPlayCanProduceAreBroughtIntoRangeAndTh
   }
 }
 
+TEST_F(GameDataManagerTest, AValueOfTheWrongTypeIsReadAsItsDefaultAndTheLogSaysSo) {
+  const char* stored = R"({"userId":"player-1","money":"lots","askedRate":true})";
+  Store().SetString("game_data", stored);
+  datatest::Log log;
+  Start();
+  EXPECT_EQ(log.Errors(), 1) << log.All();
+  EXPECT_TRUE(log.Has(platform::log::Level::Error,
+                      "[PersistenceManager] => stored \"game_data\" holds values of the wrong JSON type, read as their "
+                      "defaults: money; the stored value is kept under \"game_data_unreadable\""))
+      << log.All();
+  EXPECT_EQ(manager->gameData()->userId(), "player-1");
+  EXPECT_TRUE(manager->gameData()->askedToRate());
+  EXPECT_FLOAT_EQ(manager->moneyAmount(), 0);
+  EXPECT_EQ(Store().GetString("game_data_unreadable"), stored);
+  Step();
+  EXPECT_EQ(Stored()["money"], 0.0);
+  datatest::Log nextStart;
+  Start();
+  EXPECT_EQ(nextStart.Errors(), 0) << nextStart.All();
+}
+
 TEST_F(GameDataManagerTest, DeeplyNestedStoredDataIsKeptAsideWithoutCrashing) {
   const std::string deep = R"({"userId":)" + std::string(1000000, '[') + std::string(1000000, ']') + "}";
   Store().SetString("game_data", deep);
