@@ -120,7 +120,7 @@ platform::Routine GameConfigManager::DownloadRoutine(std::string address, std::w
   // The status is not looked at: an error page is not a configuration and fails below.
   CheckedConfiguration checked = ReadConfiguration(response.body);
   if (checked.unreadable) {
-    LogManager::LogError(this, checked.problem->what);
+    LogManager::LogError(this, "the downloaded configuration cannot be read: " + checked.problem->what);
     ReadPackagedCopy();
     co_return;
   }
