@@ -66,8 +66,13 @@ std::vector<std::string> GameData::RepairStoredValues() {
     _moneyAmount = 0;
   }
   for (std::size_t i = 0; i < _episodeProgresses.size(); ++i) {
-    if (_episodeProgresses[i]) _episodeProgresses[i]->BringIntoRange(fmt::format("episodeProgresses[{}].", i), repaired);
+    if (_episodeProgresses[i]) {
+      _episodeProgresses[i]->BringIntoRange(fmt::format("episodeProgresses[{}].", i), repaired);
+    } else {
+      repaired.push_back(fmt::format("episodeProgresses[{}] (was null, now dropped)", i));
+    }
   }
+  DropEmptyEpisodes();
   return repaired;
 }
 

@@ -48,8 +48,8 @@ class GameData {
   int DropEmptyEpisodes();
 
   // After reading stored text: values no play can produce are brought to the nearest valid one
-  // (negative money to 0, and each episode's, see EpisodeProgressData::BringIntoRange); returns one
-  // "key (was X, now Y)" per value changed.
+  // (negative money to 0, null episodes dropped, and each episode's, see
+  // EpisodeProgressData::BringIntoRange); returns one "key (was X, now Y)" per value changed.
   std::vector<std::string> RepairStoredValues();
 
  private:

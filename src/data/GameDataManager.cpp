@@ -28,8 +28,6 @@ void GameDataManager::Initialize() {
   StoredRecord state = StoredRecord::Absent;
   std::unique_ptr<GameData> stored = _persistenceManager ? _persistenceManager->Load<GameData>(&state) : nullptr;
   _gameData = stored ? std::shared_ptr<GameData>(std::move(stored)) : std::make_shared<GameData>();
-  if (int dropped = _gameData->DropEmptyEpisodes(); dropped > 0)
-    LogManager::LogError(this, "stored game data held " + std::to_string(dropped) + " empty episode entries");
   SubscribeSave(_gameData, _gameData->OnStateChanged);
 
   _isUserDataLoaded = true;

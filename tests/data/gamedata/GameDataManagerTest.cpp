@@ -353,9 +353,10 @@ int Warnings(const datatest::Log& log) {
 }
 
 // One stored episode of Drinks (6 levels, an offer every 2nd) with the values of a test.
-std::string StoredWith(const std::string& money, const std::string& configExtra, const std::string& progressExtra) {
-  return R"({"userId":"player-1","money":)" + money +
-         R"(,"episodeProgresses":[{"config":{"id":"Drinks","no":2,"numLevels":6,"offerFrequency":2)" + configExtra +
+std::string StoredWith(const std::string& money, const std::string& configExtra, const std::string& progressExtra,
+                       const std::string& entriesBefore = "") {
+  return R"({"userId":"player-1","money":)" + money + R"(,"episodeProgresses":[)" + entriesBefore +
+         R"({"config":{"id":"Drinks","no":2,"numLevels":6,"offerFrequency":2)" + configExtra +
          R"(},"episodeIndex":0,"currentLevel":3,"unlockedFoods":[],"offeredFoods":[],"timesWatchedRewarded":0,)" +
          R"("numOfPrevLevels":0)" + progressExtra + "}]}";
 }
@@ -383,6 +384,7 @@ TEST_F(GameDataManagerTest, StoredValuesNoPlayCanProduceAreBroughtIntoRangeAndTh
        "episodeProgresses[0].config.numLevels (was -2147483648, now 1)", 2, 2, 1},
       {StoredWith("1", R"(,"offerFrequency":0)", ""), "episodeProgresses[0].config.offerFrequency (was 0, now 1)", 3,
        3, 1},
+      {StoredWith("1", "", "", "null,"), "episodeProgresses[0] (was null, now dropped)", 3, 3, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
