@@ -6,6 +6,7 @@
 
 #include "bot/BotScreen.h"
 #include "frame/LogManager.h"
+#include "platform/app/LaunchOptions.h"
 #include "platform/input/Input.h"
 #include "platform/random/Random.h"
 
@@ -27,6 +28,14 @@ const char* BotStyleName(BotStyle style) {
     case BotStyle::Idle: return "idle";
   }
   return "?";
+}
+
+void RegisterBotFlag(platform::LaunchParser& parser, std::optional<BotStyle>& style) {
+  parser.Add({"--bot", "careful|sloppy|idle", "the player bot plays the level screen by synthetic input",
+              [&style](const std::string& value) {
+                style = ParseBotStyle(value);
+                return style ? std::string() : std::string("--bot takes careful, sloppy or idle");
+              }});
 }
 
 PlayerBot* PlayerBot::Start(BotStyle style) {

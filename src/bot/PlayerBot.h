@@ -11,12 +11,19 @@
 #include "bot/BotPopups.h"
 #include "platform/core/Engine.h"
 
+namespace platform {
+class LaunchParser;
+}
+
 namespace bot {
 
 enum class BotStyle { Careful, Sloppy, Idle };
 
 std::optional<BotStyle> ParseBotStyle(std::string_view name);
 const char* BotStyleName(BotStyle style);
+// Adds --bot careful|sloppy|idle, a development aid like --start-scene; the style lands in `style`,
+// which must outlive the parser's parses.
+void RegisterBotFlag(platform::LaunchParser& parser, std::optional<BotStyle>& style);
 
 class PlayerBot : public platform::Component {
  public:

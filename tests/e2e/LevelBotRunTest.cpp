@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "frame/Splash.h"
+#include "frame/startup/Splash.h"
 #include "platform/json/Json.h"
 #include "platform/storage/Store.h"
 
@@ -63,14 +63,17 @@ class LevelBotRunTest : public ::testing::Test {
 TEST_F(LevelBotRunTest, ACarefulPlayerWinsTheFirstLevelWithThreeStarsAndIsPaid) {
   const std::string log = Run("careful", 3000);
   EXPECT_NE(log.find("PlayerBot] => tapping the glass"), std::string::npos) << log;
-  EXPECT_NE(log.find("[LevelManager] => level ended with 3 stars"), std::string::npos) << log;
+  // The first level's end; the bot may go on into the next level in the frames left.
+  const auto ended = log.find("[LevelManager] => level ended with ");
+  ASSERT_NE(ended, std::string::npos) << log;
+  EXPECT_EQ(log.compare(ended, 42, "[LevelManager] => level ended with 3 stars"), 0) << log.substr(ended, 60);
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 
   const json::Json game = StoredGameData();
   ASSERT_TRUE(game.is_object()) << game.dump();
   EXPECT_GT(game.value("money", 0.0), 0.0) << game.dump();
   ASSERT_TRUE(game.contains("episodeProgresses") && !game["episodeProgresses"].empty()) << game.dump();
-  EXPECT_EQ(game["episodeProgresses"][0].value("currentLevel", 0), 2) << game.dump();
+  EXPECT_GE(game["episodeProgresses"][0].value("currentLevel", 0), 2) << game.dump();
 }
 
 TEST_F(LevelBotRunTest, APlayerWhoNeverMovesFailsTheLevel) {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "frame/ContainerManager.h"
-#include "frame/GameInstaller.h"
+#include "frame/startup/ContainerManager.h"
+#include "frame/startup/GameInstaller.h"
 #include "level/flow/LevelManager.h"
 #include "level/layout/Background.h"
 #include "level/layout/SlotGlass.h"

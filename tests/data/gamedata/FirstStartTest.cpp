@@ -7,6 +7,7 @@
 #include "data/GameConfigManager.h"
 #include "data/GameDataManager.h"
 #include "data/PersistenceManager.h"
+#include "platform/json/Json.h"
 #include "data/PrefabManager.h"
 #include "platform/app/Services.h"
 #include "platform/core/Engine.h"
@@ -43,7 +44,7 @@ TEST(FirstStart, AnEmptyDataFolderEndsWithTheFirstEpisodeStored) {
     options.headless = true;
     options.offline = true;
     options.dataDir = folder.string();
-    platform::PlatformServices services(options);
+    platform::PlatformServices services(options, platform::AppIdentity{});
     platform::App app;
     services.Attach(app);
     platform::SceneManager::EnsureActiveScene();

@@ -37,7 +37,7 @@ constexpr Vec2 kOutside{540, 300};
 
 class GuiTest : public UiTest {
  protected:
-  Gui& gui() { return presentation->gui(); }
+  Gui& gui() { return overlays->gui; }
 
   // A panel with one button in kButton that counts its clicks.
   PanelHandle AddButtonPanel(PanelOptions options = {}) {
@@ -203,8 +203,8 @@ TEST_F(GuiTest, PanelsDrawInOrderAndAPanelHandleMayOutliveTheGui) {
   EXPECT_EQ(items[0].color, Color(1, 0, 0));
   EXPECT_EQ(items[1].text, "hello");
   EXPECT_EQ(items[2].color, Color(0, 0, 1));
-  presentation.reset();
-  top.Reset();  // no Gui any more: nothing to do, and nothing breaks
+  overlays.reset();  // the Gui goes with the overlay layers that own it
+  top.Reset();       // no Gui any more: nothing to do, and nothing breaks
   EXPECT_FALSE(top);
 }
 

@@ -1,6 +1,6 @@
-#include "frame/GameInstaller.h"
+#include "frame/startup/GameInstaller.h"
 
-#include "frame/ContainerManager.h"
+#include "frame/startup/ContainerManager.h"
 #include "level/characters/CharacterManager.h"
 #include "level/flow/LevelManager.h"
 #include "level/orders/OrderManager.h"
