@@ -59,7 +59,7 @@ void PlayerBot::Update() {
     _cooldown -= dt;
     return;
   }
-  if (Act()) _cooldown = kPause;
+  _cooldown = Act() ? kPause : kLookInterval;
 }
 
 bool PlayerBot::Act() {

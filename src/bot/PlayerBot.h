@@ -30,6 +30,8 @@ class PlayerBot : public platform::Component {
   // Frames of finger movement in one drag, and the pause after each action.
   static constexpr int kDragFrames = 9;
   static constexpr float kPause = 0.25f;
+  // With nothing to do it looks again a little later, as a player's eyes do.
+  static constexpr float kLookInterval = 0.1f;
   // Sloppy play: the share of drags that take a wrong food, and every how many orders one is left.
   static constexpr float kWrongFoodShare = 0.3f;
   static constexpr int kNeglectedOrderEvery = 3;
