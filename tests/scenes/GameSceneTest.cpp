@@ -10,6 +10,13 @@
 #include "frame/startup/ContainerManager.h"
 #include "frame/startup/GameInstaller.h"
 #include "level/flow/LevelManager.h"
+#include "level/orders/OrderManager.h"
+#include "level/package/PackageManager.h"
+#include "level/progress/MoneyDisplay.h"
+#include "level/progress/MoneyTextAnimation.h"
+#include "level/progress/StarBar.h"
+#include "level/slots/DraggableSlot.h"
+#include "platform/ui/Text.h"
 #include "level/layout/Background.h"
 #include "level/layout/SlotGlass.h"
 #include "level/layout/TopBar.h"
@@ -186,6 +193,34 @@ TEST_F(GameSceneTest, TheGlassTakesNoTapWhileTheLevelCameraIsOff) {
   camera->SetEnabled(true);
   Tap({540, 1400});
   EXPECT_TRUE(level->startedLevel());
+}
+
+TEST_F(GameSceneTest, AWantedFoodDraggedOntoTheBagFillsTheStarBarAndFloatsItsPrice) {
+  Tap({540, 1400});
+  auto* orders = FindObjectOfType<OrderManager>();
+  ASSERT_TRUE(level->startedLevel() && orders->orderRunning());
+  const auto& line = orders->currentOrder()->orderItems().front();
+  DraggableSlot* item = nullptr;
+  for (DraggableSlot* candidate : FindObjectsOfType<DraggableSlot>())
+    if (candidate->foodItem() == line->foodItem && candidate->enabled()) item = candidate;
+  ASSERT_NE(item, nullptr) << "the first order's first food has an unlocked slot";
+  const Rect bag = FindObjectOfType<PackageManager>()->getScreenRect();
+  Input::ScriptDrag(CentreOf(item), {bag.x + bag.width / 2, bag.y + bag.height / 2}, 8);
+  Step(12);
+
+  EXPECT_EQ(level->orderItemsDropped(), 1);
+  auto* stars = FindObjectOfType<StarBar>();
+  EXPECT_FLOAT_EQ(stars->currentProgress(), 1.0f / float(level->totalNoOrderItemsInLevel()));
+  auto* texts = FindObjectOfType<MoneyTextAnimation>();
+  int shown = 0;
+  for (const auto& text : texts->pool())
+    if (text->activeSelf()) {
+      ++shown;
+      EXPECT_EQ(text->GetComponentInChildren<ui::Text>()->text(), MoneyTextAnimation::PriceText(line->foodItem->price));
+    }
+  EXPECT_EQ(shown, 1);
+  // Money is credited at the level's end; the counter still shows what is stored.
+  EXPECT_EQ(FindObjectOfType<MoneyDisplay>()->text->text(), "0");
 }
 
 }  // namespace
