@@ -68,6 +68,8 @@ bool PlayerBot::Act() {
     Input::ScriptTap(screen.glassCentre);
     ++_glassTaps;
     LogManager::Log(this, "tapping the glass");
+    _neglectingLevel = _style == BotStyle::Sloppy && _glassTaps % kNeglectedLevelEvery == 0;
+    if (_neglectingLevel) LogManager::Log(this, "leaving this level alone");
     return true;
   }
   if (_style == BotStyle::Idle || !screen.bubbleShown || !screen.bagCentre) return false;
@@ -77,7 +79,7 @@ bool PlayerBot::Act() {
     _neglectingOrder = _style == BotStyle::Sloppy && _ordersSeen % kNeglectedOrderEvery == 0;
     if (_neglectingOrder) LogManager::Log(this, "letting this order run out");
   }
-  if (_neglectingOrder) return false;
+  if (_neglectingOrder || _neglectingLevel) return false;
 
   auto wants = [&](const SlotView& slot) {
     return std::any_of(screen.wanted.begin(), screen.wanted.end(),

@@ -3,7 +3,8 @@
 // demos. It taps the glass, drags foods from their slots onto the bag and taps the popups' buttons,
 // reading the current order off the bubble as a player does.
 // - careful delivers every wanted food it has unlocked;
-// - sloppy also drops wrong foods now and then and lets every third order run out of time;
+// - sloppy also drops wrong foods now and then, lets every third order run out of time and leaves
+//   every third level it starts alone altogether (so it loses that one);
 // - idle taps the glass to start each level and then never moves.
 #include <optional>
 #include <string_view>
@@ -35,6 +36,7 @@ class PlayerBot : public platform::Component {
   // Sloppy play: the share of drags that take a wrong food, and every how many orders one is left.
   static constexpr float kWrongFoodShare = 0.3f;
   static constexpr int kNeglectedOrderEvery = 3;
+  static constexpr int kNeglectedLevelEvery = 3;
 
   // Made once per run; it lives across scene loads.
   static PlayerBot* Start(BotStyle style);
@@ -56,6 +58,7 @@ class PlayerBot : public platform::Component {
   const void* _lastOrder = nullptr;
   int _ordersSeen = 0;
   bool _neglectingOrder = false;
+  bool _neglectingLevel = false;
   int _glassTaps = 0;
   int _drags = 0;
   int _wrongDrags = 0;
