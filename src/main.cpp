@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsMode.h"
 #include "data/ConfigUrl.h"
 #include "data/EnvironmentType.h"
 #include "frame/ClientEnvironment.h"
@@ -38,6 +39,11 @@ int main(int argc, char** argv) {
     ClientEnvironment::SetRunEnvironment(environment);
   }
   if (options.configUrlPrefix) ConfigUrl::SetPrefix(*options.configUrlPrefix);
+  if (options.ads && !Ads::ApplyAdsMode(*options.ads)) {
+    std::fprintf(stderr, "quobble: unknown ads mode \"%s\" (fill, nofill, fail-display or editor)\n%s\n",
+                 options.ads->c_str(), platform::LaunchUsage());
+    return 2;
+  }
 
   platform::PlatformServices services(options);
   return platform::RunApp(options, [&](platform::App& app) {

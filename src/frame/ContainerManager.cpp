@@ -1,5 +1,6 @@
 #include "frame/ContainerManager.h"
 
+#include "ads/AdManager.h"
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
 #include "data/GameConfigManager.h"
@@ -75,19 +76,22 @@ void ContainerManager::InstallDebugBindings(platform::di::Container& sceneContai
 
   GameObject::Create("VeltCoroutine")->AddComponent<VeltCoroutine>();
 
-  // The ad and analytics services and the analytics SDK's start join these when they exist.
+  // The analytics service and the analytics SDK's start join these when they exist.
+  container.BindSingle<Ads::AdManager, InternetConnection, GameDataManager>();
   container.BindSingle<PersistenceManager>();
   container.BindSingle<SettingsManager, PersistenceManager>();
   container.BindSingle<WebHandler, VeltMono>();
   container.BindSingle<VeltSceneManager, VeltMono, TransitionCanvas>();
-  container.BindInstance<Game::Audio::IRewardedAdEvents>(nullptr);
+  container.BindSingle<Game::Audio::IRewardedAdEvents>([](platform::di::Container& c) {
+    return std::make_unique<Game::Audio::RewardedAdEventsOf<Ads::AdManager>>(c.Resolve<Ads::AdManager>());
+  });
   container.Resolve<VeltSceneManager>();
   auto* settingsManager = container.Resolve<SettingsManager>();
 
   const char* audioPath = "Editor/AudioManager";
   auto* audioManager = ComponentOf<Game::Audio::AudioManager>(InstantiateNamed(audioPath, "AudioManager"), audioPath);
   container.BindInstance(audioManager);
-  if (audioManager) audioManager->OnInject(settingsManager, nullptr);
+  if (audioManager) audioManager->OnInject(settingsManager, container.Resolve<Game::Audio::IRewardedAdEvents>());
 
   auto configManager = std::make_unique<Config::GameConfigManager>();
   configManager->OnInitialize("", Environment::EnvironmentType::Local);
@@ -101,7 +105,8 @@ void ContainerManager::InstallDebugBindings(platform::di::Container& sceneContai
                             container.Resolve<PrefabManager>());
   gameDataManager->Initialize();
 
-  // The ad and analytics services are initialised here once they exist.
+  // The analytics service is initialised here once it exists.
+  container.Resolve<Ads::AdManager>()->Initialize();
   HapticManager::Initialize(settingsManager);
   MainContainer = &container;
 }

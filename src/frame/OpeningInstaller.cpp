@@ -1,5 +1,6 @@
 #include "frame/OpeningInstaller.h"
 
+#include "ads/AdManager.h"
 #include "audio/AudioManager.h"
 #include "data/GameConfigManager.h"
 #include "data/GameDataManager.h"
@@ -33,15 +34,18 @@ void OpeningInstaller::InstallBindings(platform::di::Container& sceneContainer) 
   container.BindInstance(_audioManager.get());
   container.BindInstance(_internetConnection.get());
 
-  // Created eagerly when installation ends, in this order. The ad, analytics, analytics-SDK and
+  // Created eagerly when installation ends, in this order. The analytics, analytics-SDK and
   // notification services join this list when they exist.
   container.BindSingle<Config::GameConfigManager>();
+  container.BindSingle<Ads::AdManager, InternetConnection, GameDataManager>();
   container.BindSingle<PersistenceManager>();
   container.BindSingle<SettingsManager, PersistenceManager>();
   container.BindSingle<WebHandler, VeltMono>();
   container.BindSingle<VeltSceneManager, VeltMono, TransitionCanvas>();
-  // No ad service yet: the audio manager is told so explicitly rather than given a stand-in.
-  container.BindInstance<Game::Audio::IRewardedAdEvents>(nullptr);
+  // What the audio manager hears of the ad service.
+  container.BindSingle<Game::Audio::IRewardedAdEvents>([](platform::di::Container& c) {
+    return std::make_unique<Game::Audio::RewardedAdEventsOf<Ads::AdManager>>(c.Resolve<Ads::AdManager>());
+  });
 
   platform::SceneManager::ReleaseUnusedAssets();
   ContainerManager::MainContainer = &container;

@@ -42,7 +42,7 @@ const char* LaunchUsage() {
          "               [--env local|development|production] [--config-url-prefix URL] [--offline]\n"
          "               [--fixed-dt S] [--frames N] [--realtime] [--screenshot FILE [--at-frame N]]\n"
          "               [--opened-from-notification TITLE] [--platform android|ios]\n"
-         "               [--ads fill|nofill|fail-display] [--start-scene NAME] [--version] [--help]";
+         "               [--ads fill|nofill|fail-display|editor] [--start-scene NAME] [--version] [--help]";
 }
 
 const char* LaunchHelp() {
@@ -61,7 +61,8 @@ const char* LaunchHelp() {
          "  --at-frame N               the frame for --screenshot\n"
          "  --opened-from-notification TITLE  start as if a notification with this title was tapped\n"
          "  --platform P               android (default) or ios behaviour\n"
-         "  --ads MODE                 the simulated ad network: fill (default), nofill or fail-display\n"
+         "  --ads MODE                 rewarded ads: the simulated network fills (fill, the default), has no ad\n"
+         "                             (nofill) or fails every show (fail-display); editor: Complete/Skip\n"
          "  --start-scene NAME         start in this scene (Game: the development wiring)\n"
          "  --version                  print the version and exit\n"
          "  --help                     print this help and exit\n";
@@ -140,8 +141,8 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
       if (!value(v) || !OneOf(v, {"android", "ios"})) return fail("--platform takes android or ios");
       o.platform = v;
     } else if (flag == "--ads") {
-      if (!value(v) || !OneOf(v, {"fill", "nofill", "fail-display"}))
-        return fail("--ads takes fill, nofill or fail-display");
+      if (!value(v) || !OneOf(v, {"fill", "nofill", "fail-display", "editor"}))
+        return fail("--ads takes fill, nofill, fail-display or editor");
       o.ads = v;
     } else if (flag == "--start-scene") {
       if (!value(v) || v.empty()) return fail("--start-scene takes a scene name");

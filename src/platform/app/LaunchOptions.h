@@ -24,7 +24,7 @@ struct LaunchOptions {
   std::optional<long long> screenshotFrame;
   std::optional<std::string> openedFromNotification;
   std::optional<std::string> platform;  // android | ios
-  std::optional<std::string> ads;       // fill | nofill | fail-display
+  std::optional<std::string> ads;       // fill | nofill | fail-display | editor
   std::optional<std::string> startScene;
 };
 
