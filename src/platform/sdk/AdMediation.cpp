@@ -121,8 +121,8 @@ struct SimulatedAdMediation::State {
 
   std::map<std::string, Unit> units;
   std::vector<std::string> loadsAwaitingStart;
-  // Answers to calls, delivered at the start of the next frame: an SDK never calls back from inside
-  // the call that caused it.
+  // Answers to calls, delivered at the next step: an SDK never calls back from inside the call that
+  // caused it.
   std::deque<std::function<void()>> answers;
 
   // The ad on screen.
@@ -285,7 +285,7 @@ SimulatedAdMediation::SimulatedAdMediation(SimulatedAdNetworkOptions options) : 
   std::weak_ptr<State> weak = state_;
   auto link = std::make_shared<int>(0);
   state_->appLink = link;
-  state_->phaseToken = state_->app->AddPhaseHandler(FramePhase::Input, [weak, link] {
+  state_->phaseToken = state_->app->AddPhaseHandler(FramePhase::Animation, [weak, link] {
     if (auto s = weak.lock()) s->Tick(Time::unscaledDeltaTime());
   });
 }

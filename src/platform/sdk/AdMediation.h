@@ -113,7 +113,8 @@ void InstallAdMediation(std::shared_ptr<AdMediationSdk> sdk);
 void ResetAdMediation();
 
 // The desktop mediation network. It needs a running App: its clock and its callbacks are stepped
-// once per frame at the start of the frame, in unscaled time.
+// once per frame in unscaled time, after the frame's routines (so a timer that a callback starts
+// counts from this frame's time), and the answer to a tap on the overlay comes in the same frame.
 class SimulatedAdMediation final : public AdMediationSdk {
  public:
   explicit SimulatedAdMediation(SimulatedAdNetworkOptions options = {});
