@@ -245,8 +245,8 @@ struct SimulatedAdMediation::State {
     // The "video": a slowly changing picture with a bar that sweeps across it.
     gui.Box(rect(layout.video), HueColor(elapsed * 0.12f));
     const float sweep = std::fmod(elapsed * 0.6f, 1.0f);
-    gui.Box({layout.video.x + sweep * (w - 160 * u), layout.video.y + layout.video.height * 0.35f, 160 * u,
-             layout.video.height * 0.3f},
+    gui.Box({layout.video.x + sweep * (w - 160 * u), layout.video.y + layout.video.height * 0.08f, 160 * u,
+             layout.video.height * 0.12f},
             Color(1, 1, 1, 0.35f));
     gui.Label({0, layout.video.y + layout.video.height * 0.55f, w, 140 * u}, "Rewarded video", static_cast<int>(96 * u));
     gui.Label({0, layout.video.y + layout.video.height * 0.3f, w, 90 * u}, "Watch to the end to get your reward",
