@@ -11,7 +11,7 @@
 
 #include "ads/AdsFixture.h"
 #include "audio/AudioManager.h"
-#include "frame/ClientEnvironment.h"
+#include "frame/startup/ClientEnvironment.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/immediate/Gui.h"
 #include "platform/render/Camera.h"
@@ -99,7 +99,7 @@ TEST_F(AdOverlayInGameTest, TheVideoCoversTheRunningGameAndTakesEveryTouchUntilI
   TapSkipOrClose();
   Step(10);
   EXPECT_FALSE(simulated->showing());
-  EXPECT_FALSE(presentation->gui().hasModalPanel());
+  EXPECT_FALSE(gui().hasModalPanel());
   ASSERT_TRUE(audio::AudioMixer::Default().GetFloat("music_volume", music));
   EXPECT_EQ(music, 0);
   Input::ScriptTap(SettingsButtonOnScreen());

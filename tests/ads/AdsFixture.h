@@ -12,8 +12,10 @@
 #include "ads/AdManager.h"
 #include "ads/IAdAnalytics.h"
 #include "ads/Reward.h"
-#include "frame/ContainerManager.h"
+#include "frame/startup/Constants.h"
+#include "frame/startup/ContainerManager.h"
 #include "frame/startup/FrameFixture.h"
+#include "platform/app/ScreenOverlays.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/net/Reachability.h"
@@ -137,6 +139,12 @@ class AdsTest : public frametest::FrameTest {
 
   void SetUp() override {
     FrameTest::SetUp();
+    overlays = std::make_unique<platform::ScreenOverlays>(*presentation);
+    // The game's own identifier: a development build under another shows no ads.
+    deviceBefore = platform::device::Options();
+    auto device = deviceBefore;
+    device.appIdentifier = Constants::ApplicationIdentifier;
+    platform::device::Configure(device);
     trace.lines.clear();
     platform::sdk::ResetAdMediation();
     Ads::AdManager::SetProviderKind(Ads::AdManager::ProviderKind::Sdk);
@@ -154,6 +162,8 @@ class AdsTest : public frametest::FrameTest {
     container.reset();
     Ads::AdManager::SetProviderKind(Ads::AdManager::ProviderKind::Sdk);
     platform::net::ForceReachability(std::nullopt);
+    overlays.reset();
+    platform::device::Configure(deviceBefore);
     FrameTest::TearDown();
   }
 
@@ -212,7 +222,11 @@ class AdsTest : public frametest::FrameTest {
     Step(2, kStep);
   }
 
+  platform::immediate::Gui& gui() { return overlays->gui; }
+
   frametest::TempDataFolder data;
+  std::unique_ptr<platform::ScreenOverlays> overlays;
+  platform::device::DeviceOptions deviceBefore;
   Trace trace;
   std::unique_ptr<platform::di::Container> container;
   std::shared_ptr<platform::sdk::SimulatedAdMediation> simulated;

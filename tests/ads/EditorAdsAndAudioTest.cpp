@@ -45,7 +45,7 @@ TEST_F(EditorAdsTest, CompleteAndSkipEachGiveOneResultAndTheStartComesAFifthOfAS
     EXPECT_GE(startedAfter, 0.2 - 1e-6);
     EXPECT_LT(startedAfter, 0.2 + dt);
     EXPECT_TRUE(editorAds->rewarded());
-    EXPECT_EQ(presentation->gui().hasModalPanel(), true);
+    EXPECT_EQ(gui().hasModalPanel(), true);
 
     const auto screen = platform::device::Screen();
     const platform::Rect r = c.rect(static_cast<float>(screen.width), static_cast<float>(screen.height));
@@ -56,7 +56,7 @@ TEST_F(EditorAdsTest, CompleteAndSkipEachGiveOneResultAndTheStartComesAFifthOfAS
     Step(10, dt);
     EXPECT_EQ(trace.Only({"event: result"}), Strings{c.result});
     EXPECT_FALSE(editorAds->rewarded());
-    EXPECT_FALSE(presentation->gui().hasModalPanel());
+    EXPECT_FALSE(gui().hasModalPanel());
     EXPECT_EQ(trace.Only({"sdk:"}), Strings{}) << "the SDK is never asked";
   }
 }

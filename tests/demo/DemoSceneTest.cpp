@@ -1,38 +1,46 @@
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <string>
 
-#include "platform/app/Runner.h"
+#include "demo/DemoScene.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFixture.h"
-#include "scenes/demo/DemoScene.h"
 
 namespace {
 
-// The demo scene, run headless through the frame loop of the desktop build, draws a frame that
-// shows its pieces where the scene puts them.
-TEST(DemoScene, HeadlessRunWritesTheScreenshot) {
-  platform::log::SetStderrEnabled(false);
-  auto file = std::filesystem::temp_directory_path() / "quobble-demo-test.png";
-  std::filesystem::remove(file);
-  platform::LaunchOptions options;
-  options.headless = true;
-  options.startScene = "Demo";
-  options.frames = 30;
-  options.screenshotFile = file.string();
-  int code = platform::RunApp(options, [](platform::App&) { scenes::RegisterDemoScene(); });
-  EXPECT_EQ(code, 0);
-  ASSERT_TRUE(std::filesystem::exists(file));
-  SDL_Surface* shot = IMG_Load(file.string().c_str());
-  ASSERT_NE(shot, nullptr);
+// The demo program, run headless, draws a frame of the phone's size that shows its pieces: far more
+// colours than the plain background of a frame that drew nothing.
+TEST(DemoScene, TheProgramRunsHeadlessAndWritesTheScreenshot) {
+  char name[] = "/tmp/demo-run-XXXXXX";
+  const std::filesystem::path folder = ::mkdtemp(name);
+  const std::filesystem::path file = folder / "demo.png";
+  const std::string command = (std::filesystem::path(QUOBBLE_BINARY_DIR) / "quobble-demo").string() +
+                              " --headless --frames 30 --data-dir '" + (folder / "data").string() +
+                              "' --screenshot '" + file.string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  ASSERT_NE(loaded, nullptr) << file;
+  SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
   EXPECT_EQ(shot->w, 1080);
   EXPECT_EQ(shot->h, 1920);
+  std::set<Uint32> colours;
+  for (int y = 0; y < shot->h; y += 8) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shot->pixels) + y * shot->pitch);
+    for (int x = 0; x < shot->w; x += 8) colours.insert(row[x]);
+  }
+  EXPECT_GT(colours.size(), 50u) << "the frame shows the demo's pictures and texts";
   SDL_FreeSurface(shot);
+  std::filesystem::remove_all(folder);
 }
 
 class DemoInputTest : public testing_support::UiTest {};
@@ -41,7 +49,7 @@ class DemoInputTest : public testing_support::UiTest {};
 // reach both kinds of canvas through their cameras.
 TEST_F(DemoInputTest, DragMovesThePictureAndTapCountsOnTheBadge) {
   using namespace platform;
-  scenes::RegisterDemoScene();
+  demo::RegisterDemoScene();
   SceneManager::LoadSceneNow("Demo");
   Step(2);
   auto* draggable = ui::RectTransform::Of(GameObject::Find("Draggable"));

@@ -1,4 +1,4 @@
-#include "frame/ContainerManager.h"
+#include "frame/startup/ContainerManager.h"
 
 #include "ads/AdManager.h"
 #include "audio/AudioManager.h"
@@ -16,6 +16,7 @@
 #include "frame/VeltMono.h"
 #include "frame/VeltSceneManager.h"
 #include "frame/WebHandler.h"
+#include "frame/startup/RunWideBindings.h"
 
 platform::di::Container* ContainerManager::MainContainer = nullptr;
 
@@ -76,15 +77,9 @@ void ContainerManager::InstallDebugBindings(platform::di::Container& sceneContai
 
   GameObject::Create("VeltCoroutine")->AddComponent<VeltCoroutine>();
 
-  // The analytics service and the analytics SDK's start join these when they exist.
-  container.BindSingle<Ads::AdManager, InternetConnection, GameDataManager>();
-  container.BindSingle<PersistenceManager>();
-  container.BindSingle<SettingsManager, PersistenceManager>();
-  container.BindSingle<WebHandler, VeltMono>();
-  container.BindSingle<VeltSceneManager, VeltMono, TransitionCanvas>();
-  container.BindSingle<Game::Audio::IRewardedAdEvents>([](platform::di::Container& c) {
-    return std::make_unique<Game::Audio::RewardedAdEventsOf<Ads::AdManager>>(c.Resolve<Ads::AdManager>());
-  });
+  auto configManager = std::make_unique<Config::GameConfigManager>();
+  configManager->OnInitialize("", Environment::EnvironmentType::Local);
+  BindRunWideServices(container, std::move(configManager));
   container.Resolve<VeltSceneManager>();
   auto* settingsManager = container.Resolve<SettingsManager>();
 
@@ -92,10 +87,6 @@ void ContainerManager::InstallDebugBindings(platform::di::Container& sceneContai
   auto* audioManager = ComponentOf<Game::Audio::AudioManager>(InstantiateNamed(audioPath, "AudioManager"), audioPath);
   container.BindInstance(audioManager);
   if (audioManager) audioManager->OnInject(settingsManager, container.Resolve<Game::Audio::IRewardedAdEvents>());
-
-  auto configManager = std::make_unique<Config::GameConfigManager>();
-  configManager->OnInitialize("", Environment::EnvironmentType::Local);
-  container.BindInstance(std::move(configManager));
 
   // The debug options panel's controller is created here once it exists.
 
