@@ -11,6 +11,8 @@
 
 #include "ads/AdsFixture.h"
 #include "audio/AudioManager.h"
+#include "data/GameData.h"
+#include "data/GameDataManager.h"
 #include "frame/startup/ClientEnvironment.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/immediate/Gui.h"
@@ -59,6 +61,11 @@ TEST_F(AdOverlayInGameTest, TheVideoCoversTheRunningGameAndTakesEveryTouchUntilI
   Step(60);  // the fade clears
   EXPECT_TRUE(ads->IsRewardedReady()) << "the loading routine asked for an ad";
   EXPECT_EQ(trace.Count("sdk: LoadRewardedAd(0123456789abcdef)"), 1);
+  // The game data was up before the ads: the SDK got the player's id.
+  auto* gameData = ContainerManager::MainContainer->Resolve<GameDataManager>()->gameData();
+  ASSERT_NE(gameData, nullptr);
+  ASSERT_FALSE(gameData->userId().empty());
+  EXPECT_EQ(trace.Only({"sdk: SetUserId"}), std::vector<std::string>{"sdk: SetUserId(" + gameData->userId() + ")"});
   auto* audio = Game::Audio::AudioManager::instance.get();
   ASSERT_NE(audio, nullptr);
 

@@ -1,6 +1,8 @@
 // The Complete/Skip stand-in for the SDK, and the sound going quiet while an ad plays.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ads/AdsFixture.h"
 #include "ads/EditorAds.h"
 #include "audio/AudioManager.h"
@@ -46,6 +48,8 @@ TEST_F(EditorAdsTest, CompleteAndSkipEachGiveOneResultAndTheStartComesAFifthOfAS
     EXPECT_LT(startedAfter, 0.2 + dt);
     EXPECT_TRUE(editorAds->rewarded());
     EXPECT_EQ(gui().hasModalPanel(), true);
+    // The picture stays in the build folder for a person to see.
+    EXPECT_TRUE(presentation->SaveScreenshot((std::filesystem::path(QUOBBLE_BINARY_DIR) / "editor-ads.png").string()));
 
     const auto screen = platform::device::Screen();
     const platform::Rect r = c.rect(static_cast<float>(screen.width), static_cast<float>(screen.height));
