@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "frame/LogManager.h"
+#include "platform/json/JsonFwd.h"
 #include "platform/resources/Resources.h"
 #include "platform/sdk/AdMediation.h"
 
@@ -10,7 +11,7 @@ namespace Ads {
 namespace {
 
 // The field's text when it is a string of the right shape; else an error line and "".
-std::string ReadField(const nlohmann::json& root, const char* field, bool (*valid)(const std::string&),
+std::string ReadField(const platform::json::Json& root, const char* field, bool (*valid)(const std::string&),
                       std::string_view shape, std::string_view source) {
   auto it = root.find(field);
   if (it == root.end() || !it->is_string()) {
@@ -30,9 +31,11 @@ std::string ReadField(const nlohmann::json& root, const char* field, bool (*vali
 
 AdSettings AdSettings::Parse(std::string_view text, std::string_view source) {
   AdSettings settings;
-  nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    LogManager::LogError<AdSettings>(nullptr, std::string(source) + " is not a JSON object; rewarded ads are off");
+  platform::json::Json root;
+  platform::json::ReadReport report;
+  if (!platform::json::ParseText(text, root, report) || !root.is_object()) {
+    const std::string why = report.Failed() ? " (" + report.error + ")" : std::string();
+    LogManager::LogError<AdSettings>(nullptr, std::string(source) + " is not a JSON object" + why + "; rewarded ads are off");
     return settings;
   }
   constexpr std::string_view keyShape = "an 86-character key of letters, digits, - and _";
