@@ -10,11 +10,9 @@ class FailPopupController : public PopupBase {
   void SetTryButton(ButtonBase* button);
   ButtonBase* tryButton() const;
 
+  void Setup() override;
   PopupType type() const override { return PopupType::Fail; }
   void Present(std::shared_ptr<PopupRequestBase> request) override;
-
- protected:
-  void Setup() override;
 
  private:
   void TryClicked();

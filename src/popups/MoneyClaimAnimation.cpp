@@ -5,7 +5,7 @@
 #include "frame/Extensions.h"
 #include "platform/anim/AnimationEvents.h"
 #include "platform/anim/Animator.h"
-#include "platform/device/Device.h"
+#include "level/layout/SafeArea.h"
 #include "platform/ui/Canvas.h"
 #include "popups/ClaimCoin.h"
 
@@ -22,7 +22,7 @@ void MoneyClaimAnimation::Start() {
   float scale = 1;
   if (auto* canvas = GetComponentInParent<platform::ui::Canvas>()) scale = canvas->rootCanvas()->scaleFactor();
   if (scale <= 0) scale = 1;
-  const float topAreaHeight = static_cast<float>(platform::device::SafeArea().top);
+  const float topAreaHeight = SafeArea::topAreaHeight();
   platform::Vec3 p = transform()->localPosition();
   p.y -= kSafeAreaShare * topAreaHeight / scale;
   transform()->SetLocalPosition(p);

@@ -22,11 +22,9 @@ class NewEpisodePopupController : public PopupBase {
   ButtonBase* playButton() const;
   platform::ui::Text* episodeName() const { return _episodeName.get(); }
 
+  void Setup() override;
   PopupType type() const override { return PopupType::NewEpisode; }
   void Present(std::shared_ptr<PopupRequestBase> request) override;
-
- protected:
-  void Setup() override;
 
  private:
   void PlayClicked();

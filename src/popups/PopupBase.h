@@ -20,15 +20,18 @@ class PopupBase : public platform::Component {
   static constexpr float kLongShare = 0.7f;
   static constexpr float kShortShare = 0.3f;
 
+  // The virtual operations, in the order the popups' design lists them.
   virtual float animationDuration() const { return 0.3f; }
   virtual PopupType type() const = 0;
-
+  // Run once when the panel is first made (when it first wakes): hides it and subscribes the close
+  // button. Subclasses extend it.
+  virtual void Setup();
+  // Marks the panel visible and reports OnPresentEnded.
+  virtual void HandlePresentEnd();
   // Binds the request and scales the panel in.
   virtual void Present(std::shared_ptr<PopupRequestBase> request);
   // Scales the panel out; onComplete runs when it has gone, before the request's OnDismissed.
   virtual void Dismiss(std::function<void()> onComplete = {});
-  // Marks the panel visible and reports OnPresentEnded.
-  virtual void HandlePresentEnd();
   // The close button's handler, reused by subclasses for their close-like buttons.
   virtual void OnCloseClicked();
 
@@ -49,8 +52,6 @@ class PopupBase : public platform::Component {
   void OnDestroy() override;
 
  protected:
-  // Run once when the panel is first made: hides it and subscribes the close button.
-  virtual void Setup();
   // Raises OnDismissStarted (for subclasses that dismiss their own way).
   void DismissStarted();
 

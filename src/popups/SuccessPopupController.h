@@ -33,6 +33,7 @@ class SuccessPopupController : public PopupBase {
   };
   void SetParts(const Parts& parts);
 
+  void Setup() override;
   PopupType type() const override { return PopupType::Success; }
   void Present(std::shared_ptr<PopupRequestBase> request) override;
   void HandlePresentEnd() override;
@@ -50,9 +51,6 @@ class SuccessPopupController : public PopupBase {
   ButtonBase* skipButton() const;
   platform::ui::Text* moneyText() const { return _moneyText.get(); }
   platform::anim::Animator* animator() const;
-
- protected:
-  void Setup() override;
 
  private:
   void ClaimClicked();
