@@ -1,0 +1,134 @@
+// Frames of the level screen with the level-end popups up: the Game scene over the development
+// wiring, headless at 1080 x 1920, with the success popup shown over the dimmer, and with the money
+// claim animation's coins in flight (started again each time it ends). Median and p99 of single
+// frames, and heap allocations per frame.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "data/GameDataManager.h"
+#include "platform/core/Engine.h"
+#include "platform/device/DataFolder.h"
+#include "platform/log/Log.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/storage/Store.h"
+#include "platform/window/Presentation.h"
+#include "popups/LevelEndPopupRequests.h"
+#include "popups/PopupManager.h"
+#include "scenes/GameScene.h"
+#include "scenes/Scenes.h"
+#include "support/AllocationCounter.h"
+
+namespace {
+
+using namespace platform;
+using Clock = std::chrono::steady_clock;
+constexpr float kStep = 1.0f / 60;
+
+struct PopupScreen {
+  PopupScreen() {
+    log::SetStderrEnabled(false);
+    char name[] = "/tmp/quobble-bench-popups-XXXXXX";
+    data = ::mkdtemp(name);
+    device::SetDataFolderOverride(data);
+    OpenStore(data);
+    app = std::make_unique<App>();
+    SceneManager::EnsureActiveScene();
+    presentation = std::make_unique<Presentation>(*app, PresentationOptions{});
+    scenes::RegisterGameScenes();
+    SceneManager::LoadSceneNow(scenes::kGameSceneName);
+    for (int i = 0; i < 120; ++i) app->Step(kStep);
+    manager = FindObjectOfType<PopupManager>();
+    auto* gameData = FindObjectOfType<GameDataManager>(true);
+    request = std::make_shared<SuccessPopupRequest>(3, 86, gameData ? gameData->episodeProgress() : nullptr);
+    request->setShouldDismiss(false);
+    manager->Present(request, true);
+    // The entrance over, every text rasterised once.
+    for (int i = 0; i < 300; ++i) app->Step(kStep);
+    presentation->SaveScreenshot("/dev/null");
+    claimEnded = manager->OnMoneyClaimAnimEnded.Subscribe([this] { claimRunning = false; });
+  }
+  ~PopupScreen() {
+    claimEnded.Reset();
+    presentation.reset();
+    app.reset();
+    CloseStore();
+    device::SetDataFolderOverride({});
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+  }
+  void KeepClaimRunning() {
+    if (claimRunning) return;
+    claimRunning = true;
+    manager->ShowMoneyClaimAnimation(true);
+  }
+  void Draw() { presentation->backend()->Render(presentation->BuildDrawList(), Color::Black()); }
+
+  std::filesystem::path data;
+  std::unique_ptr<App> app;
+  std::unique_ptr<Presentation> presentation;
+  PopupManager* manager = nullptr;
+  std::shared_ptr<SuccessPopupRequest> request;
+  Subscription claimEnded;
+  bool claimRunning = false;
+};
+
+PopupScreen& Screen() {
+  static PopupScreen screen;
+  return screen;
+}
+
+template <class Body>
+void TimeFrames(benchmark::State& state, double unit, const char* unitName, Body body) {
+  std::vector<double> samples;
+  samples.reserve(1 << 16);
+  const long long allocationsBefore = bench_support::AllocationCount();
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    body();
+    samples.push_back(std::chrono::duration<double>(Clock::now() - start).count() * unit);
+  }
+  std::sort(samples.begin(), samples.end());
+  auto at = [&](double q) { return samples[std::min(samples.size() - 1, size_t(q * double(samples.size())))]; };
+  state.counters[std::string("median_") + unitName] = at(0.5);
+  state.counters[std::string("p99_") + unitName] = at(0.99);
+  state.counters["allocs_per_frame"] =
+      double(bench_support::AllocationCount() - allocationsBefore) / double(std::max<size_t>(1, samples.size()));
+}
+
+// The success popup resting over the dimmed level: nothing of the popups should cost per frame.
+void BM_SuccessPopupShownHeadless(benchmark::State& state) {
+  auto& screen = Screen();
+  TimeFrames(state, 1e6, "us", [&] { screen.app->Step(kStep); });
+}
+BENCHMARK(BM_SuccessPopupShownHeadless)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// The doubled claim's twelve coins flying, the animation started again as soon as it ends.
+void BM_ClaimAnimationHeadless(benchmark::State& state) {
+  auto& screen = Screen();
+  TimeFrames(state, 1e6, "us", [&] {
+    screen.KeepClaimRunning();
+    screen.app->Step(kStep);
+  });
+}
+BENCHMARK(BM_ClaimAnimationHeadless)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// The same, drawn by the software renderer.
+void BM_ClaimAnimationDrawn(benchmark::State& state) {
+  auto& screen = Screen();
+  TimeFrames(state, 1e3, "ms", [&] {
+    screen.KeepClaimRunning();
+    screen.app->Step(kStep);
+    screen.Draw();
+  });
+}
+BENCHMARK(BM_ClaimAnimationDrawn)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
+
+BENCHMARK_MAIN();
