@@ -8,7 +8,7 @@
 #include "data/GameDataManager.h"
 #include "data/PersistenceManager.h"
 #include "data/PrefabManager.h"
-#include "frame/GameInstaller.h"
+#include "frame/startup/GameInstaller.h"
 #include "frame/LogManager.h"
 #include "frame/TransitionCanvas.h"
 #include "frame/VeltSceneManager.h"
@@ -101,6 +101,7 @@ void LevelManager::LoadLevel() {
   _orderItemsDropped = 0;
   _wrongItemsDropped = 0;
   _startedLevel = false;
+  _presentingOffer = false;
 
   _levelData = _gameDataManager->GetLevelData();
   _orders = _levelData ? _levelData->CreateOrders() : std::vector<std::shared_ptr<Order>>{};
@@ -302,6 +303,7 @@ void LevelManager::ShowNewEpisodePopup() {
 
 void LevelManager::Reload() {
   LogManager::Log(this, "reload");
+  _presentingOffer = false;
   if (_episodeProgress->hasMoreLevels()) {
     platform::ObjectRef<LevelManager> self(this);
     auto reloadInPlace = [self] {

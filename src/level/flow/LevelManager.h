@@ -61,6 +61,9 @@ class LevelManager : public platform::Component {
   int wrongItemsDropped() const { return _wrongItemsDropped; }
   int totalNoOrderItemsInLevel() const { return _totalNoOrderItemsInLevel; }
   bool startedLevel() const { return _startedLevel; }
+  // The food truck was presented for this level and has not ended yet (the level screen takes no
+  // taps meanwhile). False while no truck can be shown: a queued offer then waits, saved, for it.
+  bool presentingOffer() const { return _presentingOffer; }
   // Orders not yet finished; the first is the one being served.
   const std::vector<std::shared_ptr<Order>>& orders() const { return _orders; }
   const std::shared_ptr<EpisodeProgressData>& episodeProgress() const { return _episodeProgress; }
@@ -114,6 +117,7 @@ class LevelManager : public platform::Component {
   std::shared_ptr<EpisodeProgressData> _episodeProgress;
   bool _startedLevel = false;
   bool _setUp = false;
+  bool _presentingOffer = false;
 
   PrefabManager* _prefabManager = nullptr;
   platform::Event<float>::Token _orderEndedToken;

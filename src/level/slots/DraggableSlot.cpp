@@ -4,7 +4,7 @@
 #include "audio/HapticManager.h"
 #include "frame/Extensions.h"
 #include "level/flow/Hierarchy.h"
-#include "frame/GameInstaller.h"
+#include "frame/startup/GameInstaller.h"
 #include "level/slots/DropTarget.h"
 #include "level/slots/Slot.h"
 #include "platform/render/Camera.h"
