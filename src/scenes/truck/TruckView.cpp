@@ -1,0 +1,172 @@
+#include "scenes/truck/TruckView.h"
+
+#include <string>
+
+#include "level/progress/MoneyDisplay.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "popups/ButtonBase.h"
+#include "scenes/SceneKit.h"
+#include "truck/BackLights.h"
+#include "truck/FoodPlatform.h"
+#include "truck/OfferManager.h"
+#include "truck/OfferSlot.h"
+#include "truck/TruckSceneController.h"
+#include "truck/UnlockedPopup.h"
+
+namespace scenes::truck {
+namespace {
+
+using namespace platform;
+using namespace scenes::kit;
+using platform::ui::RectTransform;
+
+constexpr std::uint32_t kSky = 0x8fd3f4;
+constexpr std::uint32_t kGround = 0xf3c98b;
+constexpr std::uint32_t kPanelBackground = 0x3b2a5c;
+constexpr std::uint32_t kPriceBrown = 0x5a3b2e;
+constexpr float kCardWidth = 300, kCardHeight = 420, kCardSpacing = 40;
+constexpr float kPlatformHolderHeight = 1000;
+
+ui::Image* Picture(RectTransform* rect, const char* sprite, bool takesHits = false) {
+  ui::Image* image = AddImage(rect, sprite);
+  image->SetRaycastTarget(takesHits);
+  return image;
+}
+
+GameObject* BuildTruck(Transform* parent) {
+  // High on the street, driving in from the left (its cab points right).
+  RectTransform* truck = MakeRect("Truck", parent, {0.5f, 1}, {0.5f, 1}, {0, -230}, {880, 669}, {0.5f, 1});
+  RectTransform* body = MakeRect("Body", truck, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  Picture(body, "UI/Truck/truck")->SetPreserveAspect(true);
+  truck->gameObject()->AddComponent<anim::Animator>(anim::LoadController(kTruckController));
+  return truck->gameObject();
+}
+
+OfferSlot* BuildCard(Transform* parent, int index, bool rewarded) {
+  const float x = (static_cast<float>(index) - 1) * (kCardWidth + kCardSpacing);
+  RectTransform* card = MakeRect("Card " + std::to_string(index), parent, {0.5f, 0}, {0.5f, 0}, {x, 190},
+                                 {kCardWidth, kCardHeight}, {0.5f, 0});
+  Picture(card, "UI/Truck/offer_card", true);
+  auto* button = card->gameObject()->AddComponent<ButtonBase>();
+  button->AnimationObject = card;
+  auto* slot = card->gameObject()->AddComponent<OfferSlot>();
+  slot->_button = button;
+
+  RectTransform* area = MakeRect("Food Area", card, {0.5f, 1}, {0.5f, 1}, {0, -40}, {230, 230}, {0.5f, 1});
+  Picture(area, "UI/Truck/food_area");
+  slot->_foodContainer = MakeRect("Food", area, {0, 0}, {1, 1}, {0, 0}, {-20, -20});
+
+  RectTransform* tag = MakeRect(rewarded ? "Rewarded Badge" : "Price Tag", card, {0.5f, 0}, {0.5f, 0}, {0, 40},
+                                {228, 88}, {0.5f, 0});
+  Picture(tag, rewarded ? "UI/Truck/rewarded_badge" : "UI/Truck/price_tag");
+  slot->_priceBg = tag->gameObject();
+  if (rewarded) {
+    RectTransform* icon = MakeRect("Ad Icon", tag, {0, 0.5f}, {0, 0.5f}, {52, 0}, {70, 70});
+    Picture(icon, "UI/Popups/icon_ad")->SetPreserveAspect(true);
+    RectTransform* label = MakeRect("Label", tag, {0, 0}, {1, 1}, {40, 2}, {-90, 0});
+    AddText(label, "FREE", "LeagueSpartan-Black", 46, Color::Hex(kCream), ui::TextAnchor::MiddleCenter);
+  } else {
+    RectTransform* coin = MakeRect("Coin", tag, {0, 0.5f}, {0, 0.5f}, {46, 0}, {64, 64});
+    Picture(coin, "UI/Common/coin")->SetPreserveAspect(true);
+    RectTransform* price = MakeRect("Price", tag, {0, 0}, {1, 1}, {36, 2}, {-80, 0});
+    slot->_moneyText =
+        AddText(price, "0", "LeagueSpartan-Black", 50, Color::Hex(kPriceBrown), ui::TextAnchor::MiddleCenter);
+  }
+  RectTransform* tick = MakeRect("Tick", card, {1, 1}, {1, 1}, {-10, -10}, {96, 96}, {1, 1});
+  Picture(tick, "UI/Truck/tick");
+  slot->_tick = tick->gameObject();
+  tick->gameObject()->SetActive(false);
+  return slot;
+}
+
+RectTransform* BuildMoneyCounter(Transform* root) {
+  RectTransform* money = MakeRect("Money Counter", root, {1, 1}, {1, 1}, {-36, -40}, {320, 100}, {1, 1});
+  Picture(money, "UI/Level/money_counter");
+  RectTransform* coin = MakeRect("Coin", money, {0, 0.5f}, {0, 0.5f}, {46, 0}, {104, 104});
+  Picture(coin, "UI/Common/coin")->SetPreserveAspect(true);
+  RectTransform* amount = MakeRect("Amount", money, {0, 0}, {1, 1}, {50, 2}, {-120, -10});
+  auto* display = money->gameObject()->AddComponent<MoneyDisplay>();
+  display->text = AddText(amount, "0", "LeagueSpartan-Black", 60, Color::Hex(kCream), ui::TextAnchor::MiddleCenter);
+  return money;
+}
+
+UnlockedPopup* BuildUnlockedPanel(Transform* root) {
+  RectTransform* panel = MakeFill("Unlocked Panel", root);
+  ui::Image* background = AddImage(panel, nullptr, Color::Hex(kPanelBackground));
+  background->SetRaycastTarget(true);  // the view behind takes no tap while the panel is up
+  auto* popup = panel->gameObject()->AddComponent<UnlockedPopup>();
+
+  RectTransform* area = MakeRect("Food Area", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {880, 900});
+  Picture(area, "UI/Truck/unlocked_panel");
+  popup->_foodArea = area;
+  RectTransform* title = MakeRect("Title", area, {0.5f, 1}, {0.5f, 1}, {0, -40}, {760, 110}, {0.5f, 1});
+  AddShadowedText(title, "NEW FOOD!", "LeagueSpartan-Black", 84, ui::TextAnchor::MiddleCenter);
+
+  RectTransform* rays = MakeRect("Light Rays", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {760, 760});
+  Picture(rays, "UI/Truck/light_rays");
+  auto* lights = rays->gameObject()->AddComponent<BackLights>();
+  lights->_alpha = 0.55f;
+  lights->_loopDuration = 4;
+
+  RectTransform* food = MakeRect("Food Image", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {340, 340});
+  ui::Image* foodImage = Picture(food, nullptr);
+  foodImage->SetPreserveAspect(true);
+  popup->_foodImage = foodImage;
+
+  RectTransform* name = MakeRect("Food Name", area, {0.5f, 0}, {0.5f, 0}, {0, 250}, {760, 150}, {0.5f, 0});
+  popup->_foodName = AddText(name, "", "LeagueSpartan-Black", 64, Color::Hex(kPriceBrown), ui::TextAnchor::MiddleCenter);
+  popup->_claimButton =
+      MakeButton("Claim Button", area, "UI/Popups/button_primary", "CLAIM", {0.5f, 0}, {0, 110}, {440, 150});
+  panel->gameObject()->SetActive(false);
+  return popup;
+}
+
+}  // namespace
+
+void RegisterTruckTemplates() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  FoodPlatform::RegisterAnimationEvents();
+  Prefabs::Register(OfferManager::kTruckTemplate, BuildTruck);
+}
+
+OfferManager* BuildTruckView(Transform* parent) {
+  RegisterTruckTemplates();
+  ui::Canvas* canvas = MakeOverlayCanvas("Truck View", kTruckSortingOrder, true, parent);
+  Transform* root = canvas->transform();
+  // The sky is the root's own picture, so the truck (cloned first among the children) stands on it.
+  AddImage(RectTransform::Of(canvas->gameObject()), nullptr, Color::Hex(kSky))->SetRaycastTarget(true);
+  RectTransform* ground = MakeRect("Street", root, {0, 0}, {1, 0}, {0, 0}, {0, 1080}, {0.5f, 0});
+  Picture(ground, nullptr)->SetColor(Color::Hex(kGround));
+
+  auto* controller = canvas->gameObject()->AddComponent<TruckSceneController>();
+  controller->_moneyDisplayRect = BuildMoneyCounter(root);
+
+  RectTransform* holder = MakeRect("Food Platform Holder", root, {0, 0}, {1, 0}, {0, 0}, {0, kPlatformHolderHeight},
+                                   {0.5f, 0});
+  controller->_foodPlatformParent = holder;
+  RectTransform* platformRect = MakeRect("Food Platform", holder, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  platformRect->gameObject()->AddComponent<FoodPlatform>();
+  controller->_foodPlatform = platformRect->gameObject();
+  controller->_animController = anim::LoadController(kPlatformController);
+  RectTransform* stand = MakeRect("Stand", platformRect, {0.5f, 0}, {0.5f, 0}, {0, 150}, {1000, 200}, {0.5f, 0.5f});
+  Picture(stand, "UI/Truck/platform");
+  for (int i = 0; i < 3; ++i) controller->_offerSlots.emplace_back(BuildCard(platformRect, i, i == 2));
+
+  controller->_noThanksButton = MakeButton("No Thanks Button", holder, "UI/Truck/button_no_thanks", "NO, THANKS",
+                                           {0.5f, 0}, {0, 60}, {420, 120});
+  controller->_unlockedPopup = BuildUnlockedPanel(root);
+
+  // Outside the view, so it hears the level loads while the view is hidden.
+  auto* offerManager = GameObject::Create("Offer Manager", parent)->AddComponent<OfferManager>();
+  offerManager->_root = root;
+  offerManager->_truckSceneController = controller;
+  canvas->gameObject()->SetActive(false);
+  return offerManager;
+}
+
+}  // namespace scenes::truck

@@ -1,0 +1,129 @@
+#include "truck/OfferManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/EpisodeProgressData.h"
+#include "data/GameDataManager.h"
+#include "frame/LogManager.h"
+#include "frame/TransitionCanvas.h"
+#include "level/flow/LevelManager.h"
+#include "level/flow/Money.h"
+#include "platform/random/Random.h"
+#include "platform/render/Camera.h"
+#include "truck/TruckSceneController.h"
+
+void OfferManager::OnInject(GameDataManager* gameDataManager, TransitionCanvas* transitionCanvas,
+                            LevelManager* levelManager) {
+  _gameDataManager = gameDataManager;
+  _transitionCanvas = transitionCanvas;
+  if (auto* camera = platform::render::Camera::main()) _mainCamera = camera->gameObject();
+  if (levelManager) levelManager->OnLevelLoadStart.Add(this, [this] { _levelManager_OnLevelLoadStart(); });
+}
+
+// --- the truck held for the level ---------------------------------------------------------------
+
+void OfferManager::_levelManager_OnLevelLoadStart() {
+  std::shared_ptr<EpisodeProgressData> episode = _gameDataManager ? _gameDataManager->episodeProgress() : nullptr;
+  const bool offerMayFollow = (episode && episode->hasOfferAfterLevel()) ||
+                              (_gameDataManager && _gameDataManager->ShouldPresentOffer());
+  if (offerMayFollow) {
+    LogManager::Log(this, "prepare offer");
+    // A replayed level keeps one truck: the old one is hidden at once and gone at the frame's end.
+    DropTruck();
+    _truck = platform::Prefabs::Instantiate(kTruckTemplate, _root.get());
+    // Behind the view's cards and panel.
+    if (auto* truck = _truck.get()) truck->transform()->SetSiblingIndex(0);
+    return;
+  }
+  DropTruck();
+  platform::SceneManager::ReleaseUnusedAssets();
+}
+
+void OfferManager::DropTruck() {
+  if (auto* old = _truck.get()) {
+    old->SetActive(false);
+    platform::Destroy(old);
+  }
+  _truck = {};
+}
+
+// --- presenting and closing ------------------------------------------------------------------
+
+void OfferManager::PresentOffer(std::shared_ptr<EpisodeProgressData> episodeProgress, bool useTransition) {
+  LogManager::Log(this, "present offer");
+  _episodeProgressData = std::move(episodeProgress);
+  if (!useTransition || !_transitionCanvas) {
+    ShowView();
+    return;
+  }
+  platform::ObjectRef<OfferManager> self(this);
+  _transitionCanvas->Show([self] {
+    OfferManager* manager = self.get();
+    if (!manager) return;
+    manager->ShowView();
+    manager->_transitionCanvas->Hide();
+  });
+}
+
+void OfferManager::ShowView() {
+  _presenting = true;
+  OnTruckScenePresented.Invoke();
+  if (auto* camera = _mainCamera.get()) camera->SetActive(false);
+  if (auto* root = _root.get()) root->gameObject()->SetActive(true);
+  if (auto* controller = _truckSceneController.get()) controller->Initialize();
+}
+
+void OfferManager::ItemClaimed(const OfferItem& item, bool /*isRewarded*/) {
+  if (_episodeProgressData && item.foodItem) _episodeProgressData->FoodUnlocked(item.foodItem->id());
+  if (_gameDataManager) _gameDataManager->OfferPresented();
+}
+
+void OfferManager::CloseOffer() {
+  if (_gameDataManager) _gameDataManager->OfferPresented();
+  if (auto* root = _root.get()) root->gameObject()->SetActive(false);
+  if (auto* camera = _mainCamera.get()) camera->SetActive(true);
+  _presenting = false;
+  OnTruckSceneEnded.Invoke();
+}
+
+// --- choosing and pricing ------------------------------------------------------------------------
+
+std::vector<OfferItem> OfferManager::PrepareOfferItems() {
+  std::vector<OfferItem> offers;
+  if (!_episodeProgressData) {
+    LogManager::LogError(this, "no episode to prepare offers for");
+    return offers;
+  }
+  const float ratio = _episodeProgressData->rewardedWatchPercentAfterOffer();
+  const float money = _gameDataManager ? _gameDataManager->moneyAmount() : 0.0f;
+  const float r = DrawPriceFactor(ratio, _episodeProgressData->rewardedWatchPercentTreshold(),
+                                  _episodeProgressData->isFirstOffer());
+  if (const auto& foods = _episodeProgressData->foodItems()) offers = PriceOffers(*foods, money, r);
+  _episodeProgressData->FirstThreeOffered();
+  return offers;
+}
+
+float OfferManager::DrawPriceFactor(float watchRatio, float threshold, bool isFirstOffer) {
+  if (watchRatio >= threshold || isFirstOffer) return platform::random::FloatRange(kCheapFactorMin, kCheapFactorMax);
+  return platform::random::FloatRange(kDearFactorMin, kDearFactorMax);
+}
+
+std::vector<OfferItem> OfferManager::PriceOffers(const FoodList& foods, float money, float r) {
+  std::vector<std::shared_ptr<FoodItem>> candidates;
+  for (const auto& food : foods) {
+    if (candidates.size() == static_cast<size_t>(kMaxOffers)) break;
+    if (food && food->locked()) candidates.push_back(food);
+  }
+  const int k = static_cast<int>(candidates.size());
+  std::vector<OfferItem> offers;
+  offers.reserve(candidates.size());
+  for (int i = 0; i < k; ++i) {
+    const bool rewarded = i == k - 1;
+    float price = 0;
+    if (k == 2) price = money * r;
+    if (k == 3) price = i == 0 ? money * r / 3.0f : 2.0f * money * r / 3.0f;
+    offers.emplace_back(candidates[i], TruncateTowardZero(price), rewarded);
+  }
+  return offers;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Decides when the truck is needed, shows and hides the truck view in place of the level, chooses the
+// offered foods and their prices, records the claims and hands back to the level flow at the end.
+//
+//   offerManager->PresentOffer(episodeProgress, /*useTransition=*/true);   // level flow
+//   offerManager->OnTruckSceneEnded.Add(this, [this] { Reload(); });
+#include <memory>
+#include <vector>
+
+#include "data/FoodItem.h"
+#include "platform/core/Engine.h"
+#include "truck/OfferItem.h"
+
+class EpisodeProgressData;
+class GameDataManager;
+class LevelManager;
+class TransitionCanvas;
+class TruckSceneController;
+
+class OfferManager : public platform::Component {
+ public:
+  // The packaged template cloned under the root before a level that an offer follows.
+  static constexpr const char* kTruckTemplate = "Truck";
+  static constexpr float kCheapFactorMin = 0.6f, kCheapFactorMax = 0.8f;
+  static constexpr float kDearFactorMin = 1.1f, kDearFactorMax = 1.4f;
+  static constexpr int kMaxOffers = 3;
+
+  // Editor settings.
+  platform::ObjectRef<platform::Transform> _root;
+  platform::ObjectRef<TruckSceneController> _truckSceneController;
+
+  platform::Event<> OnTruckScenePresented;
+  platform::Event<> OnTruckSceneEnded;
+
+  // levelManager may be absent (a truck view outside the level flow).
+  void OnInject(GameDataManager* gameDataManager, TransitionCanvas* transitionCanvas, LevelManager* levelManager);
+
+  void PresentOffer(std::shared_ptr<EpisodeProgressData> episodeProgress, bool useTransition);
+  std::vector<OfferItem> PrepareOfferItems();
+  void ItemClaimed(const OfferItem& item, bool isRewarded);
+  void CloseOffer();
+
+  // The offers for the first kMaxOffers locked foods of `foods` (catalogue order) at price factor r
+  // for the player's money: the last one rewarded, prices truncated toward zero.
+  static std::vector<OfferItem> PriceOffers(const FoodList& foods, float money, float r);
+  // The factor drawn from the cheap range when the player watched enough videos or sees the first
+  // offer of the game, else from the dear range.
+  static float DrawPriceFactor(float watchRatio, float threshold, bool isFirstOffer);
+
+  platform::GameObject* truck() const { return _truck.get(); }
+  bool presenting() const { return _presenting; }
+
+ private:
+  void _levelManager_OnLevelLoadStart();
+  void ShowView();
+  void DropTruck();
+
+  platform::ObjectRef<platform::GameObject> _truck;
+  platform::ObjectRef<platform::GameObject> _mainCamera;
+  std::shared_ptr<EpisodeProgressData> _episodeProgressData;
+  GameDataManager* _gameDataManager = nullptr;
+  TransitionCanvas* _transitionCanvas = nullptr;
+  bool _presenting = false;
+};

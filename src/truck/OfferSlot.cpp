@@ -1,0 +1,64 @@
+#include "truck/OfferSlot.h"
+
+#include "data/FoodItem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "popups/ButtonBase.h"
+
+namespace {
+// The food's offer visual; a plain picture when the catalogue's template is missing.
+platform::GameObject* PlaceVisual(const FoodItem& food, platform::Transform* container) {
+  platform::GameObject* visual = food.offerPrefab().Instantiate(container);
+  if (!visual) {
+    visual = platform::GameObject::CreateWith<platform::ui::RectTransform>("FoodImage", container);
+    auto* rect = platform::ui::RectTransform::Of(visual);
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    visual->AddComponent<platform::ui::Image>()->SetPreserveAspect(true);
+  }
+  visual->SetName("FoodImage");
+  if (auto* image = visual->GetComponentInChildren<platform::ui::Image>(true)) {
+    image->SetSprite(food.image().Get());
+    image->SetRaycastTarget(false);
+  }
+  return visual;
+}
+}  // namespace
+
+void OfferSlot::Start() {
+  if (_subscribed) return;
+  if (auto* button = _button.get()) {
+    _subscribed = true;
+    button->OnClickEvent.Add(this, [this] {
+      if (_offerItem) OnClick.Invoke(*_offerItem);
+    });
+  }
+}
+
+std::string OfferSlot::itemId() const {
+  return _offerItem && _offerItem->foodItem ? _offerItem->foodItem->id() : std::string();
+}
+
+void OfferSlot::SetOfferItem(const OfferItem& item) {
+  _offerItem = item;
+  if (auto* tick = _tick.get()) tick->SetActive(false);
+  if (auto* priceBg = _priceBg.get()) priceBg->SetActive(true);
+  if (auto* button = _button.get()) button->SetEnabled(true);
+  if (auto* container = _foodContainer.get()) {
+    // Hidden at once so the old picture never shares a frame with the new one.
+    for (int i = container->childCount() - 1; i >= 0; --i) {
+      platform::GameObject* child = container->GetChild(i)->gameObject();
+      child->SetActive(false);
+      platform::Destroy(child);
+    }
+    if (item.foodItem) PlaceVisual(*item.foodItem, container);
+  }
+  if (auto* text = _moneyText.get()) text->SetText(std::to_string(item.price));
+}
+
+void OfferSlot::SetClaimed() {
+  if (auto* tick = _tick.get()) tick->SetActive(true);
+  if (auto* priceBg = _priceBg.get()) priceBg->SetActive(false);
+  if (auto* button = _button.get()) button->SetEnabled(false);
+}
