@@ -2,7 +2,10 @@
 
 #include "platform/ui/Image.h"
 
-void BackLights::Awake() {
+void BackLights::Awake() { ApplyAlpha(); }
+
+// Again at the first run: a builder sets the opacity after the component has woken.
+void BackLights::ApplyAlpha() {
   _images.clear();
   for (platform::ui::Image* image : GetComponentsInChildren<platform::ui::Image>(true)) {
     image->SetAlpha(_alpha);
@@ -11,6 +14,7 @@ void BackLights::Awake() {
 }
 
 void BackLights::Start() {
+  ApplyAlpha();
   if (_animateOnStart) Animate();
 }
 

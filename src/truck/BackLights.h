@@ -25,6 +25,8 @@ class BackLights : public platform::Component {
   const platform::Tween& anim() const { return _anim; }
 
  private:
+  void ApplyAlpha();
+
   std::vector<platform::ObjectRef<platform::ui::Image>> _images;
   platform::Tween _anim;
 };

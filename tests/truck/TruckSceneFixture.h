@@ -82,6 +82,7 @@ class TruckSceneTest : public leveltest::LevelSceneTest {
     data = std::make_unique<leveltest::TempDataFolder>();
     app = std::make_unique<platform::App>();
     presentation = std::make_unique<platform::Presentation>(*app, Screen());
+    BeforeScene();
     scenes::RegisterGameScenes();
     scenes::characters::RegisterPlaceholderCustomers();
     leveltest::RegisterFoodVisuals();
@@ -98,6 +99,9 @@ class TruckSceneTest : public leveltest::LevelSceneTest {
       container->BindInstance<Ads::IAdAnalytics>(std::move(analytics));
     }
   }
+
+  // Runs before the scene (and the ad service) starts.
+  virtual void BeforeScene() {}
 
   OfferManager* offers() { return Truck().offerManager.get(); }
   TruckSceneController* controller() { return offers()->_truckSceneController.get(); }
