@@ -224,6 +224,9 @@ FrontCanvas BuildFrontCanvas(render::Camera* camera) {
   front.canvas = ui::Canvas::CreateCameraPlane("Front Canvas", camera, kFrontPlaneDistance);
   front.canvas->gameObject()->SetTag("FrontCanvas");
   Transform* root = front.canvas->transform();
+  // First among the screen's components, so the camera has followed the desk before anything reads
+  // the bag's place on the screen when it first runs (the drop area, the floating texts).
+  auto* layout = front.canvas->gameObject()->AddComponent<FrontCanvasLayout>();
 
   Bottom bottom = BuildBottom(root);
   front.slotManager = bottom.slotManager;
@@ -234,7 +237,6 @@ FrontCanvas BuildFrontCanvas(render::Camera* camera) {
   front.moneyCounter = topBar.moneyCounter;
   front.dropTarget = BuildDropArea(root);
 
-  auto* layout = front.canvas->gameObject()->AddComponent<FrontCanvasLayout>();
   layout->_topBarRect = topBar.rect;
   layout->_orderBubbleRect = bubble;
   layout->_minMarginTopBarBuble = kMinMarginTopBarBubble;
