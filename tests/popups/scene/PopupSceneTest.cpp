@@ -11,9 +11,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bot/PlayerBot.h"
 #include "data/EpisodeData.h"
+#include "data/GameConfigManager.h"
 #include "data/GameDataManager.h"
+#include "frame/startup/ContainerManager.h"
 #include "frame/startup/FrameFixture.h"
 #include "platform/net/Reachability.h"
 #include "platform/render/Camera.h"
@@ -168,6 +172,45 @@ TEST_F(PopupSceneTest, OnceEveryEpisodeIsPlayedEachLoadOfTheLevelScreenShowsComi
     ASSERT_NE(manager->currentPopup(), nullptr);
     EXPECT_EQ(manager->currentPopup()->type(), PopupType::ComingSoon);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The careful bot wins the last level of the last episode: the success popup, the claim, then the
+// success popup goes and coming soon takes its place, and stays at every later load.
+TEST_F(PopupSceneTest, WinningTheLastLevelOfTheLastEpisodeEndsOnComingSoon) {
+  auto* gameData = FindObjectOfType<GameDataManager>(true);
+  auto* config = ContainerManager::MainContainer->Resolve<Config::GameConfigManager>();
+  const int episodes = static_cast<int>(config->ConfigData()->episodeConfigs.size());
+  ASSERT_GT(episodes, 0);
+  auto atLastLevel = [&] {
+    auto p = gameData->episodeProgress();
+    return p->episodeIndex() == episodes - 1 && p->currentLevel() == p->levelCount();
+  };
+  for (int i = 0; i < 1000 && !atLastLevel(); ++i) gameData->LevelPassed();
+  ASSERT_TRUE(atLastLevel());
+
+  SceneManager::LoadSceneNow("Game");
+  Step(2, kDt);
+  manager = FindObjectOfType<PopupManager>();
+  std::vector<PopupType> presented;
+  Subscription s = manager->OnPopupPresented.Subscribe([&](PopupType t) { presented.push_back(t); });
+  bot::PlayerBot::Start(bot::BotStyle::Careful);
+  ASSERT_TRUE(StepUntil(
+      [&] { return manager->currentPopup() && manager->currentPopup()->type() == PopupType::ComingSoon; }, 60 * 240,
+      kDt));
+  EXPECT_EQ(presented, (std::vector<PopupType>{PopupType::Success, PopupType::ComingSoon}));
+  EXPECT_TRUE(gameData->gameOver());
+  Step(120, kDt);
+  EXPECT_EQ(manager->currentPopup()->type(), PopupType::ComingSoon);
+
+  SceneManager::LoadSceneNow("Game");
+  Step(60, kDt);
+  manager = FindObjectOfType<PopupManager>();
+  ASSERT_NE(manager->currentPopup(), nullptr);
+  EXPECT_EQ(manager->currentPopup()->type(), PopupType::ComingSoon);
 }
 
 }  // namespace
