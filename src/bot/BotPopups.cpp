@@ -4,7 +4,10 @@
 
 #include "frame/LogManager.h"
 #include "platform/core/Engine.h"
+#include "platform/device/Device.h"
+#include "platform/immediate/Gui.h"
 #include "platform/input/Input.h"
+#include "platform/sdk/AdMediation.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransformUtility.h"
@@ -80,7 +83,30 @@ void BotPopups::Report(const PopupBase& panel) const {
   }
 }
 
+bool BotPopups::WatchRewardedVideo(float deltaTime) {
+  // The video covers the screen as a modal layer; without one there is nothing to watch, and the
+  // SDK is not asked (asking would make it).
+  platform::immediate::Gui* gui = platform::immediate::Gui::current();
+  if (!gui || !gui->hasModalPanel()) return false;
+  auto sdk = std::dynamic_pointer_cast<platform::sdk::SimulatedAdMediation>(platform::sdk::AdMediation());
+  if (!sdk || !sdk->showing()) return false;
+  // A player watches to the end ("Reward granted"), then closes it.
+  if (sdk->videoSecondsLeft() > 0) {
+    _pending.clear();
+    return true;
+  }
+  const platform::device::ScreenSize screen = platform::device::Screen();
+  const auto layout = platform::sdk::RewardedOverlayLayout::For(static_cast<float>(screen.width),
+                                                                static_cast<float>(screen.height));
+  const auto& close = layout.skipOrClose;
+  // The doubled money follows with the claim animation: nothing more to tap on that popup.
+  if (TapWhenReady("close the video", {close.x + close.width / 2, close.y + close.height / 2}, deltaTime))
+    _handled = true;
+  return true;
+}
+
 bool BotPopups::Step(float deltaTime) {
+  if (WatchRewardedVideo(deltaTime)) return true;
   PopupManager* manager = platform::FindObjectOfType<PopupManager>();
   if (!manager) return false;
   platform::ui::Image* dimmer = manager->dimmer();

@@ -35,6 +35,8 @@ class BotPopups {
 
  private:
   bool TapWhenReady(const char* action, platform::Vec2 screenPoint, float deltaTime);
+  // The rewarded video the doubled claim plays: watched to its end, then closed.
+  bool WatchRewardedVideo(float deltaTime);
   // One log line with what the popup shows, as a player reads it.
   void Report(const PopupBase& panel) const;
 
