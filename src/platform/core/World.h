@@ -44,6 +44,8 @@ class World {
   void DestroyAll();
 
   const std::vector<Component*>& allComponents() const { return components_; }
+  // In creation order. While a destruction is under way (OnDestroy callbacks), slots of objects
+  // already gone are empty.
   const std::vector<std::unique_ptr<GameObject>>& allObjects() const { return objects_; }
 
   // Called by game objects when their activity or a component's enabled flag changes.
@@ -55,6 +57,7 @@ class World {
   void DestroyTree(GameObject* object);
   void Unregister(Component* component);
   void RemoveObject(GameObject* object);
+  void CompactObjects();
   void CompactComponents();
 
   std::vector<std::unique_ptr<GameObject>> objects_;
@@ -63,7 +66,9 @@ class World {
   std::vector<Object*> destroyQueue_;
   std::vector<std::shared_ptr<struct Liveness>> destroyQueueLiveness_;
   int constructionDepth_ = 0;
+  int destroyDepth_ = 0;
   bool componentsDirty_ = false;
+  bool objectsDirty_ = false;
   Scene* creationScene_ = nullptr;
 };
 
