@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/debugpanel/DebugPanel.h"
+#include "platform/device/Device.h"
 #include "platform/immediate/Gui.h"
 #include "platform/ui/UiFixture.h"
 
@@ -86,7 +87,8 @@ TEST_F(DebugPanelTest, RendersOpenIntoTheHeadlessSoftwareRenderer) {
 }
 
 TEST_F(DebugPanelTest, F1TogglesThePanelWhereItIsAvailable) {
-  ASSERT_TRUE(panel().available()) << "tests are development builds";
+  EXPECT_EQ(panel().available(), device::IsDevelopmentBuild()) << "available by default in development builds";
+  panel().SetAvailable(true);
   Input::SimulateKey(Key::F1);
   Step();
   EXPECT_TRUE(panel().isOpen());
@@ -151,6 +153,7 @@ TEST(DebugPanelWindowTest, OpensFromAnSdlKeyEventAndDrawsIntoTheWindow) {
   auto presentation = std::make_unique<Presentation>(*app, options);
   ASSERT_FALSE(presentation->headless());
   DebugPanel& panel = presentation->debugPanel();
+  panel.SetAvailable(true);  // whatever the build's default
   panel.options().AddAction("Utilities", "ClearStoredData", [] {});
   SDL_Event key{};
   key.type = SDL_KEYDOWN;

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/app/Runner.h"
@@ -14,12 +16,23 @@
 
 namespace {
 
+// The pixel at (x, y) from the top-left of an RGBA32 picture, as 8-bit RGB.
+struct Rgb {
+  int r, g, b;
+};
+Rgb PixelAt(const SDL_Surface* rgba, int x, int y) {
+  const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+  return {row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
+}
+
 // The demo scene, run headless through the frame loop of the desktop build, draws a frame that
 // shows its pieces where the scene puts them.
 TEST(DemoScene, HeadlessRunWritesTheScreenshot) {
   platform::log::SetStderrEnabled(false);
-  auto file = std::filesystem::temp_directory_path() / "quobble-demo-test.png";
-  std::filesystem::remove(file);
+  char folderName[] = "/tmp/quobble-demo-shot-XXXXXX";
+  ASSERT_NE(::mkdtemp(folderName), nullptr);
+  const std::filesystem::path folder = folderName;
+  const auto file = folder / "demo.png";
   platform::LaunchOptions options;
   options.headless = true;
   options.startScene = "Demo";
@@ -28,11 +41,42 @@ TEST(DemoScene, HeadlessRunWritesTheScreenshot) {
   int code = platform::RunApp(options, [](platform::App&) { scenes::RegisterDemoScene(); });
   EXPECT_EQ(code, 0);
   ASSERT_TRUE(std::filesystem::exists(file));
-  SDL_Surface* shot = IMG_Load(file.string().c_str());
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->w, 1080);
   EXPECT_EQ(shot->h, 1920);
+  if (shot->w == 1080 && shot->h == 1920) {
+    // Points from the top-left where the layout puts one piece or another, each told by its colour.
+    struct Probe {
+      const char* piece;
+      int x, y;
+      bool (*looksRight)(Rgb);
+    };
+    const Probe probes[] = {
+        {"the golden top bar", 30, 30, [](Rgb p) { return p.r > 150 && p.g > 110 && p.b < p.r - 60; }},
+        {"the cream cards panel under its heading", 540, 690,
+         [](Rgb p) { return p.r > 220 && p.g > 210 && p.b > 180; }},
+        {"the brown desk between the slots", 20, 1600,
+         [](Rgb p) { return p.r > 110 && p.r < 220 && p.g < p.r - 25 && p.b < p.g; }},
+    };
+    for (const Probe& probe : probes) {
+      Rgb p = PixelAt(shot, probe.x, probe.y);
+      EXPECT_TRUE(probe.looksRight(p)) << probe.piece << " at (" << probe.x << ", " << probe.y << ") is " << p.r
+                                       << "," << p.g << "," << p.b;
+    }
+    // The headline is drawn over the bar: dark brown letters across the middle of its row.
+    int dark = 0;
+    for (int x = 200; x < 880; ++x) {
+      Rgb p = PixelAt(shot, x, 75);
+      dark += p.r < 110 && p.g < 80 && p.b < 50;
+    }
+    EXPECT_GT(dark, 60) << "dark pixels of the headline's row";
+  }
   SDL_FreeSurface(shot);
+  std::filesystem::remove_all(folder);
 }
 
 class DemoInputTest : public testing_support::UiTest {};
