@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/app/ScreenOverlays.h"
 #include "platform/core/Engine.h"
 #include "platform/immediate/Gui.h"
 #include "platform/input/Input.h"
@@ -26,20 +27,23 @@ struct Headless {
     app = std::make_unique<App>();
     SceneManager::EnsureActiveScene();
     presentation = std::make_unique<Presentation>(*app, PresentationOptions{});
+    overlays = std::make_unique<ScreenOverlays>(*presentation);
   }
   ~Headless() {
+    overlays.reset();
     presentation.reset();
     app.reset();
   }
   std::unique_ptr<App> app;
   std::unique_ptr<Presentation> presentation;
+  std::unique_ptr<ScreenOverlays> overlays;
 };
 
 void Run(benchmark::State& state, bool withPanel) {
   Headless h;
   immediate::PanelHandle panel;
   if (withPanel)
-    panel = h.presentation->gui().AddPanel([](immediate::Gui& g) {
+    panel = h.overlays->gui.AddPanel([](immediate::Gui& g) {
       g.Box({0, 0, 1080, 1920});
       g.Label({0, 1340, 1080, 100}, "Rewarded", 82);
       if (g.Button({270, 1720, 540, 100}, "Complete")) benchmark::ClobberMemory();
@@ -58,7 +62,7 @@ void BM_FrameWithModalOverlay(benchmark::State& state) { Run(state, true); }
 // Drawing the overlay into the frame's draw list (what a windowed frame adds).
 void BM_BuildDrawListWithOverlay(benchmark::State& state) {
   Headless h;
-  immediate::PanelHandle panel = h.presentation->gui().AddPanel([](immediate::Gui& g) {
+  immediate::PanelHandle panel = h.overlays->gui.AddPanel([](immediate::Gui& g) {
     g.Box({0, 0, 1080, 1920});
     g.Label({0, 1340, 1080, 100}, "Rewarded", 82);
     g.Button({270, 1720, 540, 100}, "Complete");

@@ -52,6 +52,14 @@ add_executable(quobble ${CMAKE_SOURCE_DIR}/src/main.cpp)
 target_link_libraries(quobble PRIVATE quobble_game)
 quobble_warnings(quobble)
 
-# The resources sit beside the executable, as in an installed build.
+# The engine's demo screen: its own small program on the engine layer alone, not part of the game.
+add_library(quobble_demo_scene STATIC ${CMAKE_SOURCE_DIR}/src/demo/DemoScene.cpp)
+target_link_libraries(quobble_demo_scene PUBLIC quobble_platform)
+quobble_warnings(quobble_demo_scene)
+add_executable(quobble-demo ${CMAKE_SOURCE_DIR}/src/demo/main.cpp)
+target_link_libraries(quobble-demo PRIVATE quobble_demo_scene)
+quobble_warnings(quobble-demo)
+
+# The resources sit beside the executables, as in an installed build.
 add_custom_command(TARGET quobble POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E create_symlink ${CMAKE_SOURCE_DIR}/resources $<TARGET_FILE_DIR:quobble>/resources)

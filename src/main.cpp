@@ -3,45 +3,36 @@
 #include <string>
 #include <vector>
 
-#include "data/ConfigUrl.h"
-#include "data/EnvironmentType.h"
-#include "frame/ClientEnvironment.h"
+#include "frame/startup/GameLaunch.h"
 #include "platform/app/LaunchOptions.h"
 #include "platform/app/Runner.h"
 #include "platform/app/Services.h"
-#include "platform/core/App.h"
 #include "scenes/Scenes.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  platform::ParseResult parsed = platform::ParseLaunchOptions(args);
+  GameLaunchOptions game;
+  const platform::LaunchParser parser = MakeGameLaunchParser(game);
+  platform::ParseResult parsed = parser.Parse(args);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "quobble: %s\n%s\n", parsed.error.c_str(), platform::LaunchUsage());
+    std::fprintf(stderr, "quobble: %s\n%s\n", parsed.error.c_str(), parser.Usage().c_str());
     return 2;
   }
   const platform::LaunchOptions& options = parsed.options;
   if (options.showHelp) {
-    std::printf("%s\n\n%s", platform::LaunchUsage(), platform::LaunchHelp());
+    std::printf("%s\n\n%s", parser.Usage().c_str(), parser.Help().c_str());
     return 0;
   }
   if (options.showVersion) {
     std::printf("quobble %s\n", QUOBBLE_VERSION);
     return 0;
   }
-  if (options.environment) {
-    auto environment = Environment::ParseEnvironmentType(*options.environment);
-    if (!environment) {
-      std::fprintf(stderr, "quobble: unknown environment \"%s\" (local, development or production)\n%s\n",
-                   options.environment->c_str(), platform::LaunchUsage());
-      return 2;
-    }
-    ClientEnvironment::SetRunEnvironment(environment);
-  }
-  if (options.configUrlPrefix) ConfigUrl::SetPrefix(*options.configUrlPrefix);
+  ApplyGameLaunchOptions(game);
 
-  platform::PlatformServices services(options);
-  return platform::RunApp(options, [&](platform::App& app) {
-    services.Attach(app);
+  const platform::AppIdentity identity = GameIdentity();
+  platform::PlatformServices services(options, identity);
+  return platform::RunApp(options, identity, [&](platform::RunContext& run) {
+    services.Attach(run.app);
     scenes::SetUpGame(options.startScene);
   });
 }

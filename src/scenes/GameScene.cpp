@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/GameDataManager.h"
-#include "frame/GameInstaller.h"
+#include "frame/startup/GameInstaller.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"

@@ -4,7 +4,6 @@
 #include "scenes/OpeningScene.h"
 #include "scenes/RunWideObjects.h"
 #include "scenes/SplashScene.h"
-#include "scenes/demo/DemoScene.h"
 #include "platform/scenes/SceneManager.h"
 
 namespace scenes {
@@ -14,7 +13,6 @@ void RegisterGameScenes() {
   RegisterOpeningScene();
   RegisterGameScene();
   RegisterEditorPrefabs();
-  RegisterDemoScene();
 }
 
 }  // namespace scenes

@@ -1,7 +1,7 @@
 #include "scenes/SplashScene.h"
 
-#include "frame/Constants.h"
-#include "frame/Splash.h"
+#include "frame/startup/Constants.h"
+#include "frame/startup/Splash.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "popups/ButtonBase.h"

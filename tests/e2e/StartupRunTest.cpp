@@ -15,10 +15,11 @@
 #include <thread>
 
 #include "data/ConfigUrl.h"
-#include "frame/ContainerManager.h"
-#include "frame/OpeningController.h"
-#include "frame/Splash.h"
 #include "frame/TransitionCanvas.h"
+#include "frame/startup/ContainerManager.h"
+#include "frame/startup/GameLaunch.h"
+#include "frame/startup/OpeningController.h"
+#include "frame/startup/Splash.h"
 #include "platform/app/LaunchOptions.h"
 #include "platform/app/Runner.h"
 #include "platform/app/Services.h"
@@ -119,15 +120,17 @@ void Sample(Observed& seen, bool tapAccept) {
 
 // One run of the game with this command line, the way main runs it.
 Observed RunGame(const std::vector<std::string>& args, bool tapAccept) {
-  ParseResult parsed = ParseLaunchOptions(args);
+  GameLaunchOptions game;
+  ParseResult parsed = MakeGameLaunchParser(game).Parse(args);
   EXPECT_TRUE(parsed.error.empty()) << parsed.error;
+  ApplyGameLaunchOptions(game);
   Observed seen;
   {
-    PlatformServices services(parsed.options);
-    const int code = RunApp(parsed.options, [&](App& app) {
-      services.Attach(app);
+    PlatformServices services(parsed.options, GameIdentity());
+    const int code = RunApp(parsed.options, GameIdentity(), [&](RunContext& run) {
+      services.Attach(run.app);
       scenes::SetUpGame(parsed.options.startScene);
-      app.AddPhaseHandler(FramePhase::Input, [&seen, tapAccept] { Sample(seen, tapAccept); });
+      run.app.AddPhaseHandler(FramePhase::Input, [&seen, tapAccept] { Sample(seen, tapAccept); });
     });
     EXPECT_EQ(code, 0);
   }

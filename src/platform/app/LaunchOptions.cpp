@@ -1,8 +1,11 @@
 #include "platform/app/LaunchOptions.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <charconv>
-#include <functional>
-#include <map>
+
+#include "platform/log/Log.h"
 
 namespace platform {
 namespace {
@@ -29,51 +32,132 @@ bool ParsePair(const std::string& text, char separator, long long& a, long long&
   return ParseInt(text.substr(0, at), a) && ParseInt(text.substr(at + 1), b);
 }
 
-bool OneOf(const std::string& v, std::initializer_list<const char*> allowed) {
-  for (const char* a : allowed)
-    if (v == a) return true;
-  return false;
+struct FlagText {
+  const char* usage;  // the flag as the usage line shows it
+  const char* name;   // the flag as the help shows it, with its value
+  const char* help;
+};
+
+// The engine's flags, in the order the usage line and the help list them; --version and --help come
+// after the program's own flags.
+constexpr FlagText kEngineFlags[] = {
+    {"--headless", "--headless", "run without a window (fixed time step)"},
+    {"--screen WxH", "--screen WxH", "simulated screen size in pixels (default 1080x1920, window 540x960)"},
+    {"--dpi N", "--dpi N", "simulated dots per inch"},
+    {"--safe-area TOP,BOTTOM", "--safe-area TOP,BOTTOM", "unsafe bands at the top and bottom, in pixels"},
+    {"--data-dir DIR", "--data-dir DIR", "where the store, the log and the other data live"},
+    {"--offline", "--offline", "behave as if no network were reachable"},
+    {"--fixed-dt S", "--fixed-dt S", "seconds per frame (headless default 1/60)"},
+    {"--frames N", "--frames N", "stop after N frames"},
+    {"--realtime", "--realtime", "pace a headless run to the wall clock"},
+    {"--screenshot FILE [--at-frame N]", "--screenshot FILE",
+     "write a PNG of the frame given by --at-frame (default: the last)"},
+    {nullptr, "--at-frame N", "the frame for --screenshot"},
+    {"--platform android|ios", "--platform P", "android (default) or ios behaviour"},
+    {"--start-scene NAME", "--start-scene NAME", "start in this scene"},
+};
+constexpr FlagText kClosingFlags[] = {
+    {"--version", "--version", "print the version and exit"},
+    {"--help", "--help", "print this help and exit"},
+};
+constexpr const char* kEngineFlagNames[] = {"--headless", "--realtime", "--offline", "--help", "-h",
+                                            "--version", "--screen", "--dpi", "--safe-area", "--data-dir",
+                                            "--fixed-dt", "--frames", "--screenshot", "--at-frame",
+                                            "--platform", "--start-scene"};
+
+bool IsEngineFlag(const std::string& name) {
+  return std::find(std::begin(kEngineFlagNames), std::end(kEngineFlagNames), name) != std::end(kEngineFlagNames);
+}
+
+std::string Joined(const std::string& name, const std::string& value) {
+  return value.empty() ? name : name + " " + value;
+}
+
+void AppendHelpLine(std::string& out, const std::string& name, const std::string& help) {
+  constexpr size_t kColumn = 27;
+  out += "  " + name;
+  out += name.size() < kColumn ? std::string(kColumn - name.size(), ' ') : std::string("  ");
+  out += help + "\n";
+}
+
+// Engine flag `flag` (and its value, read through `value`) into `o`. Returns nullopt when the flag
+// is not the engine's, else the error message (empty when understood).
+std::optional<std::string> TakeEngineFlag(const std::string& flag, LaunchOptions& o,
+                                          const std::function<bool(std::string&)>& value) {
+  std::string v;
+  if (flag == "--headless") {
+    o.headless = true;
+  } else if (flag == "--realtime") {
+    o.realtime = true;
+  } else if (flag == "--offline") {
+    o.offline = true;
+  } else if (flag == "--help" || flag == "-h") {
+    o.showHelp = true;
+  } else if (flag == "--version") {
+    o.showVersion = true;
+  } else if (flag == "--screen") {
+    long long w, h;
+    if (!value(v) || !ParsePair(v, 'x', w, h) || w <= 0 || h <= 0 || w > 16384 || h > 16384)
+      return "--screen takes WxH, e.g. 1080x1920";
+    o.screenWidth = static_cast<int>(w);
+    o.screenHeight = static_cast<int>(h);
+  } else if (flag == "--dpi") {
+    float d;
+    if (!value(v) || !ParseFloat(v, d) || d <= 0) return "--dpi takes a positive number";
+    o.dpi = d;
+  } else if (flag == "--safe-area") {
+    long long top, bottom;
+    if (!value(v) || !ParsePair(v, ',', top, bottom) || top < 0 || bottom < 0)
+      return "--safe-area takes TOP,BOTTOM in pixels, e.g. 96,48";
+    o.safeAreaTop = static_cast<int>(top);
+    o.safeAreaBottom = static_cast<int>(bottom);
+  } else if (flag == "--data-dir") {
+    if (!value(v) || v.empty()) return "--data-dir takes a folder";
+    o.dataDir = v;
+  } else if (flag == "--fixed-dt") {
+    float d;
+    if (!value(v) || !ParseFloat(v, d) || d <= 0 || d > 1) return "--fixed-dt takes seconds in (0, 1]";
+    o.fixedDt = d;
+  } else if (flag == "--frames") {
+    long long n;
+    if (!value(v) || !ParseInt(v, n) || n < 0) return "--frames takes a whole number";
+    o.frames = n;
+  } else if (flag == "--screenshot") {
+    if (!value(v) || v.empty()) return "--screenshot takes a file name";
+    o.screenshotFile = v;
+  } else if (flag == "--at-frame") {
+    long long n;
+    if (!value(v) || !ParseInt(v, n) || n < 1) return "--at-frame takes a frame number from 1";
+    o.screenshotFrame = n;
+  } else if (flag == "--platform") {
+    if (!value(v) || (v != "android" && v != "ios")) return "--platform takes android or ios";
+    o.platform = v;
+  } else if (flag == "--start-scene") {
+    if (!value(v) || v.empty()) return "--start-scene takes a scene name";
+    o.startScene = v;
+  } else {
+    return std::nullopt;
+  }
+  return std::string();
 }
 
 }  // namespace
 
-const char* LaunchUsage() {
-  return "usage: quobble [--headless] [--screen WxH] [--dpi N] [--safe-area TOP,BOTTOM] [--data-dir DIR]\n"
-         "               [--env local|development|production] [--config-url-prefix URL] [--offline]\n"
-         "               [--fixed-dt S] [--frames N] [--realtime] [--screenshot FILE [--at-frame N]]\n"
-         "               [--opened-from-notification TITLE] [--platform android|ios]\n"
-         "               [--ads fill|nofill|fail-display] [--start-scene NAME] [--version] [--help]";
+LaunchParser::LaunchParser(std::string program) : program_(std::move(program)) {}
+
+bool LaunchParser::Add(LaunchFlag flag) {
+  const bool taken = IsEngineFlag(flag.name) ||
+                     std::any_of(flags_.begin(), flags_.end(), [&](const LaunchFlag& f) { return f.name == flag.name; });
+  if (taken || flag.name.rfind("--", 0) != 0 || !flag.take) {
+    log::Error(fmt::format("Launch options: the flag \"{}\" is taken or malformed; not added", flag.name));
+    return false;
+  }
+  flags_.push_back(std::move(flag));
+  return true;
 }
 
-const char* LaunchHelp() {
-  return "  --headless                 run without a window (fixed time step)\n"
-         "  --screen WxH               simulated screen size in pixels (default 1080x1920, window 540x960)\n"
-         "  --dpi N                    simulated dots per inch\n"
-         "  --safe-area TOP,BOTTOM     unsafe bands at the top and bottom, in pixels\n"
-         "  --data-dir DIR             where the store, the log and the other data live\n"
-         "  --env ENV                  local, development or production configuration\n"
-         "  --config-url-prefix URL    the configuration host's base address\n"
-         "  --offline                  behave as if no network were reachable\n"
-         "  --fixed-dt S               seconds per frame (headless default 1/60)\n"
-         "  --frames N                 stop after N frames\n"
-         "  --realtime                 pace a headless run to the wall clock\n"
-         "  --screenshot FILE          write a PNG of the frame given by --at-frame (default: the last)\n"
-         "  --at-frame N               the frame for --screenshot\n"
-         "  --opened-from-notification TITLE  start as if a notification with this title was tapped\n"
-         "  --platform P               android (default) or ios behaviour\n"
-         "  --ads MODE                 the simulated ad network: fill (default), nofill or fail-display\n"
-         "  --start-scene NAME         start in this scene (Game: the development wiring)\n"
-         "  --version                  print the version and exit\n"
-         "  --help                     print this help and exit\n";
-}
-
-ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
+ParseResult LaunchParser::Parse(const std::vector<std::string>& args) const {
   ParseResult r;
-  LaunchOptions& o = r.options;
-  auto fail = [&](const std::string& message) {
-    r.error = message;
-    return r;
-  };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
     auto value = [&](std::string& out) {
@@ -81,77 +165,64 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
       out = args[++i];
       return true;
     };
-    std::string v;
-    if (flag == "--headless") {
-      o.headless = true;
-    } else if (flag == "--realtime") {
-      o.realtime = true;
-    } else if (flag == "--offline") {
-      o.offline = true;
-    } else if (flag == "--help" || flag == "-h") {
-      o.showHelp = true;
-    } else if (flag == "--version") {
-      o.showVersion = true;
-    } else if (flag == "--screen") {
-      long long w, h;
-      if (!value(v) || !ParsePair(v, 'x', w, h) || w <= 0 || h <= 0 || w > 16384 || h > 16384)
-        return fail("--screen takes WxH, e.g. 1080x1920");
-      o.screenWidth = static_cast<int>(w);
-      o.screenHeight = static_cast<int>(h);
-    } else if (flag == "--dpi") {
-      float d;
-      if (!value(v) || !ParseFloat(v, d) || d <= 0) return fail("--dpi takes a positive number");
-      o.dpi = d;
-    } else if (flag == "--safe-area") {
-      long long top, bottom;
-      if (!value(v) || !ParsePair(v, ',', top, bottom) || top < 0 || bottom < 0)
-        return fail("--safe-area takes TOP,BOTTOM in pixels, e.g. 96,48");
-      o.safeAreaTop = static_cast<int>(top);
-      o.safeAreaBottom = static_cast<int>(bottom);
-    } else if (flag == "--data-dir") {
-      if (!value(v) || v.empty()) return fail("--data-dir takes a folder");
-      o.dataDir = v;
-    } else if (flag == "--env") {
-      if (!value(v) || !OneOf(v, {"local", "development", "production"}))
-        return fail("--env takes local, development or production");
-      o.environment = v;
-    } else if (flag == "--config-url-prefix") {
-      if (!value(v) || v.empty()) return fail("--config-url-prefix takes an address");
-      o.configUrlPrefix = v;
-    } else if (flag == "--fixed-dt") {
-      float d;
-      if (!value(v) || !ParseFloat(v, d) || d <= 0 || d > 1) return fail("--fixed-dt takes seconds in (0, 1]");
-      o.fixedDt = d;
-    } else if (flag == "--frames") {
-      long long n;
-      if (!value(v) || !ParseInt(v, n) || n < 0) return fail("--frames takes a whole number");
-      o.frames = n;
-    } else if (flag == "--screenshot") {
-      if (!value(v) || v.empty()) return fail("--screenshot takes a file name");
-      o.screenshotFile = v;
-    } else if (flag == "--at-frame") {
-      long long n;
-      if (!value(v) || !ParseInt(v, n) || n < 1) return fail("--at-frame takes a frame number from 1");
-      o.screenshotFrame = n;
-    } else if (flag == "--opened-from-notification") {
-      if (!value(v)) return fail("--opened-from-notification takes a title");
-      o.openedFromNotification = v;
-    } else if (flag == "--platform") {
-      if (!value(v) || !OneOf(v, {"android", "ios"})) return fail("--platform takes android or ios");
-      o.platform = v;
-    } else if (flag == "--ads") {
-      if (!value(v) || !OneOf(v, {"fill", "nofill", "fail-display"}))
-        return fail("--ads takes fill, nofill or fail-display");
-      o.ads = v;
-    } else if (flag == "--start-scene") {
-      if (!value(v) || v.empty()) return fail("--start-scene takes a scene name");
-      o.startScene = v;
-    } else {
-      return fail("unknown option " + flag);
+    std::optional<std::string> error = TakeEngineFlag(flag, r.options, value);
+    if (!error) {
+      auto registered = std::find_if(flags_.begin(), flags_.end(), [&](const LaunchFlag& f) { return f.name == flag; });
+      if (registered == flags_.end()) {
+        r.error = "unknown option " + flag;
+        return r;
+      }
+      std::string v;
+      if (!registered->value.empty() && !value(v)) {
+        r.error = fmt::format("{} takes {}", flag, registered->value);
+        return r;
+      }
+      error = registered->take(v);
+    }
+    if (!error->empty()) {
+      r.error = *error;
+      return r;
     }
   }
-  if (o.screenshotFrame && !o.screenshotFile) return fail("--at-frame goes with --screenshot");
+  if (r.options.screenshotFrame && !r.options.screenshotFile) r.error = "--at-frame goes with --screenshot";
   return r;
 }
+
+std::string LaunchParser::Usage() const {
+  std::vector<std::string> parts;
+  for (const FlagText& f : kEngineFlags)
+    if (f.usage) parts.push_back(f.usage);
+  for (const LaunchFlag& f : flags_) parts.push_back(Joined(f.name, f.value));
+  for (const FlagText& f : kClosingFlags) parts.push_back(f.usage);
+
+  constexpr size_t kWidth = 104;
+  const std::string lead = "usage: " + program_ + " ";
+  const std::string indent(lead.size(), ' ');
+  std::string out = lead;
+  size_t lineLength = lead.size();
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string part = "[" + parts[i] + "]";
+    if (lineLength > lead.size() && lineLength + 1 + part.size() > kWidth) {
+      out += "\n" + indent;
+      lineLength = indent.size();
+    } else if (lineLength > lead.size()) {
+      out += " ";
+      ++lineLength;
+    }
+    out += part;
+    lineLength += part.size();
+  }
+  return out;
+}
+
+std::string LaunchParser::Help() const {
+  std::string out;
+  for (const FlagText& f : kEngineFlags) AppendHelpLine(out, f.name, f.help);
+  for (const LaunchFlag& f : flags_) AppendHelpLine(out, Joined(f.name, f.value), f.help);
+  for (const FlagText& f : kClosingFlags) AppendHelpLine(out, f.name, f.help);
+  return out;
+}
+
+ParseResult ParseLaunchOptions(const std::vector<std::string>& args) { return LaunchParser().Parse(args); }
 
 }  // namespace platform

@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
+#include "platform/app/ScreenOverlays.h"
 #include "platform/core/App.h"
 #include "platform/log/Log.h"
 #include "platform/scenes/SceneManager.h"
@@ -16,13 +18,36 @@ namespace {
 
 constexpr float kDefaultStep = 1.0f / 60.0f;
 
+// From the command line: --headless, --screen, --dpi, --safe-area.
+PresentationOptions PresentationOptionsFrom(const LaunchOptions& launch, const AppIdentity& identity) {
+  PresentationOptions o;
+  o.headless = launch.headless;
+  o.title = identity.displayName;
+  if (launch.screenWidth && launch.screenHeight) {
+    o.screenWidth = *launch.screenWidth;
+    o.screenHeight = *launch.screenHeight;
+  }
+  if (launch.dpi) o.dpi = *launch.dpi;
+  o.safeAreaTop = launch.safeAreaTop.value_or(0);
+  o.safeAreaBottom = launch.safeAreaBottom.value_or(0);
+  // The window keeps the phone's shape at half the reference size unless the screen is smaller.
+  float fit = std::min(1.0f, std::min(540.0f / o.screenWidth, 960.0f / o.screenHeight));
+  if (launch.screenWidth) {
+    o.windowWidth = std::max(1, static_cast<int>(o.screenWidth * fit));
+    o.windowHeight = std::max(1, static_cast<int>(o.screenHeight * fit));
+  }
+  return o;
+}
+
 }  // namespace
 
-int RunApp(const LaunchOptions& options, const std::function<void(App&)>& setup) {
+int RunApp(const LaunchOptions& options, const AppIdentity& identity, const std::function<void(RunContext&)>& setup) {
   App app;
-  Presentation presentation(app, PresentationOptions::From(options));
+  Presentation presentation(app, PresentationOptionsFrom(options, identity));
+  ScreenOverlays overlays(presentation);
   SceneManager::EnsureActiveScene();
-  if (setup) setup(app);
+  RunContext run{app, presentation, overlays};
+  if (setup) setup(run);
   if (options.startScene) {
     if (!SceneManager::IsRegistered(*options.startScene)) {
       log::Error(fmt::format("Runner: no scene named \"{}\"", *options.startScene));

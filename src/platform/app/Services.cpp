@@ -14,10 +14,11 @@
 
 namespace platform {
 
-PlatformServices::PlatformServices(const LaunchOptions& options) {
+PlatformServices::PlatformServices(const LaunchOptions& options, const AppIdentity& identity) {
+  device::SetDataFolderNames({identity.name, identity.DataDirVariable()});
   if (options.dataDir) device::SetDataFolderOverride(*options.dataDir);
   const auto folder = device::DataFolder();
-  fileLog_ = std::make_unique<log::FileLog>(folder);
+  fileLog_ = std::make_unique<log::FileLog>(folder / identity.LogFileName());
   OpenStore(folder);
 
   device::DeviceOptions d;
@@ -26,6 +27,8 @@ PlatformServices::PlatformServices(const LaunchOptions& options) {
   if (options.dpi) d.dpi = *options.dpi;
   if (options.safeAreaTop) d.safeArea = device::SafeAreaInsets{*options.safeAreaTop, *options.safeAreaBottom};
   d.headless = options.headless;
+  d.appIdentifier = identity.appIdentifier;
+  d.displayName = identity.displayName;
   device::Configure(d);
 
   if (options.offline) net::ForceReachability(net::Reachability::NotReachable);

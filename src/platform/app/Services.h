@@ -1,9 +1,11 @@
 #pragma once
 // The run's services brought up from the command line: data folder, log file, store, device,
 // reachability and resources; and their frame hooks (the store commits at the end of every frame
-// that changed it, releasing unused assets reaches the resources cache).
+// that changed it, releasing unused assets reaches the resources cache). The data folder, the log
+// file and the device's names come from the program's identity.
 #include <memory>
 
+#include "platform/app/AppIdentity.h"
 #include "platform/app/LaunchOptions.h"
 
 namespace platform {
@@ -15,7 +17,7 @@ class FileLog;
 
 class PlatformServices {
  public:
-  explicit PlatformServices(const LaunchOptions& options);
+  PlatformServices(const LaunchOptions& options, const AppIdentity& identity);
   ~PlatformServices();  // flushes and closes the store
   PlatformServices(const PlatformServices&) = delete;
   PlatformServices& operator=(const PlatformServices&) = delete;

@@ -8,7 +8,7 @@
 // the engine's pointer (synthetic in tests) and draws into screenshots over the simulated screen.
 // The ImGui context is made the first time the panel opens, so runs that never open it pay nothing.
 //
-//   auto& options = Presentation::current()->debugPanel().options();
+//   auto& options = DebugPanel::current()->options();
 //   options.AddAction("Utilities", "ClearStoredData", [] { ... });
 #include <cstdint>
 #include <functional>

@@ -15,10 +15,9 @@
 namespace platform::device {
 namespace {
 
-constexpr const char* kFolderName = "quobble";
-
 struct DataFolderState {
   std::mutex mutex;
+  DataFolderNames names;
   std::filesystem::path override;
   std::optional<std::filesystem::path> chosen;
 };
@@ -58,16 +57,23 @@ void CreatePrivateFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 std::filesystem::path ChooseDataFolder(const std::filesystem::path& override, const char* dataDirVariable,
-                                       const char* xdgDataHome, const char* home) {
+                                       const char* xdgDataHome, const char* home, const std::string& folderName) {
   if (!override.empty()) return Absolute(override);
   if (IsSet(dataDirVariable)) return Absolute(dataDirVariable);
   // XDG base directories must be absolute; a relative value is ignored.
-  if (IsSet(xdgDataHome) && xdgDataHome[0] == '/') return Absolute(std::filesystem::path(xdgDataHome) / kFolderName);
+  if (IsSet(xdgDataHome) && xdgDataHome[0] == '/') return Absolute(std::filesystem::path(xdgDataHome) / folderName);
   std::filesystem::path homeFolder = IsSet(home) ? std::filesystem::path(home) : HomeFromPasswordDatabase();
   if (homeFolder.empty()) {
-    homeFolder = std::filesystem::temp_directory_path() / fmt::format("{}-home-{}", kFolderName, ::getuid());
+    homeFolder = std::filesystem::temp_directory_path() / fmt::format("{}-home-{}", folderName, ::getuid());
   }
-  return Absolute(homeFolder / ".local/share" / kFolderName);
+  return Absolute(homeFolder / ".local/share" / folderName);
+}
+
+void SetDataFolderNames(DataFolderNames names) {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  state.names = std::move(names);
+  state.chosen.reset();
 }
 
 void SetDataFolderOverride(const std::filesystem::path& folder) {
@@ -81,8 +87,8 @@ std::filesystem::path DataFolder() {
   auto& state = State();
   std::lock_guard lock(state.mutex);
   if (!state.chosen) {
-    state.chosen = ChooseDataFolder(state.override, std::getenv("QUOBBLE_DATA_DIR"), std::getenv("XDG_DATA_HOME"),
-                                    std::getenv("HOME"));
+    state.chosen = ChooseDataFolder(state.override, std::getenv(state.names.variable.c_str()),
+                                    std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), state.names.folderName);
     CreatePrivateFolder(*state.chosen);
   }
   return *state.chosen;

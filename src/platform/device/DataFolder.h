@@ -1,10 +1,20 @@
 #pragma once
-// The folder that holds everything the game writes: the store, the log, the device id and the files
-// of later services. Chosen from --data-dir, else QUOBBLE_DATA_DIR, else $XDG_DATA_HOME/quobble, else
-// ~/.local/share/quobble, and created private (0700) when it does not exist.
+// The folder that holds everything the program writes: the store, the log, the device id and the
+// files of later services. Chosen from --data-dir, else the program's data-folder variable (say
+// MYGAME_DATA_DIR), else $XDG_DATA_HOME/NAME, else ~/.local/share/NAME, and created private (0700)
+// when it does not exist. NAME and the variable are the program's (SetDataFolderNames).
 #include <filesystem>
+#include <string>
 
 namespace platform::device {
+
+struct DataFolderNames {
+  std::string folderName = "app";         // the folder under the data home
+  std::string variable = "APP_DATA_DIR";  // the environment variable that names the folder outright
+};
+
+// The program's names; the folder is chosen again on next use.
+void SetDataFolderNames(DataFolderNames names);
 
 // The --data-dir flag; an empty path removes the override. The folder is chosen again on next use.
 void SetDataFolderOverride(const std::filesystem::path& folder);
@@ -15,6 +25,6 @@ std::filesystem::path DataFolder();
 
 // The choice itself, for given flag and environment values (null when unset).
 std::filesystem::path ChooseDataFolder(const std::filesystem::path& override, const char* dataDirVariable,
-                                       const char* xdgDataHome, const char* home);
+                                       const char* xdgDataHome, const char* home, const std::string& folderName);
 
 }  // namespace platform::device

@@ -31,8 +31,8 @@ struct DeviceOptions {
   std::optional<ScreenSize> screen;         // --screen WxH
   std::optional<float> dpi;                 // --dpi N
   std::optional<SafeAreaInsets> safeArea;   // --safe-area TOP,BOTTOM
-  std::string appIdentifier = "com.quobble.game";
-  std::string displayName = "Quobble";
+  std::string appIdentifier = "org.example.app";  // the program's (AppIdentity)
+  std::string displayName = "App";
   bool headless = false;                    // addresses are logged instead of opened
   std::string urlOpener = "xdg-open";       // the program given the address as its one argument
 };

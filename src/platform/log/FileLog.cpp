@@ -64,8 +64,8 @@ struct FileLog::State {
   }
 };
 
-FileLog::FileLog(const std::filesystem::path& folder, std::uintmax_t rotateBytes) : state_(std::make_shared<State>()) {
-  state_->file = folder / "quobble.log";
+FileLog::FileLog(const std::filesystem::path& file, std::uintmax_t rotateBytes) : state_(std::make_shared<State>()) {
+  state_->file = file;
   state_->rotateBytes = rotateBytes;
   if (!state_->Open()) {
     Error(fmt::format("Log: cannot open {}; lines go to stderr only", state_->file.string()));

@@ -1,7 +1,7 @@
 #pragma once
-// The log file in the data folder: every log line, as "LEVEL message", appended to quobble.log.
-// At 1 MiB the file is rotated: quobble.log becomes quobble.log.1, that one quobble.log.2, and the
-// oldest is dropped, so at most three files exist. Lines are written as they come (no buffering),
+// The log file (NAME.log in the data folder, named by the program): every log line, as "LEVEL
+// message", appended to it. At 1 MiB the file is rotated: NAME.log becomes NAME.log.1, that one
+// NAME.log.2, and the oldest is dropped, so at most three files exist. Lines are written as they come (no buffering),
 // so a killed process keeps everything it logged.
 #include <cstdint>
 #include <filesystem>
@@ -16,9 +16,9 @@ class FileLog {
   static constexpr std::uintmax_t kRotateBytes = 1024 * 1024;
   static constexpr int kFileCount = 3;
 
-  // Opens (or creates, 0600) folder/quobble.log and adds it as a log sink; on failure writes one
-  // error line and stays closed.
-  explicit FileLog(const std::filesystem::path& folder, std::uintmax_t rotateBytes = kRotateBytes);
+  // Opens (or creates, 0600) `file` and adds it as a log sink; on failure writes one error line and
+  // stays closed.
+  explicit FileLog(const std::filesystem::path& file, std::uintmax_t rotateBytes = kRotateBytes);
   // Removes the sink and closes the file.
   ~FileLog();
   FileLog(const FileLog&) = delete;

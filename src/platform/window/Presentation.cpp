@@ -8,8 +8,6 @@
 #include <filesystem>
 
 #include "platform/core/App.h"
-#include "platform/debugpanel/DebugPanel.h"
-#include "platform/immediate/Gui.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -24,25 +22,6 @@ namespace {
 Presentation* currentPresentation = nullptr;
 
 }  // namespace
-
-PresentationOptions PresentationOptions::From(const LaunchOptions& launch) {
-  PresentationOptions o;
-  o.headless = launch.headless;
-  if (launch.screenWidth && launch.screenHeight) {
-    o.screenWidth = *launch.screenWidth;
-    o.screenHeight = *launch.screenHeight;
-  }
-  if (launch.dpi) o.dpi = *launch.dpi;
-  o.safeAreaTop = launch.safeAreaTop.value_or(0);
-  o.safeAreaBottom = launch.safeAreaBottom.value_or(0);
-  // The window keeps the phone's shape at half the reference size unless the screen is smaller.
-  float fit = std::min(1.0f, std::min(540.0f / o.screenWidth, 960.0f / o.screenHeight));
-  if (launch.screenWidth) {
-    o.windowWidth = std::max(1, static_cast<int>(o.screenWidth * fit));
-    o.windowHeight = std::max(1, static_cast<int>(o.screenHeight * fit));
-  }
-  return o;
-}
 
 Presentation::Presentation(App& app, PresentationOptions options) : app_(app), options_(std::move(options)) {
   currentPresentation = this;
@@ -63,16 +42,10 @@ Presentation::Presentation(App& app, PresentationOptions options) : app_(app), o
   });
   tokens_[2] = app_.AddPhaseHandler(FramePhase::Render, [this] { OnRender(); });
   if (window_) window_->SetEventObserver([this](const SDL_Event& e) { ObserveSdlEvent(e); });
-  // The debug panel draws on top, so it sees the pointer first.
-  debugPanel_ = std::make_unique<debugpanel::DebugPanel>(*this);
-  gui_ = std::make_unique<immediate::Gui>(*this);
 }
 
 Presentation::~Presentation() {
   for (int t : tokens_) app_.RemovePhaseHandler(t);
-  // The layers hold hooks and renderer state: they go while everything they use is still here.
-  gui_.reset();
-  debugPanel_.reset();
   if (window_) window_->SetEventObserver(nullptr);
   RunRendererLossHooks();
   backend_.reset();

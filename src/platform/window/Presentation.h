@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/LaunchOptions.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/ui/EventSystem.h"
@@ -26,12 +25,6 @@ union SDL_Event;
 namespace platform {
 
 class App;
-namespace immediate {
-class Gui;
-}
-namespace debugpanel {
-class DebugPanel;
-}
 
 struct PresentationOptions {
   bool headless = true;
@@ -42,10 +35,7 @@ struct PresentationOptions {
   int safeAreaBottom = 0;
   int windowWidth = 540;
   int windowHeight = 960;
-  std::string title = "Quobble";
-
-  // From the command line: --headless, --screen, --dpi, --safe-area.
-  static PresentationOptions From(const LaunchOptions& launch);
+  std::string title = "App";  // the window's; the runner passes the program's display name
 };
 
 class Presentation {
@@ -82,11 +72,7 @@ class Presentation {
   // The window was closed.
   bool quitRequested() const { return quitRequested_; }
 
-  // The layers above the canvases, made with the presentation and gone with it.
-  immediate::Gui& gui() { return *gui_; }
-  debugpanel::DebugPanel& debugPanel() { return *debugPanel_; }
-
-  // Hooks for layers that sit above the canvases. Each Add returns a token for RemoveHook; hooks of
+  // Hooks for layers that sit above the canvases (the runner makes them: see app/ScreenOverlays.h). Each Add returns a token for RemoveHook; hooks of
   // a kind run in the order they were added.
   // Before the canvas event system takes this frame's pointer; when any answers true the canvases
   // get no pointer input this frame.
@@ -139,8 +125,6 @@ class Presentation {
   std::vector<Hook<std::function<void(const SDL_Event&)>>> sdlEventObservers_;
   std::vector<Hook<std::function<void(render::RenderBackend&)>>> afterDrawHooks_;
   std::vector<Hook<std::function<void()>>> rendererLossHooks_;
-  std::unique_ptr<immediate::Gui> gui_;
-  std::unique_ptr<debugpanel::DebugPanel> debugPanel_;
 };
 
 }  // namespace platform

@@ -43,7 +43,7 @@ TEST(FirstStart, AnEmptyDataFolderEndsWithTheFirstEpisodeStored) {
     options.headless = true;
     options.offline = true;
     options.dataDir = folder.string();
-    platform::PlatformServices services(options);
+    platform::PlatformServices services(options, platform::AppIdentity{});
     platform::App app;
     services.Attach(app);
     platform::SceneManager::EnsureActiveScene();

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "frame/ContainerManager.h"
-#include "frame/GameInstaller.h"
 #include "frame/VeltSceneManager.h"
+#include "frame/startup/ContainerManager.h"
+#include "frame/startup/GameInstaller.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DataFolder.h"
 #include "platform/input/Input.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/AnalyticsSdkStartup.h"
-#include "frame/OpeningController.h"
 #include "frame/TransitionCanvas.h"
 #include "frame/VeltMono.h"
+#include "frame/startup/AnalyticsSdkStartup.h"
 #include "frame/startup/FrameFixture.h"
+#include "frame/startup/OpeningController.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "scenes/RunWideObjects.h"

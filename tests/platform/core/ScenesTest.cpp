@@ -96,8 +96,8 @@ TEST_F(ScenesTest, LongFramesAreClampedAndScaled) {
 
 TEST(LaunchOptionsTest, ParsesTheDesktopFlags) {
   auto r = ParseLaunchOptions({"--headless", "--fixed-dt", "0.016", "--frames", "600", "--screen", "1080x2400",
-                               "--safe-area", "96,48", "--data-dir", "/tmp/q", "--env", "local", "--platform",
-                               "ios", "--ads", "nofill", "--screenshot", "a.png", "--at-frame", "30"});
+                               "--safe-area", "96,48", "--data-dir", "/tmp/q", "--platform", "ios", "--screenshot",
+                               "a.png", "--at-frame", "30"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
   EXPECT_FLOAT_EQ(*r.options.fixedDt, 0.016f);
@@ -110,10 +110,50 @@ TEST(LaunchOptionsTest, ParsesTheDesktopFlags) {
 
 TEST(LaunchOptionsTest, RejectsWhatItDoesNotUnderstand) {
   for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-           {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--screen", "1080"}, {"--env", "staging"},
+           {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--screen", "1080"}, {"--env", "local"},
            {"--fixed-dt", "0"}, {"--at-frame", "3"}, {"--safe-area", "-1,2"}}) {
     EXPECT_NE(ParseLaunchOptions(args).error, "") << args[0];
   }
+}
+
+// A program's own flags: a switch and a flag with a value go to their handlers, in the order given,
+// mixed with the engine's; their errors, and a missing value, stop the parse; the engine's flags and
+// duplicates cannot be registered; usage and help list them.
+TEST(LaunchOptionsTest, RegisteredFlagsTakeTheirValuesAndErrors) {
+  LaunchParser parser("tool");
+  std::vector<std::string> taken;
+  ASSERT_TRUE(parser.Add({"--fast", "", "run fast", [&](const std::string& v) {
+                            taken.push_back("fast" + v);
+                            return std::string();
+                          }}));
+  ASSERT_TRUE(parser.Add({"--mode", "a|b", "the mode", [&](const std::string& v) {
+                            if (v != "a" && v != "b") return std::string("--mode takes a or b");
+                            taken.push_back("mode=" + v);
+                            return std::string();
+                          }}));
+  log::SetStderrEnabled(false);
+  testing_support::LogCapture logs;
+  EXPECT_FALSE(parser.Add({"--headless", "", "again", [](const std::string&) { return std::string(); }}));
+  EXPECT_FALSE(parser.Add({"--mode", "X", "again", [](const std::string&) { return std::string(); }}));
+  EXPECT_TRUE(logs.Contains("\"--headless\" is taken")) << "a refused flag says so";
+
+  auto r = parser.Parse({"--mode", "b", "--headless", "--fast", "--frames", "3"});
+  EXPECT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(*r.options.frames, 3);
+  EXPECT_EQ(taken, (std::vector<std::string>{"mode=b", "fast"}));
+
+  EXPECT_EQ(parser.Parse({"--mode", "c"}).error, "--mode takes a or b");
+  EXPECT_EQ(parser.Parse({"--mode"}).error, "--mode takes a|b");
+  EXPECT_EQ(ParseLaunchOptions({"--mode", "a"}).error, "unknown option --mode") << "the engine alone knows no --mode";
+
+  const std::string usage = parser.Usage();
+  EXPECT_EQ(usage.rfind("usage: tool [--headless]", 0), 0u) << usage;
+  EXPECT_NE(usage.find("[--mode a|b]"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("[--fast]"), std::string::npos) << usage;
+  const std::string help = parser.Help();
+  EXPECT_NE(help.find("  --mode a|b                 the mode\n"), std::string::npos) << help;
+  EXPECT_LT(help.find("--mode"), help.find("--version")) << "the program's flags come before --version and --help";
 }
 
 }  // namespace

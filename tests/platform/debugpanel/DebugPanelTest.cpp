@@ -30,7 +30,7 @@ class CanvasClicks : public Component, public ui::IPointerClickHandler {
 
 class DebugPanelTest : public UiTest {
  protected:
-  DebugPanel& panel() { return presentation->debugPanel(); }
+  DebugPanel& panel() { return overlays->debugPanel; }
 
   void RegisterOneOfEachKind() {
     auto& o = panel().options();
@@ -125,7 +125,7 @@ TEST_F(DebugPanelTest, ThePointerOnThePanelDoesNotReachTheCanvas) {
 
 TEST_F(DebugPanelTest, ThePanelTakesThePointerBeforeTheImmediateModeButtonsUnderIt) {
   int buttonClicks = 0;
-  immediate::PanelHandle buttons = presentation->gui().AddPanel([&](immediate::Gui& g) {
+  immediate::PanelHandle buttons = overlays->gui.AddPanel([&](immediate::Gui& g) {
     if (g.Button({100, 1920 - 300, 200, 200}, "Under")) ++buttonClicks;
   });
   RegisterOneOfEachKind();
@@ -152,7 +152,8 @@ TEST(DebugPanelWindowTest, OpensFromAnSdlKeyEventAndDrawsIntoTheWindow) {
   options.headless = false;
   auto presentation = std::make_unique<Presentation>(*app, options);
   ASSERT_FALSE(presentation->headless());
-  DebugPanel& panel = presentation->debugPanel();
+  auto overlays = std::make_unique<ScreenOverlays>(*presentation);
+  DebugPanel& panel = overlays->debugPanel;
   panel.SetAvailable(true);  // whatever the build's default
   panel.options().AddAction("Utilities", "ClearStoredData", [] {});
   SDL_Event key{};
@@ -164,6 +165,7 @@ TEST(DebugPanelWindowTest, OpensFromAnSdlKeyEventAndDrawsIntoTheWindow) {
   EXPECT_TRUE(panel.isOpen());
   app->Step(1.0f / 60);
   EXPECT_EQ(panel.framesDrawn(), 2u);
+  overlays.reset();
   presentation.reset();
   app.reset();
 }

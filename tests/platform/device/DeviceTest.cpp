@@ -71,15 +71,15 @@ TEST_F(DeviceTest, DataFolderIsChosenByFlagThenVariablesThenHome) {
       {"/flag/dir", "/env/dir", "/xdg", "/home/p", "/flag/dir"},
       {"relative/dir", "/env/dir", "/xdg", "/home/p", cwd / "relative/dir"},
       {"", "/env/dir", "/xdg", "/home/p", "/env/dir"},
-      {"", "", "/xdg", "/home/p", "/xdg/quobble"},
-      {"", nullptr, "/xdg/", "/home/p", "/xdg/quobble"},
-      {"", nullptr, "not/absolute", "/home/p", "/home/p/.local/share/quobble"},
-      {"", nullptr, nullptr, "/home/p", "/home/p/.local/share/quobble"},
+      {"", "", "/xdg", "/home/p", "/xdg/game"},
+      {"", nullptr, "/xdg/", "/home/p", "/xdg/game"},
+      {"", nullptr, "not/absolute", "/home/p", "/home/p/.local/share/game"},
+      {"", nullptr, nullptr, "/home/p", "/home/p/.local/share/game"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(device::ChooseDataFolder(c.override, c.dataDir, c.xdg, c.home), c.expected) << c.expected;
+    EXPECT_EQ(device::ChooseDataFolder(c.override, c.dataDir, c.xdg, c.home, "game"), c.expected) << c.expected;
   }
-  EXPECT_TRUE(device::ChooseDataFolder("", nullptr, nullptr, nullptr).is_absolute());
+  EXPECT_TRUE(device::ChooseDataFolder("", nullptr, nullptr, nullptr, "game").is_absolute());
 }
 
 TEST_F(DeviceTest, DataFolderIsCreatedPrivate) {

@@ -37,7 +37,7 @@ constexpr Vec2 kOutside{540, 300};
 
 class GuiTest : public UiTest {
  protected:
-  Gui& gui() { return presentation->gui(); }
+  Gui& gui() { return overlays->gui; }
 
   // A panel with one button in kButton that counts its clicks.
   PanelHandle AddButtonPanel(PanelOptions options = {}) {

@@ -26,7 +26,7 @@ std::vector<std::string> Lines(const std::filesystem::path& file) {
 class FileLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/quobble-log-XXXXXX";
+    char name[] = "/tmp/file-log-XXXXXX";
     folder_ = ::mkdtemp(name);
     log::SetStderrEnabled(false);
   }
@@ -39,43 +39,43 @@ class FileLogTest : public ::testing::Test {
 
 TEST_F(FileLogTest, LinesAreAppendedWithTheirLevel) {
   {
-    FileLog file(folder_);
+    FileLog file(folder_ / "app.log");
     ASSERT_TRUE(file.IsOpen());
-    EXPECT_EQ(file.FilePath(), folder_ / "quobble.log");
+    EXPECT_EQ(file.FilePath(), folder_ / "app.log");
     log::Info("[Config.GameConfigManager] => Local Config Loaded!");
     log::Warning("two\nlines");
     log::Error("==> [INTERNET] Internet Connection Lost!!");
   }
   log::Info("after the file log is gone");
   {
-    FileLog again(folder_);
+    FileLog again(folder_ / "app.log");
     log::Info("next run");
   }
-  EXPECT_EQ(Lines(folder_ / "quobble.log"),
+  EXPECT_EQ(Lines(folder_ / "app.log"),
             (std::vector<std::string>{"INFO [Config.GameConfigManager] => Local Config Loaded!", "WARNING two lines",
                                       "ERROR ==> [INTERNET] Internet Connection Lost!!", "INFO next run"}));
   struct stat info {};
-  ::stat((folder_ / "quobble.log").c_str(), &info);
+  ::stat((folder_ / "app.log").c_str(), &info);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST_F(FileLogTest, RotationKeepsThreeFilesOfTheNewestLines) {
   const std::uintmax_t limit = 1000;
   {
-    FileLog file(folder_, limit);
+    FileLog file(folder_ / "app.log", limit);
     for (int i = 0; i < 200; ++i) log::Info(fmt::format("line {:04} {}", i, std::string(40, 'x')));
   }
   std::vector<std::string> all;
-  for (const char* name : {"quobble.log.2", "quobble.log.1", "quobble.log"}) {
+  for (const char* name : {"app.log.2", "app.log.1", "app.log"}) {
     auto path = folder_ / name;
     ASSERT_TRUE(std::filesystem::exists(path)) << name;
     EXPECT_LE(std::filesystem::file_size(path), limit) << name;
     auto lines = Lines(path);
     all.insert(all.end(), lines.begin(), lines.end());
   }
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "quobble.log.3"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "app.log.3"));
   ASSERT_FALSE(all.empty());
-  EXPECT_EQ(all.back().substr(0, 14), "INFO line 0199") << "the newest line is in quobble.log";
+  EXPECT_EQ(all.back().substr(0, 14), "INFO line 0199") << "the newest line is in app.log";
   for (std::size_t i = 1; i < all.size(); ++i) {
     EXPECT_EQ(std::stoi(all[i].substr(10, 4)), std::stoi(all[i - 1].substr(10, 4)) + 1) << "no line lost or reordered";
   }
@@ -83,7 +83,7 @@ TEST_F(FileLogTest, RotationKeepsThreeFilesOfTheNewestLines) {
 
 TEST_F(FileLogTest, ConcurrentLinesStayWhole) {
   {
-    FileLog file(folder_);
+    FileLog file(folder_ / "app.log");
     std::vector<std::thread> writers;
     for (int t = 0; t < 4; ++t) {
       writers.emplace_back([t] {
@@ -92,7 +92,7 @@ TEST_F(FileLogTest, ConcurrentLinesStayWhole) {
     }
     for (auto& writer : writers) writer.join();
   }
-  auto lines = Lines(folder_ / "quobble.log");
+  auto lines = Lines(folder_ / "app.log");
   EXPECT_EQ(lines.size(), 2000u);
   for (const auto& line : lines) {
     ASSERT_EQ(line.size(), line.find_last_of("abcd") + 1) << line;
@@ -106,12 +106,12 @@ TEST_F(FileLogTest, UnwritableFolderIsReportedOnce) {
   int token = log::AddSink([&](log::Level level, std::string_view text) {
     if (level == log::Level::Error) errors.emplace_back(text);
   });
-  FileLog file(folder_ / "not-a-folder");
+  FileLog file(folder_ / "not-a-folder" / "app.log");
   EXPECT_FALSE(file.IsOpen());
   log::Info("still logged elsewhere");
   log::RemoveSink(token);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("quobble.log"), std::string::npos);
+  EXPECT_NE(errors[0].find("app.log"), std::string::npos);
 }
 
 TEST(RedactSecrets, CredentialsAreHidden) {
@@ -144,10 +144,10 @@ TEST(RedactSecrets, CredentialsAreHidden) {
 
 TEST_F(FileLogTest, TheFileNeverHoldsASecret) {
   {
-    FileLog file(folder_);
+    FileLog file(folder_ / "app.log");
     log::Info("request https://u:p4ss@host/c?token=abc");
   }
-  EXPECT_EQ(Lines(folder_ / "quobble.log"), std::vector<std::string>{"INFO request https://u:***@host/c?token=***"});
+  EXPECT_EQ(Lines(folder_ / "app.log"), std::vector<std::string>{"INFO request https://u:***@host/c?token=***"});
 }
 
 }  // namespace

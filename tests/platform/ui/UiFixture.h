@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/ScreenOverlays.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -24,8 +25,10 @@ class UiTest : public ::testing::Test {
     app = std::make_unique<platform::App>();
     platform::SceneManager::EnsureActiveScene();
     presentation = std::make_unique<platform::Presentation>(*app, platform::PresentationOptions{});
+    overlays = std::make_unique<platform::ScreenOverlays>(*presentation);
   }
   void TearDown() override {
+    overlays.reset();
     presentation.reset();
     app.reset();
   }
@@ -68,6 +71,7 @@ class UiTest : public ::testing::Test {
 
   std::unique_ptr<platform::App> app;
   std::unique_ptr<platform::Presentation> presentation;
+  std::unique_ptr<platform::ScreenOverlays> overlays;  // the debug panel and the immediate-mode layer
 };
 
 }  // namespace testing_support

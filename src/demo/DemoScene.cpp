@@ -1,4 +1,4 @@
-#include "scenes/demo/DemoScene.h"
+#include "demo/DemoScene.h"
 
 #include <fmt/format.h>
 
@@ -25,7 +25,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
-namespace scenes {
+namespace demo {
 namespace {
 
 using namespace platform;
@@ -295,6 +295,6 @@ void BuildDemo(Scene&) {
 
 }  // namespace
 
-void RegisterDemoScene() { SceneManager::Register("Demo", BuildDemo); }
+void RegisterDemoScene() { SceneManager::Register(kDemoSceneName, BuildDemo); }
 
-}  // namespace scenes
+}  // namespace demo

@@ -1,4 +1,4 @@
-#include "frame/ContainerManager.h"
+#include "frame/startup/ContainerManager.h"
 
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
@@ -15,6 +15,7 @@
 #include "frame/VeltMono.h"
 #include "frame/VeltSceneManager.h"
 #include "frame/WebHandler.h"
+#include "frame/startup/RunWideBindings.h"
 
 platform::di::Container* ContainerManager::MainContainer = nullptr;
 
@@ -75,12 +76,9 @@ void ContainerManager::InstallDebugBindings(platform::di::Container& sceneContai
 
   GameObject::Create("VeltCoroutine")->AddComponent<VeltCoroutine>();
 
-  // The ad and analytics services and the analytics SDK's start join these when they exist.
-  container.BindSingle<PersistenceManager>();
-  container.BindSingle<SettingsManager, PersistenceManager>();
-  container.BindSingle<WebHandler, VeltMono>();
-  container.BindSingle<VeltSceneManager, VeltMono, TransitionCanvas>();
-  container.BindInstance<Game::Audio::IRewardedAdEvents>(nullptr);
+  auto configManager = std::make_unique<Config::GameConfigManager>();
+  configManager->OnInitialize("", Environment::EnvironmentType::Local);
+  BindRunWideServices(container, std::move(configManager));
   container.Resolve<VeltSceneManager>();
   auto* settingsManager = container.Resolve<SettingsManager>();
 
@@ -88,10 +86,6 @@ void ContainerManager::InstallDebugBindings(platform::di::Container& sceneContai
   auto* audioManager = ComponentOf<Game::Audio::AudioManager>(InstantiateNamed(audioPath, "AudioManager"), audioPath);
   container.BindInstance(audioManager);
   if (audioManager) audioManager->OnInject(settingsManager, nullptr);
-
-  auto configManager = std::make_unique<Config::GameConfigManager>();
-  configManager->OnInitialize("", Environment::EnvironmentType::Local);
-  container.BindInstance(std::move(configManager));
 
   // The debug options panel's controller is created here once it exists.
 

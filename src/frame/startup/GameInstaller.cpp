@@ -1,6 +1,6 @@
-#include "frame/GameInstaller.h"
+#include "frame/startup/GameInstaller.h"
 
-#include "frame/ContainerManager.h"
+#include "frame/startup/ContainerManager.h"
 
 platform::di::Container* GameInstaller::GameInstallerContainer = nullptr;
 

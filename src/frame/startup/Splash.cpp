@@ -1,4 +1,4 @@
-#include "frame/Splash.h"
+#include "frame/startup/Splash.h"
 
 #include "frame/Extensions.h"
 #include "frame/VeltScene.h"

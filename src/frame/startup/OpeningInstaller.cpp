@@ -1,19 +1,15 @@
-#include "frame/OpeningInstaller.h"
+#include "frame/startup/OpeningInstaller.h"
 
 #include "audio/AudioManager.h"
-#include "data/GameConfigManager.h"
 #include "data/GameDataManager.h"
-#include "data/PersistenceManager.h"
 #include "data/PrefabManager.h"
-#include "data/SettingsManager.h"
-#include "frame/ClientEnvironment.h"
-#include "frame/ContainerManager.h"
 #include "frame/InternetConnection.h"
 #include "frame/LogManager.h"
 #include "frame/TransitionCanvas.h"
 #include "frame/VeltMono.h"
-#include "frame/VeltSceneManager.h"
-#include "frame/WebHandler.h"
+#include "frame/startup/ClientEnvironment.h"
+#include "frame/startup/ContainerManager.h"
+#include "frame/startup/RunWideBindings.h"
 
 void OpeningInstaller::InstallBindings(platform::di::Container& sceneContainer) {
   platform::di::Container* projectContainer = sceneContainer.parent();
@@ -33,15 +29,8 @@ void OpeningInstaller::InstallBindings(platform::di::Container& sceneContainer) 
   container.BindInstance(_audioManager.get());
   container.BindInstance(_internetConnection.get());
 
-  // Created eagerly when installation ends, in this order. The ad, analytics, analytics-SDK and
-  // notification services join this list when they exist.
-  container.BindSingle<Config::GameConfigManager>();
-  container.BindSingle<PersistenceManager>();
-  container.BindSingle<SettingsManager, PersistenceManager>();
-  container.BindSingle<WebHandler, VeltMono>();
-  container.BindSingle<VeltSceneManager, VeltMono, TransitionCanvas>();
-  // No ad service yet: the audio manager is told so explicitly rather than given a stand-in.
-  container.BindInstance<Game::Audio::IRewardedAdEvents>(nullptr);
+  // Created eagerly when installation ends, in the list's order.
+  BindRunWideServices(container);
 
   platform::SceneManager::ReleaseUnusedAssets();
   ContainerManager::MainContainer = &container;

@@ -1,4 +1,4 @@
-#include "frame/OpeningController.h"
+#include "frame/startup/OpeningController.h"
 
 #include <cmath>
 
@@ -8,14 +8,14 @@
 #include "data/GameDataManager.h"
 #include "data/PrefabManager.h"
 #include "data/SettingsManager.h"
-#include "frame/AnalyticsSdkStartup.h"
-#include "frame/ClientEnvironment.h"
-#include "frame/Constants.h"
-#include "frame/ContainerManager.h"
 #include "frame/Extensions.h"
 #include "frame/LogManager.h"
 #include "frame/SceneLoadDelegate.h"
 #include "frame/VeltSceneManager.h"
+#include "frame/startup/AnalyticsSdkStartup.h"
+#include "frame/startup/ClientEnvironment.h"
+#include "frame/startup/Constants.h"
+#include "frame/startup/ContainerManager.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 

@@ -1,4 +1,4 @@
-#include "frame/Constants.h"
+#include "frame/startup/Constants.h"
 
 #include "data/ConfigUrl.h"
 

@@ -1,4 +1,4 @@
-#include "frame/ClientEnvironment.h"
+#include "frame/startup/ClientEnvironment.h"
 
 #include <system_error>
 

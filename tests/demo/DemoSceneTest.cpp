@@ -1,18 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
-
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <string>
 
-#include "platform/app/Runner.h"
+#include "demo/DemoScene.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFixture.h"
-#include "scenes/demo/DemoScene.h"
 
 namespace {
 
@@ -25,29 +26,29 @@ Rgb PixelAt(const SDL_Surface* rgba, int x, int y) {
   return {row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
 }
 
-// The demo scene, run headless through the frame loop of the desktop build, draws a frame that
-// shows its pieces where the scene puts them.
-TEST(DemoScene, HeadlessRunWritesTheScreenshot) {
-  platform::log::SetStderrEnabled(false);
-  char folderName[] = "/tmp/quobble-demo-shot-XXXXXX";
-  ASSERT_NE(::mkdtemp(folderName), nullptr);
-  const std::filesystem::path folder = folderName;
-  const auto file = folder / "demo.png";
-  platform::LaunchOptions options;
-  options.headless = true;
-  options.startScene = "Demo";
-  options.frames = 30;
-  options.screenshotFile = file.string();
-  int code = platform::RunApp(options, [](platform::App&) { scenes::RegisterDemoScene(); });
-  EXPECT_EQ(code, 0);
-  ASSERT_TRUE(std::filesystem::exists(file));
+// The demo program, run headless, draws a frame of the phone's size that shows its pieces: far more
+// colours than the plain background of a frame that drew nothing, and each piece where the scene
+// puts it.
+TEST(DemoScene, TheProgramRunsHeadlessAndWritesTheScreenshot) {
+  char name[] = "/tmp/demo-run-XXXXXX";
+  const std::filesystem::path folder = ::mkdtemp(name);
+  const std::filesystem::path file = folder / "demo.png";
+  const std::string command = (std::filesystem::path(QUOBBLE_BINARY_DIR) / "quobble-demo").string() +
+                              " --headless --frames 30 --data-dir '" + (folder / "data").string() +
+                              "' --screenshot '" + file.string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
   SDL_Surface* loaded = IMG_Load(file.string().c_str());
-  ASSERT_NE(loaded, nullptr);
+  ASSERT_NE(loaded, nullptr) << file;
   SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
-  ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->w, 1080);
   EXPECT_EQ(shot->h, 1920);
+  std::set<Uint32> colours;
+  for (int y = 0; y < shot->h; y += 8) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shot->pixels) + y * shot->pitch);
+    for (int x = 0; x < shot->w; x += 8) colours.insert(row[x]);
+  }
+  EXPECT_GT(colours.size(), 50u) << "the frame shows the demo's pictures and texts";
   if (shot->w == 1080 && shot->h == 1920) {
     // Points from the top-left where the layout puts one piece or another, each told by its colour.
     struct Probe {
@@ -85,7 +86,7 @@ class DemoInputTest : public testing_support::UiTest {};
 // reach both kinds of canvas through their cameras.
 TEST_F(DemoInputTest, DragMovesThePictureAndTapCountsOnTheBadge) {
   using namespace platform;
-  scenes::RegisterDemoScene();
+  demo::RegisterDemoScene();
   SceneManager::LoadSceneNow("Demo");
   Step(2);
   auto* draggable = ui::RectTransform::Of(GameObject::Find("Draggable"));

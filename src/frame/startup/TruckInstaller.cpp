@@ -1,4 +1,4 @@
-#include "frame/TruckInstaller.h"
+#include "frame/startup/TruckInstaller.h"
 
 platform::di::Container* TruckInstaller::TruckInstallerContainer = nullptr;
 

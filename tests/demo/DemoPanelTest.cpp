@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include "demo/DemoScene.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "platform/immediate/Gui.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFixture.h"
-#include "scenes/demo/DemoScene.h"
 
 using namespace platform;
 
@@ -21,7 +21,7 @@ class DemoPanelTest : public testing_support::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    scenes::RegisterDemoScene();
+    demo::RegisterDemoScene();
     SceneManager::LoadSceneNow("Demo");
     Step(2);
   }
@@ -38,7 +38,7 @@ TEST_F(DemoPanelTest, EscShowsAModalPanelOverTheDemoUntilItsCloseButton) {
 
   Input::SimulateKey(Key::Escape);
   Step(2);
-  ASSERT_EQ(presentation->gui().panelCount(), 1u);
+  ASSERT_EQ(overlays->gui.panelCount(), 1u);
   auto file = std::filesystem::path(QUOBBLE_BINARY_DIR) / "demo-immediate-panel.png";
   ASSERT_TRUE(presentation->SaveScreenshot(file.string()));
   SDL_Surface* loaded = IMG_Load(file.string().c_str());
@@ -52,10 +52,10 @@ TEST_F(DemoPanelTest, EscShowsAModalPanelOverTheDemoUntilItsCloseButton) {
   EXPECT_NEAR(p[2], 0x2b, 12);
   SDL_FreeSurface(shot);
   // The debug panel (F1) lists the demo's options above both.
-  presentation->debugPanel().Open();
+  overlays->debugPanel.Open();
   Step(2);
   ASSERT_TRUE(presentation->SaveScreenshot((std::filesystem::path(QUOBBLE_BINARY_DIR) / "demo-debug-panel.png").string()));
-  presentation->debugPanel().Close();
+  overlays->debugPanel.Close();
 
   Input::ScriptTap(BadgeCentre());
   Step(3);
@@ -63,7 +63,7 @@ TEST_F(DemoPanelTest, EscShowsAModalPanelOverTheDemoUntilItsCloseButton) {
   // Close sits at (0.3 W, card bottom + 40), 0.4 W wide and 100 high; the card's bottom is 0.35 H.
   Input::ScriptTap({540, 1920 * 0.35f + 90});
   Step(3);
-  EXPECT_EQ(presentation->gui().panelCount(), 0u);
+  EXPECT_EQ(overlays->gui.panelCount(), 0u);
   Input::ScriptTap(BadgeCentre());
   Step(3);
   EXPECT_EQ(Taps(), "Taps: 2");

@@ -1,0 +1,50 @@
+#include "frame/startup/GameLaunch.h"
+
+#include "data/ConfigUrl.h"
+#include "frame/startup/ClientEnvironment.h"
+#include "frame/startup/Constants.h"
+
+platform::AppIdentity GameIdentity() {
+  platform::AppIdentity identity;
+  identity.name = Constants::DefaultApkName;
+  identity.displayName = Constants::AppName;
+  identity.appIdentifier = Constants::ApplicationIdentifier;
+  identity.environmentPrefix = "QUOBBLE";
+  return identity;
+}
+
+void RegisterGameFlags(platform::LaunchParser& parser, GameLaunchOptions& options) {
+  parser.Add({"--env", "local|development|production", "which configuration the game uses",
+              [&options](const std::string& value) {
+                options.environment = Environment::ParseEnvironmentType(value);
+                return options.environment ? std::string() : std::string("--env takes local, development or production");
+              }});
+  parser.Add({"--config-url-prefix", "URL", "the configuration host's base address", [&options](const std::string& value) {
+                if (value.empty()) return std::string("--config-url-prefix takes an address");
+                options.configUrlPrefix = value;
+                return std::string();
+              }});
+  parser.Add({"--opened-from-notification", "TITLE", "start as if a notification with this title was tapped",
+              [&options](const std::string& value) {
+                options.openedFromNotification = value;
+                return std::string();
+              }});
+  parser.Add({"--ads", "fill|nofill|fail-display", "the simulated ad network's answers (default fill)",
+              [&options](const std::string& value) {
+                if (value != "fill" && value != "nofill" && value != "fail-display")
+                  return std::string("--ads takes fill, nofill or fail-display");
+                options.ads = value;
+                return std::string();
+              }});
+}
+
+platform::LaunchParser MakeGameLaunchParser(GameLaunchOptions& options) {
+  platform::LaunchParser parser(Constants::DefaultApkName);
+  RegisterGameFlags(parser, options);
+  return parser;
+}
+
+void ApplyGameLaunchOptions(const GameLaunchOptions& options) {
+  if (options.environment) ClientEnvironment::SetRunEnvironment(options.environment);
+  if (options.configUrlPrefix) ConfigUrl::SetPrefix(*options.configUrlPrefix);
+}
