@@ -146,6 +146,7 @@ void World::QueueDestroy(Object* object) {
 }
 
 void World::ProcessDestroyQueue() {
+  BeginDestroyBatch();
   // Destruction may queue more (OnDestroy destroying others); those go in the same pass.
   for (size_t i = 0; i < destroyQueue_.size(); ++i) {
     if (!destroyQueueLiveness_[i]->object) continue;  // already gone with its parent
@@ -157,6 +158,7 @@ void World::ProcessDestroyQueue() {
   }
   destroyQueue_.clear();
   destroyQueueLiveness_.clear();
+  EndDestroyBatch();
   if (componentsDirty_) CompactComponents();
 }
 
@@ -185,8 +187,13 @@ void World::DestroyImmediate(GameObject* go) {
   auto& siblings = t->SiblingList();
   siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
   t->parent_ = nullptr;
-  ++destroyDepth_;
+  BeginDestroyBatch();
   DestroyTree(go);
+  EndDestroyBatch();
+}
+
+void World::EndDestroyBatch() {
+  assert(destroyDepth_ > 0);
   if (--destroyDepth_ == 0 && objectsDirty_) CompactObjects();
 }
 
@@ -235,15 +242,17 @@ void World::CompactComponents() {
 }
 
 void World::DestroyAll() {
+  BeginDestroyBatch();
   while (!objects_.empty()) {
     GameObject* root = objects_.back().get();
-    if (!root) {  // only while a destruction is under way (DestroyAll from an OnDestroy)
+    if (!root) {  // the slot of an object already destroyed
       objects_.pop_back();
       continue;
     }
     while (root->transform()->parent()) root = root->transform()->parent()->gameObject();
     DestroyImmediate(root);
   }
+  EndDestroyBatch();
   components_.clear();
   pendingActivation_.clear();
   destroyQueue_.clear();

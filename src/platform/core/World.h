@@ -39,6 +39,10 @@ class World {
   void ProcessDestroyQueue();
 
   void QueueDestroy(Object* object);
+  // Between these, destroyed objects leave empty slots in the object list, which is compacted once
+  // when the outermost batch ends (each DestroyImmediate is a batch of its own).
+  void BeginDestroyBatch() { ++destroyDepth_; }
+  void EndDestroyBatch();
   void DestroyImmediate(GameObject* object);
   void DestroyImmediate(Component* component);
   void DestroyAll();

@@ -207,6 +207,43 @@ TEST_F(ObjectsTest, LookupsKeepCreationOrderWhenOtherObjectsAreDestroyed) {
   EXPECT_EQ(FindObjectOfType<Marker>(), secondMarker);
 }
 
+// While a frame's destructions run, the objects already gone leave gaps that lookups from OnDestroy
+// must step over; the survivors are still found, and the list closes up afterwards.
+struct LookupsSeen {
+  GameObject* byName = nullptr;
+  size_t byTag = 0;
+};
+class LooksUpOnDestroy : public Component {
+ public:
+  explicit LooksUpOnDestroy(LookupsSeen* seen) : seen_(seen) {}
+  void OnDestroy() override {
+    seen_->byName = GameObject::Find("survivor");
+    seen_->byTag = GameObject::FindGameObjectsWithTag("Kept").size();
+  }
+
+ private:
+  LookupsSeen* seen_;
+};
+
+TEST_F(ObjectsTest, LookupsFromOnDestroyStepOverObjectsAlreadyGone) {
+  auto* first = GameObject::Create("first");
+  auto* looker = GameObject::Create("looker");
+  auto* survivor = GameObject::Create("survivor");
+  survivor->SetTag("Kept");
+  auto* last = GameObject::Create("last");
+  const size_t before = World::Current().allObjects().size();
+  LookupsSeen seen;
+  looker->AddComponent<LooksUpOnDestroy>(&seen);
+  Destroy(first);
+  Destroy(looker);
+  Destroy(last);
+  Step();
+  EXPECT_EQ(seen.byName, survivor);
+  EXPECT_EQ(seen.byTag, 1u);
+  EXPECT_EQ(World::Current().allObjects().size(), before - 3) << "no gaps left after the frame";
+  EXPECT_EQ(World::Current().allObjects().back().get(), survivor);
+}
+
 TEST_F(ObjectsTest, ReparentingKeepsWorldPose) {
   auto* a = GameObject::Create("a");
   a->transform()->SetLocalPosition({10, 0, 0});
