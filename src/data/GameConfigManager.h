@@ -69,8 +69,4 @@ class GameConfigManager {
   platform::RoutineHandle _download;
 };
 
-// A body is a configuration when it lists at least one episode and every episode has an id; the
-// reason otherwise.
-std::optional<std::string> WhyNotAConfiguration(const ConfigData& record);
-
 }  // namespace Config
