@@ -87,7 +87,7 @@ TEST_F(DebugPanelTest, RendersOpenIntoTheHeadlessSoftwareRenderer) {
 }
 
 TEST_F(DebugPanelTest, F1TogglesThePanelWhereItIsAvailable) {
-  EXPECT_EQ(panel().available(), device::IsDevelopmentBuild()) << "available by default in development builds";
+  EXPECT_EQ(panel().available(), device::IsDevelopmentBuild()) << "by default in development builds only";
   panel().SetAvailable(true);
   Input::SimulateKey(Key::F1);
   Step();
@@ -154,7 +154,7 @@ TEST(DebugPanelWindowTest, OpensFromAnSdlKeyEventAndDrawsIntoTheWindow) {
   ASSERT_FALSE(presentation->headless());
   auto overlays = std::make_unique<ScreenOverlays>(*presentation);
   DebugPanel& panel = overlays->debugPanel;
-  panel.SetAvailable(true);  // whatever the build's default
+  panel.SetAvailable(true);  // a Release build's panel is off by default
   panel.options().AddAction("Utilities", "ClearStoredData", [] {});
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
