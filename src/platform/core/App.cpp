@@ -69,6 +69,7 @@ void App::Step(float dt) {
   time_ += deltaTime_;
   unscaledTime_ += unscaledDeltaTime_;
   ++frameCount_;
+  routines_->BeginFrame(frameCount_, time_);
 
   RunPhase(FramePhase::Input);
   RunPhase(FramePhase::PointerDispatch);
