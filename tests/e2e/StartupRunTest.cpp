@@ -212,7 +212,8 @@ TEST_F(StartupRunTest, TheBinaryDownloadsTheConfigurationAndRunsToTheGameScene) 
   const std::string logText = ReadFile(data / "quobble.log");
   EXPECT_NE(logText.find("[VeltSceneManager] => loading complete for Game"), std::string::npos) << logText;
   EXPECT_NE(logText.find("[VeltSceneManager] => scene activated"), std::string::npos) << logText;
-  EXPECT_NE(logText.find("Config"), std::string::npos) << logText;
+  EXPECT_NE(logText.find("Config loaded from server!"), std::string::npos) << logText;
+  EXPECT_EQ(logText.find("Local Config Loaded!"), std::string::npos) << logText;
   EXPECT_EQ(logText.find("Config failed"), std::string::npos) << logText;
   EXPECT_EQ(logText.find("ERROR"), std::string::npos) << logText;
 }

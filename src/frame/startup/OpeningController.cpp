@@ -22,8 +22,10 @@
 
 namespace {
 
-// Fill levels are fractions such as 0.7f, whose float value sits a hair below or above the decimal
-// one: 0.7f * 100 is 69.99999, and a lerp that lands on 0.7 may read 70.000008. The percentages are
+// Fill levels are fractions in float, and a fraction times 100 is not always the whole percentage
+// it stands for: 0.3f * 100 is 30.000002 and 0.53f * 100 is 52.999996 (0.7f * 100 happens to round
+// to exactly 70), and a lerp that lands next to 0.7 reads 69.999992 or 70.000008. Without a margin
+// the rounding up would show 31% for 0.3 and the rounding down 52% for 0.53. The percentages are
 // taken with a tolerance far below one percent so they read as the decimal value does.
 constexpr float kPercentTolerance = 1e-3f;
 

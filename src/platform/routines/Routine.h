@@ -40,6 +40,9 @@ struct RoutineHandle {
   bool operator==(const RoutineHandle&) const = default;
   // True while the routine has neither finished nor been stopped.
   bool IsRunning() const;
+  // Stops the routine if it still runs. Safe at any time, also once the scheduler has gone: an
+  // object that starts a routine on someone else's host stops it this way when it goes.
+  void Stop() const;
   // Lets a routine wait until another one has ended.
   bool await_ready() const noexcept { return !IsRunning(); }
   template <class P>
