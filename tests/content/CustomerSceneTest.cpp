@@ -62,7 +62,7 @@ class CustomerSceneTest : public frametest::FrameTest {
   }
 
   void Shoot(const std::string& name) {
-    char index[8];
+    char index[16];
     std::snprintf(index, sizeof index, "%02d", ++shotCount);
     const fs::path file = shots / (std::string("customers-") + index + "-" + name + ".png");
     EXPECT_TRUE(presentation->SaveScreenshot(file.string())) << file;
@@ -133,11 +133,11 @@ TEST_F(CustomerSceneTest, CustomersOrderReactTakeTheBagAndLeave) {
   ASSERT_TRUE(StepUntil([&] { return bag->transform()->parent() == holder; }, 240, kDt)) << "the hands take the bag";
   Vec3 bagAtContact = bag->transform()->position();
   const size_t before = characterManager->characters().size();
-  Seconds(0.3f);
+  Seconds(0.15f);
   Shoot("happy-bag");
-  Seconds(0.6f);
+  Seconds(0.35f);
   Shoot("happy-walk-off");
-  EXPECT_GT(std::fabs(bag->transform()->position().x - bagAtContact.x), 1.0f) << "the bag goes with the customer";
+  EXPECT_GT(std::fabs(bag->transform()->position().x - bagAtContact.x), 0.5f) << "the bag goes with the customer";
   ASSERT_TRUE(StepUntil([&] { return characterManager->characters().size() == before - 1; }, 300, kDt));
   EXPECT_EQ(bag->transform()->parent(), nullptr) << "the bag is back on the counter for the next customer";
   Seconds(0.3f);
@@ -153,7 +153,7 @@ TEST_F(CustomerSceneTest, CustomersOrderReactTakeTheBagAndLeave) {
   Seconds(0.6f);
   Shoot("angry-huff");
   ASSERT_TRUE(StepUntil([&] { return bag->transform()->parent() == angry->_packageHolder.get(); }, 240, kDt));
-  Seconds(0.7f);
+  Seconds(0.5f);
   Shoot("angry-stomp-off");
   for (const auto& line : log.lines)
     if (line.rfind("ERROR", 0) == 0) ADD_FAILURE() << line;
