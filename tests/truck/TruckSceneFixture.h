@@ -17,6 +17,7 @@
 #include "popups/ButtonBase.h"
 #include "popups/InfoText.h"
 #include "scenes/RunWideObjects.h"
+#include "scenes/level/LevelTemplates.h"
 #include "scenes/truck/TruckView.h"
 #include "truck/OfferManager.h"
 #include "truck/OfferSlot.h"
@@ -85,6 +86,7 @@ class TruckSceneTest : public leveltest::LevelSceneTest {
     BeforeScene();
     scenes::RegisterGameScenes();
     scenes::characters::RegisterPlaceholderCustomers();
+    scenes::level::RegisterLevelTemplates();
     leveltest::RegisterFoodVisuals();
     leveltest::RegisterTemplates();
     if (!InfoText::instance) platform::DontDestroyOnLoad(scenes::BuildInfoCanvas());

@@ -23,12 +23,9 @@ using namespace platform;
 using namespace scenes::kit;
 using platform::ui::RectTransform;
 
-constexpr std::uint32_t kSky = 0x8fd3f4;
-constexpr std::uint32_t kGround = 0xf3c98b;
 constexpr std::uint32_t kPanelBackground = 0x3b2a5c;
 constexpr std::uint32_t kPriceBrown = 0x5a3b2e;
 constexpr float kCardWidth = 300, kCardHeight = 420, kCardSpacing = 40;
-constexpr float kPlatformHolderHeight = 1000;
 
 ui::Image* Picture(RectTransform* rect, const char* sprite, bool takesHits = false) {
   ui::Image* image = AddImage(rect, sprite);
@@ -37,8 +34,9 @@ ui::Image* Picture(RectTransform* rect, const char* sprite, bool takesHits = fal
 }
 
 GameObject* BuildTruck(Transform* parent) {
-  // High on the street, driving in from the left (its cab points right).
-  RectTransform* truck = MakeRect("Truck", parent, {0.5f, 1}, {0.5f, 1}, {0, -230}, {880, 669}, {0.5f, 1});
+  // High on the street, driving in from the left (its cab points right). The clips move the truck
+  // and its body about their centres, so both pivots sit there.
+  RectTransform* truck = MakeRect("Truck", parent, {0.5f, 1}, {0.5f, 1}, {0, -230 - 669 / 2.0f}, {880, 669});
   RectTransform* body = MakeRect("Body", truck, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   Picture(body, "UI/Truck/truck")->SetPreserveAspect(true);
   truck->gameObject()->AddComponent<anim::Animator>(anim::LoadController(kTruckController));
@@ -47,7 +45,7 @@ GameObject* BuildTruck(Transform* parent) {
 
 OfferSlot* BuildCard(Transform* parent, int index, bool rewarded) {
   const float x = (static_cast<float>(index) - 1) * (kCardWidth + kCardSpacing);
-  RectTransform* card = MakeRect("Card " + std::to_string(index), parent, {0.5f, 0}, {0.5f, 0}, {x, 190},
+  RectTransform* card = MakeRect("Card " + std::to_string(index), parent, {0.5f, 0}, {0.5f, 0}, {x, 300},
                                  {kCardWidth, kCardHeight}, {0.5f, 0});
   Picture(card, "UI/Truck/offer_card", true);
   auto* button = card->gameObject()->AddComponent<ButtonBase>();
@@ -106,7 +104,7 @@ UnlockedPopup* BuildUnlockedPanel(Transform* root) {
   AddShadowedText(title, "NEW FOOD!", "LeagueSpartan-Black", 84, ui::TextAnchor::MiddleCenter);
 
   RectTransform* rays = MakeRect("Light Rays", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {760, 760});
-  Picture(rays, "UI/Truck/light_rays");
+  Picture(rays, "Truck/light_rays");
   auto* lights = rays->gameObject()->AddComponent<BackLights>();
   lights->_alpha = 0.55f;
   lights->_loopDuration = 4;
@@ -138,27 +136,27 @@ OfferManager* BuildTruckView(Transform* parent) {
   RegisterTruckTemplates();
   ui::Canvas* canvas = MakeOverlayCanvas("Truck View", kTruckSortingOrder, true, parent);
   Transform* root = canvas->transform();
-  // The sky is the root's own picture, so the truck (cloned first among the children) stands on it.
-  AddImage(RectTransform::Of(canvas->gameObject()), nullptr, Color::Hex(kSky))->SetRaycastTarget(true);
-  RectTransform* ground = MakeRect("Street", root, {0, 0}, {1, 0}, {0, 0}, {0, 1080}, {0.5f, 0});
-  Picture(ground, nullptr)->SetColor(Color::Hex(kGround));
+  // The sky and the street are the root's own picture, so the truck (cloned first among the
+  // children) stands in front of them; the kerb meets the truck's wheels.
+  AddImage(RectTransform::Of(canvas->gameObject()), "Truck/street")->SetRaycastTarget(true);
 
   auto* controller = canvas->gameObject()->AddComponent<TruckSceneController>();
   controller->_moneyDisplayRect = BuildMoneyCounter(root);
 
-  RectTransform* holder = MakeRect("Food Platform Holder", root, {0, 0}, {1, 0}, {0, 0}, {0, kPlatformHolderHeight},
-                                   {0.5f, 0});
+  // Over the whole view, raised by the layout above the bottom's unsafe band; the platform's clip
+  // moves the platform about the holder's centre.
+  RectTransform* holder = MakeFill("Food Platform Holder", root);
   controller->_foodPlatformParent = holder;
   RectTransform* platformRect = MakeRect("Food Platform", holder, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   platformRect->gameObject()->AddComponent<FoodPlatform>();
   controller->_foodPlatform = platformRect->gameObject();
   controller->_animController = anim::LoadController(kPlatformController);
-  RectTransform* stand = MakeRect("Stand", platformRect, {0.5f, 0}, {0.5f, 0}, {0, 150}, {1000, 200}, {0.5f, 0.5f});
+  RectTransform* stand = MakeRect("Stand", platformRect, {0.5f, 0}, {0.5f, 0}, {0, 260}, {1000, 200}, {0.5f, 0.5f});
   Picture(stand, "UI/Truck/platform");
   for (int i = 0; i < 3; ++i) controller->_offerSlots.emplace_back(BuildCard(platformRect, i, i == 2));
 
   controller->_noThanksButton = MakeButton("No Thanks Button", holder, "UI/Truck/button_no_thanks", "NO, THANKS",
-                                           {0.5f, 0}, {0, 60}, {420, 120});
+                                           {0.5f, 0}, {0, 80}, {420, 120});
   controller->_unlockedPopup = BuildUnlockedPanel(root);
 
   // Outside the view, so it hears the level loads while the view is hidden.
