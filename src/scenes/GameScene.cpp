@@ -16,6 +16,9 @@
 #include "scenes/level/CounterWorld.h"
 #include "scenes/level/FrontCanvas.h"
 #include "scenes/level/LevelTemplates.h"
+#include "scenes/truck/TruckView.h"
+#include "truck/DisableOnTruck.h"
+#include "truck/OfferManager.h"
 
 namespace scenes {
 namespace {
@@ -32,6 +35,9 @@ void BuildGame(Scene&) {
   level::FrontCanvas front = level::BuildFrontCanvas(world.camera);
   level::BuildFloatingTexts(front.canvas->transform());
   PopupManager* popups = BuildGamePopups(front.canvas->transform(), front.moneyCounter);
+  // The truck view shows while the level camera is off; the level's canvas stops drawing then.
+  OfferManager* offers = truck::BuildTruckView();
+  front.canvas->gameObject()->AddComponent<DisableOnTruck>();
 
   installer->_characterManager = world.characterManager;
   installer->_orderManager = front.orderManager;
@@ -40,6 +46,7 @@ void BuildGame(Scene&) {
   installer->_slotManager = front.slotManager;
   installer->_popupManager = popups;
   installer->_packageManager = world.packageManager;
+  installer->_offerManager = offers;
 }
 
 }  // namespace
@@ -49,6 +56,7 @@ void RegisterGameScene() {
   characters::RegisterPlaceholderCustomers();
   characters::RegisterCustomerPrefabs();
   level::RegisterLevelTemplates();
+  truck::RegisterTruckTemplates();
   SceneManager::Register(kGameSceneName, BuildGame);
 }
 
