@@ -1,0 +1,132 @@
+#include "bot/BotTruck.h"
+
+#include <fmt/format.h>
+
+#include "data/FoodItem.h"
+#include "data/GameDataManager.h"
+#include "frame/LogManager.h"
+#include "platform/core/Engine.h"
+#include "platform/device/Device.h"
+#include "platform/immediate/Gui.h"
+#include "platform/input/Input.h"
+#include "platform/sdk/AdMediation.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "popups/ButtonBase.h"
+#include "truck/OfferManager.h"
+#include "truck/OfferSlot.h"
+#include "truck/TruckSceneController.h"
+#include "truck/UnlockedPopup.h"
+
+namespace bot {
+namespace {
+
+// Where a button shows on the screen; false when it is not on screen at all.
+bool ScreenPointOf(const ButtonBase* button, platform::Vec2& point) {
+  if (!button || !button->gameObject()->activeInHierarchy()) return false;
+  auto* rect = platform::ui::RectTransform::Of(button->gameObject());
+  if (!rect) return false;
+  auto* canvas = button->GetComponentInParent<platform::ui::Canvas>();
+  const platform::render::Camera* camera = nullptr;
+  if (canvas && canvas->rootCanvas()->renderMode() != platform::ui::RenderMode::ScreenSpaceOverlay)
+    camera = canvas->rootCanvas()->worldCamera();
+  const platform::Rect box = platform::ui::ScreenRectOf(rect, camera);
+  if (box.width <= 1 || box.height <= 1) return false;
+  point = {box.x + box.width / 2, box.y + box.height / 2};
+  return true;
+}
+
+// A card a player can still take: on screen, turned towards the player, not ticked.
+bool Open(const OfferSlot& card) {
+  if (!card.gameObject()->activeInHierarchy() || !card.offerItem()) return false;
+  if (card._tick && card._tick->activeSelf()) return false;
+  return card.transform()->localScale().x > 0.9f;
+}
+
+}  // namespace
+
+bool BotTruck::TapWhenReady(const std::string& action, platform::Vec2 screenPoint, float deltaTime) {
+  if (_pending != action) {
+    _pending = action;
+    _waited = 0;
+  }
+  _waited += deltaTime;
+  if (_waited < _style.reactionTime) return false;
+  platform::Input::ScriptTap(screenPoint);
+  LogManager::Log(this, fmt::format("truck: tapped {}", action));
+  _lastAction = action;
+  _pending.clear();
+  _waited = 0;
+  return true;
+}
+
+bool BotTruck::TapWhenReady(const std::string& action, const ButtonBase* button, float deltaTime) {
+  platform::Vec2 point;
+  if (!ScreenPointOf(button, point)) return false;
+  return TapWhenReady(action, point, deltaTime);
+}
+
+bool BotTruck::WatchVideo(float deltaTime) {
+  platform::immediate::Gui* gui = platform::immediate::Gui::current();
+  if (!gui || !gui->hasModalPanel()) return false;
+  auto sdk = std::dynamic_pointer_cast<platform::sdk::SimulatedAdMediation>(platform::sdk::AdMediation());
+  if (!sdk || !sdk->showing()) return false;
+  // Watched to the end ("Reward granted"), then closed.
+  if (sdk->videoSecondsLeft() > 0) return true;
+  const platform::device::ScreenSize screen = platform::device::Screen();
+  const auto close = platform::sdk::RewardedOverlayLayout::For(static_cast<float>(screen.width),
+                                                               static_cast<float>(screen.height))
+                         .skipOrClose;
+  TapWhenReady("close the video", platform::Vec2{close.x + close.width / 2, close.y + close.height / 2}, deltaTime);
+  return true;
+}
+
+bool BotTruck::Step(float deltaTime) {
+  OfferManager* offers = platform::FindObjectOfType<OfferManager>();
+  if (!offers || !offers->presenting()) {
+    _inVisit = false;
+    _pending.clear();
+    return false;
+  }
+  if (!_inVisit) {
+    _inVisit = true;
+    _triedVideo = false;
+    ++_visits;
+    LogManager::Log(this, fmt::format("truck: visit {}", _visits));
+  }
+  if (WatchVideo(deltaTime)) return true;
+  Choose(*offers, deltaTime);
+  return true;
+}
+
+void BotTruck::Choose(OfferManager& offers, float deltaTime) {
+  TruckSceneController* controller = offers._truckSceneController.get();
+  if (!controller) return;
+  // The unlocked panel: claim once its button takes taps.
+  if (UnlockedPopup* panel = controller->_unlockedPopup.get(); panel && panel->gameObject()->activeInHierarchy()) {
+    if (panel->claimBound()) TapWhenReady("claim", panel->_claimButton.get(), deltaTime);
+    return;
+  }
+  if (!controller->clicksEnabled()) return;
+
+  const GameDataManager* gameData = platform::FindObjectOfType<GameDataManager>(true);
+  const float money = gameData ? gameData->moneyAmount() : 0.0f;
+  for (const auto& ref : controller->_offerSlots) {
+    const OfferSlot* card = ref.get();
+    if (!card || !Open(*card)) continue;
+    const OfferItem& item = *card->offerItem();
+    const std::string food = item.foodItem ? item.foodItem->id() : "?";
+    if (!item.isRewarded && static_cast<float>(item.price) <= money) {
+      TapWhenReady(fmt::format("buy {} for {}", food, item.price), card->_button.get(), deltaTime);
+      return;
+    }
+    if (item.isRewarded && _style.watchVideos && !_triedVideo) {
+      if (TapWhenReady("watch for " + food, card->_button.get(), deltaTime)) _triedVideo = true;
+      return;
+    }
+  }
+  // Nothing more to be had: no thanks, once it shows.
+  TapWhenReady("no thanks", controller->_noThanksButton.get(), deltaTime);
+}
+
+}  // namespace bot
