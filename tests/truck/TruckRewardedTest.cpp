@@ -2,6 +2,7 @@
 // end unlocks the food, a skipped one claims nothing, and the visit ends after the last panel.
 #include "truck/TruckSceneFixture.h"
 
+#include "bot/BotTruck.h"
 #include "frame/startup/Constants.h"
 #include "platform/app/ScreenOverlays.h"
 #include "platform/device/Device.h"
@@ -115,6 +116,28 @@ TEST_F(TruckRewardedTest, ASkippedVideoClaimsNothingAndNoThanksThenReportsNoRefu
   Tap(platform::ui::RectTransform::Of(controller()->_noThanksButton->gameObject()));
   EXPECT_FALSE(offers()->presenting());
   for (const std::string& line : analyticsLines) EXPECT_EQ(line.rfind("refused", 0), std::string::npos) << line;
+}
+
+TEST_F(TruckRewardedTest, TheBotBuysWhatItCanAffordWatchesForTheFreeFoodAndLeaves) {
+  SetMoney(300);
+  Present();
+  ASSERT_TRUE(WaitForAd());
+  const int first = Card(0)->offerItem()->price, second = Card(1)->offerItem()->price;
+  ASSERT_LT(first, second);
+  // Enough for the first card only once it is bought.
+  SetMoney(static_cast<float>(second));
+  bot::BotTruck truckBot(bot::BotTruck::Style{.reactionTime = 0.3f, .watchVideos = true});
+  for (int frame = 0; frame < 60 * 30 && offers()->presenting(); ++frame) {
+    truckBot.Step(1.0f / 60);
+    Step();
+  }
+  EXPECT_FALSE(offers()->presenting());
+  EXPECT_EQ(truckBot.lastAction(), "no thanks");
+  EXPECT_TRUE(Card(0)->_tick->activeSelf());
+  EXPECT_FALSE(Card(1)->_tick->activeSelf());
+  EXPECT_TRUE(Card(2)->_tick->activeSelf());
+  EXPECT_EQ(gameData()->moneyAmount(), static_cast<float>(second - first));
+  EXPECT_EQ(truckBot.visits(), 1);
 }
 
 }  // namespace
