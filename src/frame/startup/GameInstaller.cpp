@@ -8,6 +8,7 @@
 #include "level/slots/DropTarget.h"
 #include "level/slots/SlotManager.h"
 #include "popups/PopupManager.h"
+#include "truck/OfferManager.h"
 
 platform::di::Container* GameInstaller::GameInstallerContainer = nullptr;
 
@@ -27,6 +28,7 @@ void GameInstaller::InstallBindings(platform::di::Container& container) {
   BindIfSet(container, _slotManager);
   BindIfSet(container, _popupManager);
   BindIfSet(container, _packageManager);
+  BindIfSet(container, _offerManager);
   GameInstallerContainer = &container;
 }
 

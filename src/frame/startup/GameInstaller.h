@@ -6,6 +6,7 @@
 class CharacterManager;
 class DropTarget;
 class LevelManager;
+class OfferManager;
 class OrderManager;
 class PackageManager;
 class PopupManager;
@@ -16,8 +17,8 @@ class GameInstaller : public platform::Installer {
   // The Game scene's container while the scene is loaded; nullptr otherwise.
   static platform::di::Container* GameInstallerContainer;
 
-  // Editor settings (set by the scene builder). The tutorial and offer managers join them, after the
-  // package manager, when they are built.
+  // Editor settings (set by the scene builder). The tutorial manager joins them, between the package
+  // and the offer managers, when it is built.
   platform::ObjectRef<CharacterManager> _characterManager;
   platform::ObjectRef<OrderManager> _orderManager;
   platform::ObjectRef<DropTarget> _dropTarget;
@@ -25,6 +26,7 @@ class GameInstaller : public platform::Installer {
   platform::ObjectRef<SlotManager> _slotManager;
   platform::ObjectRef<PopupManager> _popupManager;
   platform::ObjectRef<PackageManager> _packageManager;
+  platform::ObjectRef<OfferManager> _offerManager;
 
   void InstallBindings(platform::di::Container& container) override;
   void OnDestroy() override;

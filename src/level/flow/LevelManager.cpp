@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "ads/AdManager.h"
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
 #include "data/GameConfigManager.h"
@@ -21,17 +22,14 @@
 #include "popups/InfoText.h"
 #include "popups/LevelEndPopupRequests.h"
 #include "popups/PopupManager.h"
+#include "truck/OfferManager.h"
 
 using Game::Audio::AudioType;
 
 // Services of Parts that join the Game scene later; resolved by type when they are there.
-namespace Ads {
-class AdManager;
-}
 namespace Helpers::AnalyticsManager {
 class AnalyticsManager;
 }
-class OfferManager;
 class TutorialManager;
 class UpdatePopupRequest;
 class RatePopupRequest;
@@ -249,9 +247,9 @@ void LevelManager::ClaimTapped() {
   ShowRewardedAd();
 }
 
-void LevelManager::OnRewardedResult(bool completed) {
+void LevelManager::OnRewardedResult(Ads::RewardedResult result) {
   if (!_successPopReq) return;
-  if (!completed) {
+  if (result != Ads::RewardedResult::Completed) {
     _successPopReq->setButtonsEnabled(true);
     return;
   }
@@ -338,23 +336,50 @@ bool LevelManager::ServiceAvailable(const char* serviceName, const char* call) {
   return false;
 }
 
-bool LevelManager::PresentOffer(bool) {
-  // The truck's calls join here with the offer manager.
-  ServiceAvailable<OfferManager>("OfferManager", "PresentOffer");
-  return false;
+bool LevelManager::PresentOffer(bool useTransition) {
+  if (!ServiceAvailable<OfferManager>("OfferManager", "PresentOffer")) return false;
+  auto* offers = GameInstaller::GameInstallerContainer->TryResolve<OfferManager>();
+  AddOnce(offers->OnTruckSceneEnded, this, [this] { Reload(); });
+  _presentingOffer = true;
+  offers->PresentOffer(_episodeProgress, useTransition);
+  return true;
 }
 
 void LevelManager::ShowTutorial() { ServiceAvailable<TutorialManager>("TutorialManager", "ShowTutorial"); }
 
 bool LevelManager::IsRewardedReady() {
-  ServiceAvailable<Ads::AdManager>("AdManager", "IsRewardedReady");
-  return false;
+  if (!ServiceAvailable<Ads::AdManager>("AdManager", "IsRewardedReady")) return false;
+  return GameInstaller::GameInstallerContainer->TryResolve<Ads::AdManager>()->IsRewardedReady();
 }
 
 void LevelManager::ShowRewardedAd() {
   if (!ServiceAvailable<Ads::AdManager>("AdManager", "ShowRewardedAd")) {
     _successPopReq->setButtonsEnabled(true);
+    return;
   }
+  auto* ads = GameInstaller::GameInstallerContainer->TryResolve<Ads::AdManager>();
+  // One answer is awaited: the result, or a failure to display, which brings no result and would
+  // otherwise leave the popup's buttons off for good.
+  struct Pending {
+    platform::Event<const std::string&, Ads::RewardedResult>::Token result;
+    platform::Event<const std::string&, int>::Token failed;
+  };
+  auto pending = std::make_shared<Pending>();
+  auto finish = [ads, pending] {
+    ads->OnRewardedResult.Remove(pending->result);
+    ads->OnRewardedFailedToDisplay.Remove(pending->failed);
+  };
+  pending->result = ads->OnRewardedResult.Add(this, [this, finish](const std::string&, Ads::RewardedResult result) {
+    finish();
+    OnRewardedResult(result);
+  });
+  pending->failed = ads->OnRewardedFailedToDisplay.Add(this, [this, finish](const std::string&, int) {
+    finish();
+    LogManager::LogWarning(this, "the rewarded advertisement could not be shown");
+    if (_successPopReq) _successPopReq->setButtonsEnabled(true);
+    if (auto* toast = InfoText::instance.get()) toast->Show(InfoText::Type::NoRewarded);
+  });
+  ads->ShowRewardedAd(_reward);
 }
 
 void LevelManager::ReportAnalytics(const std::string& event) {

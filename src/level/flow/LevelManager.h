@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/Reward.h"
 #include "data/LevelData.h"
 #include "platform/core/Engine.h"
 
@@ -79,7 +80,7 @@ class LevelManager : public platform::Component {
   void HandleLevelSuccess(int starCount, float progress);
   void SkipTapped();
   void ClaimTapped();
-  void OnRewardedResult(bool completed);
+  void OnRewardedResult(Ads::RewardedResult result);
   void ShowMoneyClaimAnimation(bool isDouble);
   void _popupManager_OnMoneyClaimAnimEnded();
   void ShowNewEpisodePopup();
@@ -116,6 +117,7 @@ class LevelManager : public platform::Component {
   std::shared_ptr<SuccessPopupRequest> _successPopReq;
   std::shared_ptr<EpisodeProgressData> _episodeProgress;
   bool _startedLevel = false;
+  Ads::Reward _reward{kRewardName, {}};
   bool _setUp = false;
   bool _presentingOffer = false;
 

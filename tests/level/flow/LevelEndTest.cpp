@@ -2,7 +2,10 @@
 // behind the fade, and the new episode after an episode's last level.
 #include <sqlite3.h>
 
+#include "ads/AdManager.h"
 #include "frame/TransitionCanvas.h"
+#include "frame/startup/Constants.h"
+#include "platform/device/Device.h"
 #include "level/flow/LevelSceneFixture.h"
 #include "popups/LevelEndPopupRequests.h"
 #include "popups/PopupBase.h"
@@ -166,6 +169,68 @@ TEST_F(LevelEndTest, WinningAnEpisodesLastLevelPresentsTheNewEpisodeAndReloadsTh
                                     platform::SceneManager::GetActiveScene()->name() == "Game"; },
                         600))
       << "the Game scene is loaded anew for the next episode";
+}
+
+// With the simulated advertisement network, whose full-screen overlay has Complete and Skip.
+class DoubledRewardTest : public LevelEndTest {
+ protected:
+  void SetUp() override {
+    previous = Ads::AdManager::providerKind();
+    Ads::AdManager::SetProviderKind(Ads::AdManager::ProviderKind::Editor);
+    // The game's own identifier: a development build under another shows no ads.
+    deviceBefore = platform::device::Options();
+    auto device = deviceBefore;
+    device.appIdentifier = Constants::ApplicationIdentifier;
+    platform::device::Configure(device);
+    LevelEndTest::SetUp();
+  }
+  void TearDown() override {
+    LevelEndTest::TearDown();
+    Ads::AdManager::SetProviderKind(previous);
+    platform::device::Configure(deviceBefore);
+  }
+  platform::device::DeviceOptions deviceBefore;
+  // Wins the level and asks for the doubled reward.
+  std::shared_ptr<SuccessPopupRequest> ClaimDouble() {
+    if (!Play(true)) return nullptr;
+    auto success = Showing<SuccessPopupRequest>(PopupType::Success);
+    if (!success || success->hasNewFood()) return nullptr;
+    success->OnClaimClicked.Invoke();
+    Step(30);  // the advertisement is on screen
+    return success;
+  }
+  Ads::AdManager::ProviderKind previous = Ads::AdManager::ProviderKind::Sdk;
+};
+
+TEST_F(DoubledRewardTest, WatchingTheAdvertisementToTheEndDoublesTheLevelsMoney) {
+  const float moneyBefore = gameData->moneyAmount();
+  const int watchedBefore = gameData->episodeProgress()->timesWatchedRewardedAfterOffer();
+  auto success = ClaimDouble();
+  ASSERT_NE(success, nullptr);
+  EXPECT_FALSE(success->buttonsEnabled()) << "the popup waits for the advertisement";
+  const float earned = level().earnedMoney();
+  const int loadsBefore = loads;
+
+  platform::Input::ScriptTap({540, 150});  // Complete
+  ASSERT_TRUE(ReloadedInPlace(loadsBefore));
+  EXPECT_FLOAT_EQ(gameData->moneyAmount(), moneyBefore + 2 * earned);
+  EXPECT_EQ(gameData->episodeProgress()->timesWatchedRewardedAfterOffer(), watchedBefore + 1);
+}
+
+TEST_F(DoubledRewardTest, ASkippedAdvertisementGivesTheButtonsBackAndNothingMore) {
+  const float moneyBefore = gameData->moneyAmount();
+  const int watchedBefore = gameData->episodeProgress()->timesWatchedRewardedAfterOffer();
+  auto success = ClaimDouble();
+  ASSERT_NE(success, nullptr);
+  const float earned = level().earnedMoney();
+  const int loadsBefore = loads;
+
+  platform::Input::ScriptTap({540, 300});  // Skip
+  Step(30);
+  EXPECT_TRUE(success->buttonsEnabled());
+  EXPECT_EQ(loads, loadsBefore);
+  EXPECT_FLOAT_EQ(gameData->moneyAmount(), moneyBefore + earned) << "the single reward only";
+  EXPECT_EQ(gameData->episodeProgress()->timesWatchedRewardedAfterOffer(), watchedBefore);
 }
 
 }  // namespace

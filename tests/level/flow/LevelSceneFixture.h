@@ -32,6 +32,7 @@
 #include "level/slots/Slot.h"
 #include "level/slots/SlotManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/app/ScreenOverlays.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DataFolder.h"
 #include "platform/haptics/Haptics.h"
@@ -249,6 +250,7 @@ class LevelSceneTest : public ::testing::Test {
     data = std::make_unique<TempDataFolder>();
     app = std::make_unique<platform::App>();
     presentation = std::make_unique<platform::Presentation>(*app, Screen());
+    overlays = std::make_unique<platform::ScreenOverlays>(*presentation);
     scenes::RegisterGameScenes();
     scenes::characters::RegisterPlaceholderCustomers();
     RegisterFoodVisuals();
@@ -258,6 +260,7 @@ class LevelSceneTest : public ::testing::Test {
     Step();
   }
   void TearDown() override {
+    overlays.reset();
     presentation.reset();
     app.reset();
     data.reset();
@@ -334,6 +337,7 @@ class LevelSceneTest : public ::testing::Test {
   std::unique_ptr<TempDataFolder> data;
   std::unique_ptr<platform::App> app;
   std::unique_ptr<platform::Presentation> presentation;
+  std::unique_ptr<platform::ScreenOverlays> overlays;
 };
 
 }  // namespace leveltest

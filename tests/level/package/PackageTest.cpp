@@ -7,6 +7,13 @@ namespace {
 using Game::Audio::AudioType;
 using platform::haptics::HapticKind;
 
+// Counts how often its object is switched on.
+class EnableCounter : public platform::Component {
+ public:
+  int enables = 0;
+  void OnEnable() override { ++enables; }
+};
+
 class PackageTest : public LevelSceneTest {
  protected:
   PackageController& bag() { return *scene().package; }
@@ -35,6 +42,24 @@ TEST_F(PackageTest, EveryAcceptedItemBouncesTheBagAndARefusedOneDoesNot) {
   scene().dropTarget->TryToDrop(foods[0]);  // the order's last item bounces it too
   Step(2);
   EXPECT_TRUE(Bounced());
+}
+
+TEST_F(PackageTest, ALandedItemRestartsTheParticleEffect) {
+  GameObject* particle = bag()._orderDroppedParticle.get();
+  ASSERT_FALSE(particle->activeSelf()) << "hidden at the level load";
+  auto* counter = particle->AddComponent<EnableCounter>();
+  FoodList foods = *scene().levelManager->levelData()->foodItems();
+  auto line = std::make_shared<OrderItem>(foods[0], 3);
+  scene().orderManager->StartOrder(std::make_shared<Order>(std::vector<std::shared_ptr<OrderItem>>{line}, 30));
+  scene().dropTarget->TryToDrop(foods[0]);
+  Step(10);
+  EXPECT_TRUE(particle->activeSelf());
+  const int first = counter->enables;
+  EXPECT_GE(first, 1);
+  Step(30);
+  scene().dropTarget->TryToDrop(foods[0]);
+  Step(10);
+  EXPECT_EQ(counter->enables, first + 1) << "switched off and on again: the effect starts over";
 }
 
 TEST_F(PackageTest, TheScreenRectangleFollowsTheBag) {
