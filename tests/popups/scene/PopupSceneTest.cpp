@@ -152,6 +152,8 @@ TEST_F(PopupSceneTest, OnceEveryEpisodeIsPlayedEachLoadOfTheLevelScreenShowsComi
   auto* gameData = FindObjectOfType<GameDataManager>(true);
   for (int i = 0; i < 1000 && !gameData->gameOver(); ++i) gameData->LevelPassed();
   ASSERT_TRUE(gameData->gameOver());
+  // The passes may have queued a truck visit, which a load shows before any popup: seen already.
+  gameData->OfferPresented();
   for (int load = 0; load < 2; ++load) {
     SCOPED_TRACE(load);
     SceneManager::LoadSceneNow("Game");
@@ -191,6 +193,7 @@ TEST_F(PopupSceneTest, WinningTheLastLevelOfTheLastEpisodeEndsOnComingSoon) {
   };
   for (int i = 0; i < 1000 && !atLastLevel(); ++i) gameData->LevelPassed();
   ASSERT_TRUE(atLastLevel());
+  gameData->OfferPresented();
 
   SceneManager::LoadSceneNow("Game");
   Step(2, kDt);
