@@ -171,6 +171,55 @@ TEST_F(LevelEndTest, WinningAnEpisodesLastLevelPresentsTheNewEpisodeAndReloadsTh
       << "the Game scene is loaded anew for the next episode";
 }
 
+TEST_F(LevelEndTest, AWonLevelBeforeAnOfferLeadsToTheTruckAndItsCloseToTheNextLevel) {
+  auto episode = gameData->episodeProgress();
+  ASSERT_TRUE(episode->hasOfferAfterLevel() || episode->GetOfferIndexOfLevel(2) != -1);
+  // Move on to the level an offer follows.
+  if (!episode->hasOfferAfterLevel()) {
+    episode->LevelPassed();
+    ASSERT_TRUE(Play(false));
+    Showing<FailPopupRequest>(PopupType::Fail);
+    const int before = loads;
+    scene().popupManager->currentPopup()->OnCloseClicked();
+    ASSERT_TRUE(ReloadedInPlace(before));
+  }
+  ASSERT_TRUE(episode->hasOfferAfterLevel());
+  ASSERT_TRUE(Play(true));
+  auto success = Showing<SuccessPopupRequest>(PopupType::Success);
+  ASSERT_NE(success, nullptr);
+  const int loadsBefore = loads;
+  success->OnCloseClicked.Invoke();
+  ASSERT_TRUE(StepUntil([&] { return level().presentingOffer(); }, 600)) << "the truck after the claim animation";
+  ASSERT_TRUE(StepUntil([&] { return scene().offerManager->presenting(); }, 600));
+  EXPECT_EQ(loads, loadsBefore);
+
+  scene().offerManager->CloseOffer();
+  ASSERT_TRUE(ReloadedInPlace(loadsBefore));
+  EXPECT_FALSE(level().presentingOffer());
+  EXPECT_FALSE(scene().characterManager->characters().empty()) << "the next level is played with customers";
+}
+
+TEST_F(LevelEndTest, ALevelLoadedWithAnOfferQueuedShowsTheTruckWithoutCustomers) {
+  auto episode = gameData->episodeProgress();
+  while (!episode->hasOfferAfterLevel()) episode->LevelPassed();
+  gameData->LevelPassed();  // queues the offer
+  ASSERT_TRUE(gameData->ShouldPresentOffer());
+  // A reload loads the level with the offer queued.
+  ASSERT_TRUE(Play(false));
+  Showing<FailPopupRequest>(PopupType::Fail);
+  const int before = loads;
+  scene().popupManager->currentPopup()->OnCloseClicked();
+  ASSERT_TRUE(StepUntil([&] { return loads > before; }, 600));
+  EXPECT_TRUE(level().presentingOffer());
+  EXPECT_TRUE(scene().characterManager->characters().empty()) << "no customers while the truck shows";
+
+  Step(60);
+  scene().offerManager->CloseOffer();
+  ASSERT_TRUE(ReloadedInPlace(before + 1));
+  EXPECT_FALSE(level().presentingOffer());
+  EXPECT_FALSE(scene().characterManager->characters().empty());
+}
+
 // With the simulated advertisement network, whose full-screen overlay has Complete and Skip.
 class DoubledRewardTest : public LevelEndTest {
  protected:

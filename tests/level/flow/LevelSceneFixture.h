@@ -51,6 +51,8 @@
 #include "scenes/GamePopups.h"
 #include "scenes/Scenes.h"
 #include "scenes/characters/PlaceholderCustomer.h"
+#include "scenes/truck/TruckView.h"
+#include "truck/OfferManager.h"
 #include "support/AppFixture.h"
 
 namespace leveltest {
@@ -145,6 +147,7 @@ struct LevelScene {
   platform::ObjectRef<PackageController> package;
   platform::ObjectRef<CashRegisterController> cashRegister;
   platform::ObjectRef<PopupManager> popupManager;
+  platform::ObjectRef<OfferManager> offerManager;
 };
 
 inline LevelScene& Built() {
@@ -228,6 +231,7 @@ inline void BuildLevelScene(platform::Scene&) {
   s.levelManager = managers->AddComponent<LevelManager>();
 
   s.popupManager = scenes::BuildGamePopups(root, nullptr);
+  s.offerManager = scenes::truck::BuildTruckView();
 
   installer->_characterManager = characterManager;
   installer->_orderManager = orderManager;
@@ -236,6 +240,7 @@ inline void BuildLevelScene(platform::Scene&) {
   installer->_slotManager = slotManager;
   installer->_popupManager = s.popupManager.get();
   installer->_packageManager = packageManager;
+  installer->_offerManager = s.offerManager.get();
 }
 
 class LevelSceneTest : public ::testing::Test {
@@ -255,6 +260,7 @@ class LevelSceneTest : public ::testing::Test {
     scenes::characters::RegisterPlaceholderCustomers();
     RegisterFoodVisuals();
     RegisterTemplates();
+    scenes::truck::RegisterTruckTemplates();
     platform::SceneManager::Register(kSceneName, BuildLevelScene);
     platform::SceneManager::LoadSceneNow(kSceneName);
     Step();
