@@ -22,7 +22,6 @@ target_include_directories(quobble_platform PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(quobble_platform PUBLIC
   QUOBBLE_VERSION="${PROJECT_VERSION}"
   QUOBBLE_SOURCE_RESOURCES="${CMAKE_SOURCE_DIR}/resources"
-  QUOBBLE_ENVIRONMENT="${QUOBBLE_ENVIRONMENT}"
   $<$<CONFIG:Debug>:QUOBBLE_DEVELOPMENT_BUILD=1>)
 target_link_libraries(quobble_platform PUBLIC
   SDL2::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER
@@ -43,6 +42,7 @@ else()
 endif()
 if(GAME_SOURCES)
   target_link_libraries(quobble_game PUBLIC quobble_platform)
+  target_compile_definitions(quobble_game PUBLIC QUOBBLE_ENVIRONMENT="${QUOBBLE_ENVIRONMENT}")
   quobble_warnings(quobble_game)
 else()
   target_link_libraries(quobble_game INTERFACE quobble_platform)
