@@ -23,10 +23,9 @@
 #include <type_traits>
 #include <vector>
 
-namespace platform::json {
+#include "platform/json/JsonFwd.h"
 
-// Keys keep the order in which a record lists its members.
-using Json = nlohmann::ordered_json;
+namespace platform::json {
 
 struct ReadReport {
   // Set when nothing could be read: the text is not JSON, or holds no value of the expected kind.

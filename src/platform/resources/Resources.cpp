@@ -10,6 +10,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/json/Json.h"
 #include "platform/log/Log.h"
 
 namespace platform {

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/json/Json.h"
+#include "platform/json/JsonFwd.h"
 
 namespace platform {
 
