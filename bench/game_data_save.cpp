@@ -1,5 +1,6 @@
 // The cost of saving the game data of a player who has finished all six shipped episodes: the JSON
-// text alone, then with the store's end-of-frame commit, then with a flush to disk.
+// text alone, then with the store's end-of-frame commit, then with a flush to disk; and of reading it
+// back at start: the depth-limited parse beside the library's own recursive one, then the whole load.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "data/GameData.h"
 #include "data/PersistenceManager.h"
 #include "platform/device/DataFolder.h"
+#include "platform/json/Json.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/Store.h"
@@ -104,6 +106,41 @@ void BM_GameDataSaveAndFlush(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GameDataSaveAndFlush)->Unit(benchmark::kMicrosecond);
+
+// The parse every stored value and configuration goes through: a non-recursive tree builder with
+// the depth limit.
+void BM_GameDataParseLimited(benchmark::State& state) {
+  platform::log::SetStderrEnabled(false);
+  BenchFolder folder;
+  const std::string text = platform::json::ToText(*FinishedGame());
+  for (auto _ : state) {
+    platform::json::Json value;
+    platform::json::ReadReport report;
+    benchmark::DoNotOptimize(platform::json::ParseText(text, value, report));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_GameDataParseLimited)->Unit(benchmark::kMicrosecond);
+
+// For comparison: the library's recursive parser without a limit.
+void BM_GameDataParseUnlimited(benchmark::State& state) {
+  platform::log::SetStderrEnabled(false);
+  BenchFolder folder;
+  const std::string text = platform::json::ToText(*FinishedGame());
+  for (auto _ : state) benchmark::DoNotOptimize(platform::json::Json::parse(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_GameDataParseUnlimited)->Unit(benchmark::kMicrosecond);
+
+// The load at start: parse, fill the record, bring its values into range.
+void BM_GameDataLoad(benchmark::State& state) {
+  platform::log::SetStderrEnabled(false);
+  BenchFolder folder;
+  PersistenceManager persistence(false);
+  persistence.Save(*FinishedGame());
+  for (auto _ : state) benchmark::DoNotOptimize(persistence.Load<GameData>());
+}
+BENCHMARK(BM_GameDataLoad)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "frame/LogManager.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/json/JsonFwd.h"
 #include "platform/resources/Resources.h"
 
 namespace Game::Audio {
@@ -98,8 +99,9 @@ std::optional<SerializableAudioType> ReadEntry(const Json& entry, std::string_vi
 
 std::vector<SerializableAudioType> SerializableAudioType::ParseList(std::string_view text, std::string_view source) {
   std::vector<SerializableAudioType> list;
-  Json root = Json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_array()) {
+  Json root;
+  platform::json::ReadReport report;
+  if (!platform::json::ParseText(text, root, report) || !root.is_array()) {
     LogManager::LogError<SerializableAudioType>(
         nullptr, fmt::format("{} is not a JSON list of sounds; the game plays no sound", source));
     return list;

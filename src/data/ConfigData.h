@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/EpisodeConfig.h"
-#include "platform/json/Json.h"
+#include "platform/json/JsonFwd.h"
 
 namespace Config {
 
@@ -68,3 +68,5 @@ class ConfigData {
 };
 
 }  // namespace Config
+
+PLATFORM_JSON_RECORD_DECLARE(Config::ConfigData);

@@ -8,9 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/json/Json.h"
+#include "platform/json/JsonFwd.h"
 
 namespace Config {
+
+// The largest values that still make a game; larger ones would only make the level generator
+// allocate without end.
+inline constexpr int kMaxLevelsPerEpisode = 10000;
+inline constexpr int kMaxCustomersPerLevel = 100;
+inline constexpr int kMaxItemsPerOrder = 100;
 
 class EpisodeConfig {
  public:
@@ -44,6 +50,11 @@ class EpisodeConfig {
 
   // What is stored, for readers that need to tell "absent" from "default".
   const std::optional<std::vector<int>>& storedNumCustomerInterval() const { return _numCustomerInterval; }
+
+  // For a copy read back from stored data: brings every value that no configuration the game takes
+  // over can hold to the nearest valid one (a count into its range, an impossible array to the
+  // default), adding "<at><key> (was X, now Y)" to `repaired` for each.
+  void BringIntoRange(const std::string& at, std::vector<std::string>& repaired);
 
  private:
   friend struct platform::json::Access;
@@ -80,3 +91,5 @@ class EpisodeConfig {
 };
 
 }  // namespace Config
+
+PLATFORM_JSON_RECORD_DECLARE(Config::EpisodeConfig);

@@ -1,6 +1,11 @@
 #include "data/EpisodeProgressData.h"
 
+#include "platform/json/Json.h"
+
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <limits>
 
 #include "data/PrefabManager.h"
 
@@ -18,6 +23,37 @@ EpisodeProgressData::EpisodeProgressData(EpisodeProgressData&& other) noexcept
       _foodItems(std::move(other._foodItems)),
       _prefabManager(other._prefabManager),
       _nextEpisodeId(std::move(other._nextEpisodeId)) {}
+
+int EpisodeProgressData::totalLevelIndex() const {
+  const long long total = static_cast<long long>(_currentLevel) + _numOfPrevLevels;
+  return static_cast<int>(std::clamp<long long>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+namespace {
+
+void Clamp(const std::string& path, int& value, int minimum, int maximum, std::vector<std::string>& repaired) {
+  const int clamped = std::clamp(value, minimum, maximum);
+  if (clamped == value) return;
+  repaired.push_back(fmt::format("{} (was {}, now {})", path, value, clamped));
+  value = clamped;
+}
+
+}  // namespace
+
+void EpisodeProgressData::BringIntoRange(const std::string& at, std::vector<std::string>& repaired) {
+  _episodeConfig.BringIntoRange(at + "config.", repaired);
+  const int levels = _episodeConfig.numLevels();
+  constexpr int kMaxInt = std::numeric_limits<int>::max();
+  Clamp(at + "currentLevel", _currentLevel, 1, levels + 1, repaired);
+  Clamp(at + "episodeIndex", _episodeIndex, 0, kMaxInt, repaired);
+  Clamp(at + "timesWatchedRewarded", _timesWatchedRewardedAfterOffer, 0, kMaxInt, repaired);
+  // Room for every level of this episode and the one past its end, so the level numbers never overflow.
+  Clamp(at + "numOfPrevLevels", _numOfPrevLevels, 0, kMaxInt - (levels + 1), repaired);
+  for (std::size_t i = 0; i < _unlockedFoods.size(); ++i) {
+    Clamp(fmt::format("{}unlockedFoods[{}].offerIndex", at, i), _unlockedFoods[i]._offerIndex, -1, kMaxInt,
+          repaired);
+  }
+}
 
 float EpisodeProgressData::rewardedWatchPercentAfterOffer() const {
   // A frequency of 0 divides by zero in floats, which gives infinity or NaN rather than an error.
@@ -127,3 +163,5 @@ std::shared_ptr<FoodItem> EpisodeProgressData::GetUnlockedFoodForOffer(int index
     if (food->id() == last->foodId()) return food;
   return nullptr;
 }
+
+PLATFORM_JSON_RECORD_DEFINE(EpisodeProgressData);

@@ -13,7 +13,7 @@
 #include "data/FoodItem.h"
 #include "platform/core/Object.h"
 #include "platform/events/Event.h"
-#include "platform/json/Json.h"
+#include "platform/json/JsonFwd.h"
 
 class GameData;
 class PrefabManager;
@@ -31,6 +31,7 @@ class FoodUnlockData {
 
  private:
   friend struct platform::json::Access;
+  friend class EpisodeProgressData;
   FoodUnlockData() = default;
   template <class Fields>
   void JsonFields(Fields& field) {
@@ -69,10 +70,10 @@ class EpisodeProgressData {
   // --- derived -----------------------------------------------------------------------------------
   int levelCount() const { return _episodeConfig.numLevels(); }
   const std::string& episodeId() const { return _episodeConfig.id(); }
-  // The level's number over all episodes, from 1.
-  int totalLevelIndex() const { return _currentLevel + _numOfPrevLevels; }
+  // The level's number over all episodes, from 1; the largest int rather than an overflow.
+  int totalLevelIndex() const;
   bool isFirstEpisode() const { return _episodeIndex == 0; }
-  bool isFirstOffer() const { return _episodeIndex == 0 && _currentLevel <= _episodeConfig.offerFrequency() + 1; }
+  bool isFirstOffer() const { return _episodeIndex == 0 && _currentLevel - 1 <= _episodeConfig.offerFrequency(); }
   bool hasMoreLevels() const { return _currentLevel <= _episodeConfig.numLevels(); }
   bool hasTutorial() const { return _episodeIndex == 0 && _currentLevel == 1; }
   float rewardedWatchPercentTreshold() const { return _episodeConfig.rewardedWatchPercentTreshold(); }
@@ -110,6 +111,11 @@ class EpisodeProgressData {
   // Gives each food of the list its unlock state, offered flag and price.
   void InitializeFoods();
 
+  // For a record read back from stored data: brings the values no play can produce to the nearest
+  // valid one (a level from 1 to numLevels + 1, counts not below 0, previous levels that leave room
+  // for this episode's), adding "<at><key> (was X, now Y)" to `repaired` for each.
+  void BringIntoRange(const std::string& at, std::vector<std::string>& repaired);
+
  private:
   friend struct platform::json::Access;
   friend class GameData;
@@ -140,3 +146,5 @@ class EpisodeProgressData {
   platform::ObjectRef<PrefabManager> _prefabManager;
   std::optional<std::string> _nextEpisodeId;
 };
+
+PLATFORM_JSON_RECORD_DECLARE(EpisodeProgressData);

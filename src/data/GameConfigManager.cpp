@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "data/ConfigCheck.h"
 #include "data/ConfigUrl.h"
 #include "frame/LogManager.h"
 #include "frame/VeltCoroutine.h"
@@ -77,14 +78,6 @@ std::string WithPoints(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> WhyNotAConfiguration(const ConfigData& record) {
-  if (record.episodeConfigs.empty()) return std::string("it lists no episode under \"episodeConfigs\"");
-  for (const auto& episode : record.episodeConfigs) {
-    if (episode.id().empty()) return std::string("an episode has no \"id\"");
-  }
-  return std::nullopt;
-}
-
 GameConfigManager::GameConfigManager() = default;
 
 GameConfigManager::~GameConfigManager() = default;
@@ -125,21 +118,19 @@ platform::Routine GameConfigManager::DownloadRoutine(std::string address, std::w
     co_return;
   }
   // The status is not looked at: an error page is not a configuration and fails below.
-  Config::ConfigData record;
-  platform::json::ReadReport report = platform::json::FromText(response.body, record);
-  if (report.Failed()) {
-    LogManager::LogError(this, report.error);
+  CheckedConfiguration checked = ReadConfiguration(response.body);
+  if (checked.unreadable) {
+    LogManager::LogError(this, "the downloaded configuration cannot be read: " + checked.problem->what);
     ReadPackagedCopy();
     co_return;
   }
-  if (auto reason = WhyNotAConfiguration(record)) {
-    LogManager::LogError(this, "the downloaded text is not a configuration: " + *reason);
+  if (checked.problem) {
+    LogManager::LogError(this, "the downloaded configuration is not usable: " + checked.problem->Describe());
     ReadPackagedCopy();
     co_return;
   }
-  if (!report.wrongKeys.empty()) LogManager::LogWarning(this, report.Describe());
   LogManager::Log(this, "Config loaded from server!");
-  TakeOver(std::move(record));
+  TakeOver(std::move(checked.record));
 }
 
 void GameConfigManager::ReadPackagedCopy() {
@@ -147,18 +138,16 @@ void GameConfigManager::ReadPackagedCopy() {
   const char* path = _environmentType == Environment::EnvironmentType::Production ? kProductionCopy : kDevelopmentCopy;
   Config::ConfigData record;
   if (auto text = platform::AppResources().LoadText(path)) {
-    platform::json::ReadReport report = platform::json::FromText(*text, record);
-    if (report.Failed()) {
-      LogManager::LogError(this, std::string("packaged configuration ") + path + " cannot be read: " + report.error);
-      record = Config::ConfigData();
-    } else if (!report.wrongKeys.empty()) {
-      LogManager::LogWarning(this, report.Describe());
+    CheckedConfiguration checked = ReadConfiguration(*text);
+    // The packaged copy is the last resort: it is taken over even when it fails the check (what could
+    // be read of it, or nothing), because waiting for a configuration that never comes would hang the
+    // loading screen, while a poor one lets the game report it and carry on.
+    if (checked.problem) {
+      LogManager::LogError(this, std::string("packaged configuration ") + path +
+                                     " is not usable: " + checked.problem->Describe());
     }
+    record = std::move(checked.record);
   }
-  // Even an unusable copy is taken over: waiting for a configuration that never comes would hang
-  // the loading screen, while an empty one lets the game report it and carry on.
-  if (auto reason = WhyNotAConfiguration(record))
-    LogManager::LogError(this, std::string("packaged configuration ") + path + " is not usable: " + *reason);
   TakeOver(std::move(record));
 }
 

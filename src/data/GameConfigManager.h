@@ -64,8 +64,4 @@ class GameConfigManager {
   std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 
-// A body is a configuration when it lists at least one episode and every episode has an id; the
-// reason otherwise.
-std::optional<std::string> WhyNotAConfiguration(const ConfigData& record);
-
 }  // namespace Config

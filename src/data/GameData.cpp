@@ -1,5 +1,12 @@
 #include "data/GameData.h"
 
+#include "platform/json/Json.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <limits>
+
 #include "frame/VeltUtils.h"
 
 GameData::GameData() : _userId(VeltUtils::GetDeviceId()) {}
@@ -45,11 +52,32 @@ void GameData::AskedToRate() {
 }
 
 int GameData::GetTotalNumberOfLevels() const {
-  int total = 0;
-  for (const auto& episode : _episodeProgresses) total += episode->levelCount();
-  return total;
+  long long total = 0;
+  for (const auto& episode : _episodeProgresses) {
+    if (episode) total += std::max(episode->levelCount(), 0);
+  }
+  return static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max()));
+}
+
+std::vector<std::string> GameData::RepairStoredValues() {
+  std::vector<std::string> repaired;
+  if (_moneyAmount < 0) {
+    repaired.push_back(fmt::format("money (was {}, now 0)", _moneyAmount));
+    _moneyAmount = 0;
+  }
+  for (std::size_t i = 0; i < _episodeProgresses.size(); ++i) {
+    if (_episodeProgresses[i]) {
+      _episodeProgresses[i]->BringIntoRange(fmt::format("episodeProgresses[{}].", i), repaired);
+    } else {
+      repaired.push_back(fmt::format("episodeProgresses[{}] (was null, now dropped)", i));
+    }
+  }
+  DropEmptyEpisodes();
+  return repaired;
 }
 
 int GameData::DropEmptyEpisodes() {
   return static_cast<int>(std::erase(_episodeProgresses, nullptr));
 }
+
+PLATFORM_JSON_RECORD_DEFINE(GameData);

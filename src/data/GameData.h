@@ -8,7 +8,7 @@
 
 #include "data/EpisodeProgressData.h"
 #include "platform/events/Event.h"
-#include "platform/json/Json.h"
+#include "platform/json/JsonFwd.h"
 
 class GameData {
  public:
@@ -40,11 +40,17 @@ class GameData {
   void OfferSceneStateChanged(bool queued);
   void AskedToUpdate(std::string targetVersion);
   void AskedToRate();
+  // The sum of the episodes' level counts; the largest int rather than an overflow.
   int GetTotalNumberOfLevels() const;
 
   // Stored text may hold null in place of an episode; such entries carry nothing and are dropped
   // (renumbering nothing: the saved indexes stay as they were). Returns how many were dropped.
   int DropEmptyEpisodes();
+
+  // After reading stored text: values no play can produce are brought to the nearest valid one
+  // (negative money to 0, null episodes dropped, and each episode's, see
+  // EpisodeProgressData::BringIntoRange); returns one "key (was X, now Y)" per value changed.
+  std::vector<std::string> RepairStoredValues();
 
  private:
   friend struct platform::json::Access;
@@ -67,3 +73,5 @@ class GameData {
   bool _askedToRate = false;
   std::vector<std::shared_ptr<EpisodeProgressData>> _episodeProgresses;
 };
+
+PLATFORM_JSON_RECORD_DECLARE(GameData);

@@ -25,16 +25,18 @@ void GameDataManager::Initialize() {
     _config = std::make_shared<Config::ConfigData>();
   }
 
-  std::unique_ptr<GameData> stored = _persistenceManager ? _persistenceManager->Load<GameData>() : nullptr;
+  StoredRecord state = StoredRecord::Absent;
+  std::unique_ptr<GameData> stored = _persistenceManager ? _persistenceManager->Load<GameData>(&state) : nullptr;
   _gameData = stored ? std::shared_ptr<GameData>(std::move(stored)) : std::make_shared<GameData>();
-  if (int dropped = _gameData->DropEmptyEpisodes(); dropped > 0)
-    LogManager::LogError(this, "stored game data held " + std::to_string(dropped) + " empty episode entries");
   SubscribeSave(_gameData, _gameData->OnStateChanged);
 
   _isUserDataLoaded = true;
   OnUserDataLoaded.Invoke();
 
   if (auto current = episodeProgress()) SubscribeSave(current, current->OnStateChanged);
+  // A record read with values replaced is written back (its stored text has been kept aside), so the
+  // next start reads it cleanly.
+  if (state == StoredRecord::Repaired) RequestSave();
   HandleProgress();
 
   if (auto current = episodeProgress()) {

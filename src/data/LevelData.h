@@ -16,7 +16,7 @@ class LevelData {
   explicit LevelData(std::shared_ptr<EpisodeProgressData> episodeProgress);
 
   int level() const { return _episodeProgress->currentLevel(); }
-  int totalLevelCount() const { return _episodeProgress->currentLevel() + _episodeProgress->numOfPrevLevels(); }
+  int totalLevelCount() const { return _episodeProgress->totalLevelIndex(); }
   const std::shared_ptr<FoodList>& foodItems() const { return _episodeProgress->foodItems(); }
   const std::shared_ptr<EpisodeProgressData>& episodeProgress() const { return _episodeProgress; }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The user's four switches, all on for a new player.
+#include "platform/json/JsonFwd.h"
 
 class Settings {
  public:
@@ -18,3 +19,5 @@ class Settings {
 
   bool operator==(const Settings&) const = default;
 };
+
+PLATFORM_JSON_RECORD_DECLARE(Settings);

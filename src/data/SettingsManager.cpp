@@ -15,7 +15,12 @@ SettingsManager::Report& AnalyticsReport() {
 void SettingsManager::SetAnalyticsReport(Report report) { AnalyticsReport() = std::move(report); }
 
 SettingsManager::SettingsManager(PersistenceManager* persistenceManager) : _persistenceManager(persistenceManager) {
-  if (auto stored = _persistenceManager->Load<Settings>()) _settings = *stored;
+  StoredRecord state = StoredRecord::Absent;
+  if (auto stored = _persistenceManager->Load<Settings>(&state)) _settings = *stored;
+  // Text that was kept aside is replaced by what was read (the defaults where nothing could be), so
+  // the next start finds settings it can read and says nothing. Listeners hear nothing: nothing the
+  // player chose has changed.
+  if (state == StoredRecord::Unreadable || state == StoredRecord::Repaired) _persistenceManager->Save(_settings);
 }
 
 void SettingsManager::Save() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ads/AdManager.h"
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
 #include "data/GameConfigManager.h"
@@ -36,11 +37,12 @@ std::string OpeningController::FinalPercentText(float value) {
   return std::to_string(static_cast<int>(std::floor(value * 100 + kPercentTolerance))) + "%";
 }
 
-void OpeningController::OnInject(Config::GameConfigManager* gameConfigManager, GameDataManager* gameDataManager,
+void OpeningController::OnInject(Ads::AdManager* adManager, Config::GameConfigManager* gameConfigManager, GameDataManager* gameDataManager,
                                  ClientEnvironment* clientEnvironment, VeltSceneManager*,
                                  SettingsManager* settingsManager, PrefabManager* prefabManager,
                                  Game::Audio::AudioManager* audioManager) {
   // Scene loads go through VeltSceneManager::instance, so the scene manager is not kept.
+  _adManager = adManager;
   _gameConfigManager = gameConfigManager;
   _gameDataManager = gameDataManager;
   _clientEnvironment = clientEnvironment;
@@ -124,9 +126,12 @@ platform::Routine OpeningController::Initialize() {
   }
   co_await AnimateLoading(0.7f);
 
-  // 6. The analytics service's Initialize and the ad service's Initialize and LoadRewardedAd follow
-  // the game data here once they exist.
+  // 6. The analytics service's Initialize comes between the game data and the ads once it exists.
   if (auto* data = _gameDataManager.get()) data->Initialize();
+  if (_adManager) {
+    _adManager->Initialize();
+    _adManager->LoadRewardedAd();
+  }
   co_await AnimateLoading(0.8f);
 
   // 7.

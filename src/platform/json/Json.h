@@ -10,7 +10,8 @@
 //   missing key keeps its value, unknown keys are ignored, a vector receives the loaded elements after
 //   those it already has, a nested record is filled in place;
 // - a value of the wrong JSON type leaves its member as it was and is reported by its key path
-//   ("episodeProgresses[0].currentLevel"); a collection with one wrong element is left whole.
+//   ("episodeProgresses[0].currentLevel"); a collection with one wrong element is left whole;
+// - text is parsed by ParseText (JsonFwd.h), which refuses nesting deeper than kMaxDepth.
 // Nothing here throws.
 #include <cmath>
 #include <limits>
@@ -26,31 +27,6 @@
 #include "platform/json/JsonFwd.h"
 
 namespace platform::json {
-
-struct ReadReport {
-  // Set when nothing could be read: the text is not JSON, or holds no value of the expected kind.
-  std::string error;
-  // Members that kept their values because the JSON held another type there.
-  std::vector<std::string> wrongKeys;
-
-  bool Failed() const { return !error.empty(); }
-  bool Clean() const { return error.empty() && wrongKeys.empty(); }
-  // One line for the log: the error, or the wrong keys.
-  std::string Describe() const;
-};
-
-// Grants the helpers access to private JsonFields and constructors.
-struct Access {
-  // Declared through its return type so that types without JsonFields are not taken for records.
-  template <class T, class Fields>
-  static auto Visit(T& record, Fields& fields) -> decltype(record.JsonFields(fields)) {
-    record.JsonFields(fields);
-  }
-  template <class T>
-  static T Make() {
-    return T();
-  }
-};
 
 namespace detail {
 
@@ -276,7 +252,6 @@ bool Read(const Json& json, T& value, const std::string& path, ReadReport& repor
   return false;
 }
 
-bool Parse(std::string_view text, Json& json, ReadReport& report);
 bool CheckRootKind(const Json& json, bool wantObject, bool wantArray, ReadReport& report);
 
 }  // namespace detail
@@ -307,13 +282,13 @@ ReadReport FromJson(const Json& json, T& value) {
   return report;
 }
 
-// Parses `text` and fills `value`. Text that is not JSON, is empty or is null fills nothing and sets
-// the report's error.
+// Parses `text` (through ParseText) and fills `value`. Text that is not JSON, is empty, nests too
+// deeply or is null fills nothing and sets the report's error.
 template <class T>
 ReadReport FromText(std::string_view text, T& value) {
   ReadReport report;
   Json json;
-  if (!detail::Parse(text, json, report)) return report;
+  if (!ParseText(text, json, report)) return report;
   return FromJson(json, value);
 }
 

@@ -150,12 +150,14 @@ std::optional<json::Json> Resources::LoadJson(std::string_view path) const {
   auto file = ResolveOrReport(path, kJsonExtensions, "JSON resource");
   if (!file) return std::nullopt;
   std::ifstream in(*file, std::ios::binary);
-  try {
-    return json::Json::parse(in);
-  } catch (const json::Json::exception& error) {
-    log::Error(fmt::format("Resources: \"{}\" is not valid JSON: {}", path, error.what()));
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  json::Json parsed;
+  json::ReadReport report;
+  if (!json::ParseText(text, parsed, report)) {
+    log::Error(fmt::format("Resources: \"{}\" is not valid JSON: {}", path, report.error));
     return std::nullopt;
   }
+  return parsed;
 }
 
 std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_view path) {

@@ -163,6 +163,12 @@ class Routines {
   void StopAll();
   bool IsRunning(RoutineHandle handle) const;
 
+  // Sets the clock at the start of a frame, so a routine started anywhere in the frame (input, pointer
+  // dispatch, Update) measures its waits from this frame, not the one before.
+  void BeginFrame(std::uint64_t frame, double time) {
+    frame_ = frame;
+    time_ = time;
+  }
   // One step per frame: resumes every routine whose wait is over.
   void Tick(std::uint64_t frame, double time);
 

@@ -95,14 +95,6 @@ std::string FirstLine(const std::string& text) {
 
 int Exec(sqlite3* db, const char* sql) { return ExecFirstText(db, sql, nullptr); }
 
-const char* KindName(int sqliteType) {
-  switch (sqliteType) {
-    case SQLITE_INTEGER: return "integer";
-    case SQLITE_TEXT: return "string";
-    default: return "value of another kind";
-  }
-}
-
 }  // namespace
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& file) {
@@ -226,7 +218,14 @@ bool KeyValueStore::LoadAll(std::string& failure) {
         values_[name] = std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt, 1));
         break;
       }
-      default: values_[name] = OtherKind{}; break;
+      case SQLITE_FLOAT: values_[name] = OtherKind{Kind::Real, sqlite3_column_double(stmt, 1), {}}; break;
+      case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
+        const int size = sqlite3_column_bytes(stmt, 1);
+        values_[name] = OtherKind{Kind::Blob, 0, bytes ? std::string(bytes, static_cast<std::size_t>(size)) : ""};
+        break;
+      }
+      default: values_[name] = OtherKind{Kind::Null, 0, {}}; break;
     }
   }
   sqlite3_finalize(stmt);
@@ -276,7 +275,7 @@ int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
     return defaultValue;
   }
   log::Warning(fmt::format("Key-value store: \"{}\" holds a {}, not an integer; reading the default", key,
-                           KindName(std::holds_alternative<std::string>(*value) ? SQLITE_TEXT : SQLITE_NULL)));
+                           KindName(KindOfValue(*value))));
   return defaultValue;
 }
 
@@ -286,7 +285,7 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
   if (!value) return std::string(defaultValue);
   if (const auto* text = std::get_if<std::string>(value)) return *text;
   log::Warning(fmt::format("Key-value store: \"{}\" holds a {}, not a string; reading the default", key,
-                           KindName(std::holds_alternative<std::int64_t>(*value) ? SQLITE_INTEGER : SQLITE_NULL)));
+                           KindName(KindOfValue(*value))));
   return std::string(defaultValue);
 }
 
@@ -312,6 +311,49 @@ void KeyValueStore::DeleteKey(std::string_view key) {
   if (it == values_.end()) return;
   values_.erase(it);
   pending_[std::string(key)] = std::nullopt;
+}
+
+KeyValueStore::Kind KeyValueStore::KindOfValue(const Value& value) {
+  if (std::holds_alternative<std::int64_t>(value)) return Kind::Integer;
+  if (std::holds_alternative<std::string>(value)) return Kind::Text;
+  return std::get<OtherKind>(value).kind;
+}
+
+const char* KeyValueStore::KindName(Kind kind) {
+  switch (kind) {
+    case Kind::Missing: return "missing value";
+    case Kind::Integer: return "integer";
+    case Kind::Text: return "string";
+    case Kind::Real: return "real number";
+    case Kind::Blob: return "blob";
+    case Kind::Null: return "null";
+  }
+  return "value of another kind";
+}
+
+KeyValueStore::Kind KeyValueStore::KindOf(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  const Value* value = Find(key);
+  return value ? KindOfValue(*value) : Kind::Missing;
+}
+
+bool KeyValueStore::CopyValue(std::string_view from, std::string_view to) {
+  Value copy;
+  {
+    std::lock_guard lock(mutex_);
+    const Value* value = Find(from);
+    if (!value) return false;
+    copy = *value;
+  }
+  SetValue(to, std::move(copy));
+  return true;
+}
+
+bool KeyValueStore::SameValue(std::string_view a, std::string_view b) const {
+  std::lock_guard lock(mutex_);
+  const Value* first = Find(a);
+  const Value* second = Find(b);
+  return first && second && *first == *second;
 }
 
 void KeyValueStore::DeleteAll() {
@@ -358,6 +400,23 @@ bool KeyValueStore::CommitIfDirty() {
   return true;
 }
 
+void KeyValueStore::BindValue(sqlite3_stmt* stmt, const Value& value) {
+  if (const auto* number = std::get_if<std::int64_t>(&value)) {
+    sqlite3_bind_int64(stmt, 2, *number);
+  } else if (const auto* text = std::get_if<std::string>(&value)) {
+    sqlite3_bind_text(stmt, 2, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+  } else {
+    const auto& other = std::get<OtherKind>(value);
+    switch (other.kind) {
+      case Kind::Real: sqlite3_bind_double(stmt, 2, other.real); break;
+      case Kind::Blob:
+        sqlite3_bind_blob(stmt, 2, other.bytes.data(), static_cast<int>(other.bytes.size()), SQLITE_STATIC);
+        break;
+      default: sqlite3_bind_null(stmt, 2); break;
+    }
+  }
+}
+
 bool KeyValueStore::WritePending() {
   if (Exec(db_, "BEGIN") != SQLITE_OK) return false;
   if (pendingDeleteAll_ && Exec(db_, "DELETE FROM kv") != SQLITE_OK) return false;
@@ -365,12 +424,7 @@ bool KeyValueStore::WritePending() {
     sqlite3_stmt* stmt = value ? upsert_ : remove_;
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (value) {
-      if (const auto* number = std::get_if<std::int64_t>(&*value)) {
-        sqlite3_bind_int64(stmt, 2, *number);
-      } else {
-        const auto& text = std::get<std::string>(*value);
-        sqlite3_bind_text(stmt, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-      }
+      BindValue(stmt, *value);
     }
     int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);

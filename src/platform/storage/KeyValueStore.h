@@ -42,6 +42,16 @@ class KeyValueStore {
   void SetString(std::string_view key, std::string_view value);
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
+
+  // The SQL kind of a row as stored; Missing when there is no such key.
+  enum class Kind { Missing, Integer, Text, Real, Blob, Null };
+  Kind KindOf(std::string_view key) const;
+  static const char* KindName(Kind kind);
+  // Stores under `to` an exact copy of the row under `from`, whatever its kind (its SQL type and
+  // bytes); false, changing nothing, when `from` is missing.
+  bool CopyValue(std::string_view from, std::string_view to);
+  // True when both keys exist and hold the same kind and bytes.
+  bool SameValue(std::string_view a, std::string_view b) const;
   void DeleteAll();
 
   // Writes the changes made since the last commit in one transaction; does nothing when there are
@@ -57,8 +67,13 @@ class KeyValueStore {
 
  private:
   // Rows of a kind this store never writes (REAL, BLOB, NULL) are kept as they are: they count for
-  // HasKey and read as the default.
-  struct OtherKind {};
+  // HasKey, read as the default, and are copied and written back byte for byte.
+  struct OtherKind {
+    Kind kind = Kind::Null;
+    double real = 0;
+    std::string bytes;  // a BLOB's content
+    bool operator==(const OtherKind&) const = default;
+  };
   using Value = std::variant<OtherKind, std::int64_t, std::string>;
   struct StringHash {
     using is_transparent = void;
@@ -73,6 +88,8 @@ class KeyValueStore {
   void CloseDatabase();
   void OpenMemoryDatabase();
   bool WritePending();
+  static void BindValue(sqlite3_stmt* stmt, const Value& value);
+  static Kind KindOfValue(const Value& value);
   void SetValue(std::string_view key, Value value);
   const Value* Find(std::string_view key) const;
 

@@ -25,7 +25,7 @@ using Config::GameConfigManager;
 using Environment::EnvironmentType;
 using platform::log::Level;
 
-constexpr const char* kServerConfig = R"({"version":"server:7","episodeConfigs":[{"id":"ServerEpisode","no":1}]})";
+constexpr const char* kServerConfig = R"({"version":"server:7","episodeConfigs":[{"id":"SeaFood","no":1}]})";
 
 // Answers every path with what the test set, and counts the requests that reached it.
 class ConfigServer {
@@ -117,7 +117,7 @@ TEST_F(GameConfigManagerTest, AValidBodyIsTakenOverFromTheServer) {
 
   EXPECT_EQ(server.lastPath, "/game/quobble/config.json");
   ASSERT_TRUE(manager.ConfigData());
-  EXPECT_EQ(manager.ConfigData()->episodeConfigs.at(0).id(), "ServerEpisode");
+  EXPECT_EQ(manager.ConfigData()->episodeConfigs.at(0).id(), "SeaFood");
   EXPECT_EQ(manager.GameVersion(), "7." + std::string(platform::device::AppVersion()));
   EXPECT_EQ(loaded, 1);
   EXPECT_TRUE(log.Has(Level::Info, "[Config.GameConfigManager] => Config loaded from server!"));
@@ -141,7 +141,10 @@ TEST_F(GameConfigManagerTest, AnswersThatAreNotAConfigurationEndInThePackagedCop
     const char* contentType;
     const char* body;
   };
+  const std::string deep = R"({"version":"x:1","episodeConfigs":[{"id":"Chinese","numLevels":)" +
+                           std::string(1000000, '[') + std::string(1000000, ']') + "}]}";
   const Case cases[] = {
+      {"a million nested arrays", 200, "application/json", deep.c_str()},
       {"404 page", 404, "text/html", "<html><body><h1>404 Not Found</h1></body></html>"},
       {"500", 500, "text/plain", "Internal Server Error"},
       {"500 with an empty body", 500, "text/plain", ""},
@@ -172,6 +175,37 @@ TEST_F(GameConfigManagerTest, AnswersThatAreNotAConfigurationEndInThePackagedCop
     EXPECT_EQ(log.Errors(), 1) << log.All();
     EXPECT_EQ(log.Count("[Config.GameConfigManager] => Local Config Loaded!"), 1);
     EXPECT_EQ(log.Count("Config loaded from server!"), 0);
+  }
+}
+
+TEST_F(GameConfigManagerTest, AnImpossibleConfigurationEndsInThePackagedCopyWithItsFirstProblem) {
+  struct Case {
+    const char* body;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {R"({"episodeConfigs":[{"id":"Chinese","numLevels":0}]})", "episodeConfigs[0].numLevels: must be from 1"},
+      {R"({"episodeConfigs":[{"id":"Chinese","numLevels":"15"}]})", "episodeConfigs[0].numLevels: has the wrong JSON type"},
+      {R"({"episodeConfigs":[{"id":"Chinese","offerFrequency":0}]})", "episodeConfigs[0].offerFrequency: must be at least 1"},
+      {R"({"episodeConfigs":[{"id":"Chinese","numCustomerInterval":[5,3]}]})", "episodeConfigs[0].numCustomerInterval:"},
+      {R"({"episodeConfigs":[{"id":"../../etc"}]})", "episodeConfigs[0].id: must be a plain name"},
+  };
+  const std::string packaged = PackagedVersion(GameConfigManager::kProductionCopy);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    ConfigServer server;
+    server.body = c.body;
+    ConfigUrl::SetPrefix(server.Prefix());
+    datatest::Log log;
+    GameConfigManager manager;
+    manager.OnInitialize("quobble", EnvironmentType::Production);
+    StepUntilInitialized(manager);
+    ASSERT_TRUE(manager.ConfigData());
+    EXPECT_EQ(manager.ConfigData()->version.value_or(""), packaged);
+    EXPECT_EQ(log.Errors(), 1) << log.All();
+    EXPECT_TRUE(log.Has(Level::Error, std::string("[Config.GameConfigManager] => the downloaded configuration is not "
+                                                  "usable: ") + c.problem))
+        << log.All();
   }
 }
 
@@ -230,10 +264,10 @@ TEST_F(GameConfigManagerTest, GameVersionTakesTheSecondPieceOfTheLabel) {
     std::string version;
   };
   const Case cases[] = {
-      {R"({"version":"release:12","episodeConfigs":[{"id":"A"}]})", "12." + app},
-      {R"({"version":"a:12:b","episodeConfigs":[{"id":"A"}]})", "12." + app},
-      {R"({"version":"release12","episodeConfigs":[{"id":"A"}]})", ""},
-      {R"({"episodeConfigs":[{"id":"A"}]})", ""},
+      {R"({"version":"release:12","episodeConfigs":[{"id":"Chinese"}]})", "12." + app},
+      {R"({"version":"a:12:b","episodeConfigs":[{"id":"Chinese"}]})", "12." + app},
+      {R"({"version":"release12","episodeConfigs":[{"id":"Chinese"}]})", ""},
+      {R"({"episodeConfigs":[{"id":"Chinese"}]})", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
@@ -251,13 +285,13 @@ TEST_F(GameConfigManagerTest, AMalformedLabelKeepsThePreviousGameVersion) {
   ConfigServer server;
   ConfigUrl::SetPrefix(server.Prefix());
   GameConfigManager manager;
-  server.body = R"({"version":"release:3","episodeConfigs":[{"id":"A"}]})";
+  server.body = R"({"version":"release:3","episodeConfigs":[{"id":"Chinese"}]})";
   manager.OnInitialize("quobble", EnvironmentType::Production);
   StepUntilInitialized(manager);
-  server.body = R"({"version":"no colon","episodeConfigs":[{"id":"B"}]})";
+  server.body = R"({"version":"no colon","episodeConfigs":[{"id":"Drinks"}]})";
   manager.OnInitialize("quobble", EnvironmentType::Production);
   StepUntilInitialized(manager);
-  EXPECT_EQ(manager.ConfigData()->episodeConfigs.at(0).id(), "B");
+  EXPECT_EQ(manager.ConfigData()->episodeConfigs.at(0).id(), "Drinks");
   EXPECT_EQ(manager.GameVersion(), "3." + std::string(platform::device::AppVersion()));
 }
 
@@ -276,7 +310,7 @@ TEST_F(GameConfigManagerTest, AMissingPackagedCopyStillEndsInitialised) {
 TEST_F(GameConfigManagerTest, TheUpdateCheckReadsTheTakenRecord) {
   ConfigServer server;
   server.body = R"({"version":"x:1","latest_version":{"android_version":"999.0","android_status":1},
-                    "episodeConfigs":[{"id":"A"}]})";
+                    "episodeConfigs":[{"id":"Chinese"}]})";
   ConfigUrl::SetPrefix(server.Prefix());
   GameConfigManager manager;
   bool available = false, necessary = false;

@@ -7,6 +7,7 @@
 #include "data/GameConfigManager.h"
 #include "data/GameDataManager.h"
 #include "data/PersistenceManager.h"
+#include "platform/json/Json.h"
 #include "data/PrefabManager.h"
 #include "platform/app/Services.h"
 #include "platform/core/App.h"

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <limits>
 
 #include "data/DataTestSupport.h"
 #include "data/GameConfigManager.h"
@@ -6,6 +9,7 @@
 #include "data/GameDataManager.h"
 #include "data/PersistenceManager.h"
 #include "data/PrefabManager.h"
+#include "platform/json/Json.h"
 #include "support/AppFixture.h"
 
 namespace {
@@ -341,6 +345,142 @@ TEST_F(GameDataManagerTest, AConfigurationWithoutEpisodesLeavesNoCurrentEpisode)
   EXPECT_TRUE(manager->gameOver());
   EXPECT_EQ(manager->GetLevelData(), nullptr);
   manager->LevelPassed();  // nothing to pass, nothing breaks
+}
+
+int Warnings(const datatest::Log& log) {
+  int n = 0;
+  for (const auto& line : log.lines) n += line.level == platform::log::Level::Warning;
+  return n;
+}
+
+// One stored episode of Drinks (6 levels, an offer every 2nd) with the values of a test.
+std::string StoredWith(const std::string& money, const std::string& configExtra, const std::string& progressExtra,
+                       const std::string& entriesBefore = "") {
+  return R"({"userId":"player-1","money":)" + money + R"(,"episodeProgresses":[)" + entriesBefore +
+         R"({"config":{"id":"Drinks","no":2,"numLevels":6,"offerFrequency":2)" + configExtra +
+         R"(},"episodeIndex":0,"currentLevel":3,"unlockedFoods":[],"offeredFoods":[],"timesWatchedRewarded":0,)" +
+         R"("numOfPrevLevels":0)" + progressExtra + "}]}";
+}
+
+TEST_F(GameDataManagerTest, StoredValuesNoPlayCanProduceAreBroughtIntoRangeAndTheTextKept) {
+  struct Case {
+    std::string stored;
+    const char* key;
+    int currentLevel;
+    int totalLevelIndex;
+    float money;
+  };
+  constexpr int kMax = std::numeric_limits<int>::max();
+  const Case cases[] = {
+      {StoredWith("-50", "", ""), "money (was -50, now 0)", 3, 3, 0},
+      {StoredWith("1", "", R"(,"currentLevel":0)"), "episodeProgresses[0].currentLevel (was 0, now 1)", 1, 1, 1},
+      {StoredWith("1", "", R"(,"currentLevel":-7)"), "episodeProgresses[0].currentLevel (was -7, now 1)", 1, 1, 1},
+      {StoredWith("1", "", R"(,"numOfPrevLevels":-4)"), "episodeProgresses[0].numOfPrevLevels (was -4, now 0)", 3, 3,
+       1},
+      {StoredWith("1", "", R"(,"numOfPrevLevels":2147483647)"),
+       "episodeProgresses[0].numOfPrevLevels (was 2147483647, now 2147483640)", 3, kMax - 4, 1},
+      {StoredWith("1", "", R"(,"timesWatchedRewarded":-2)"),
+       "episodeProgresses[0].timesWatchedRewarded (was -2, now 0)", 3, 3, 1},
+      {StoredWith("1", R"(,"numLevels":-2147483648)", ""),
+       "episodeProgresses[0].config.numLevels (was -2147483648, now 1)", 2, 2, 1},
+      {StoredWith("1", R"(,"offerFrequency":0)", ""), "episodeProgresses[0].config.offerFrequency (was 0, now 1)", 3,
+       3, 1},
+      {StoredWith("1", "", "", "null,"), "episodeProgresses[0] (was null, now dropped)", 3, 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Store().DeleteAll();
+    Store().SetString("game_data", c.stored);
+    datatest::Log log;
+    Start();
+    EXPECT_EQ(Warnings(log), 1) << log.All();
+    EXPECT_EQ(log.Errors(), 0) << log.All();
+    EXPECT_TRUE(log.Has(platform::log::Level::Warning, c.key)) << log.All();
+    EXPECT_EQ(Store().GetString("game_data_unreadable"), c.stored);
+    // A level count repaired to 1 leaves level 3 beyond the end, which is brought to 2: the episode is
+    // finished and the next one (FastFood) starts.
+    auto drinks = manager->allPlayedEpisodes().at(0);
+    EXPECT_EQ(drinks->currentLevel(), c.currentLevel);
+    EXPECT_EQ(drinks->totalLevelIndex(), c.totalLevelIndex);
+    EXPECT_FLOAT_EQ(manager->moneyAmount(), c.money);
+    EXPECT_GE(manager->gameData()->GetTotalNumberOfLevels(), 0);
+    Step();
+    datatest::Log nextStart;
+    Start();
+    EXPECT_EQ(Warnings(nextStart) + nextStart.Errors(), 0) << "the repaired record was saved: " << nextStart.All();
+  }
+}
+
+TEST_F(GameDataManagerTest, AValueOfTheWrongTypeIsReadAsItsDefaultAndTheLogSaysSo) {
+  const char* stored = R"({"userId":"player-1","money":"lots","askedRate":true})";
+  Store().SetString("game_data", stored);
+  datatest::Log log;
+  Start();
+  EXPECT_EQ(log.Errors(), 1) << log.All();
+  EXPECT_TRUE(log.Has(platform::log::Level::Error,
+                      "[PersistenceManager] => stored \"game_data\" holds values of the wrong JSON type, read as their "
+                      "defaults: money; the stored value is kept under \"game_data_unreadable\""))
+      << log.All();
+  EXPECT_EQ(manager->gameData()->userId(), "player-1");
+  EXPECT_TRUE(manager->gameData()->askedToRate());
+  EXPECT_FLOAT_EQ(manager->moneyAmount(), 0);
+  EXPECT_EQ(Store().GetString("game_data_unreadable"), stored);
+  Step();
+  EXPECT_EQ(Stored()["money"], 0.0);
+  datatest::Log nextStart;
+  Start();
+  EXPECT_EQ(nextStart.Errors(), 0) << nextStart.All();
+}
+
+TEST_F(GameDataManagerTest, DeeplyNestedStoredDataIsKeptAsideWithoutCrashing) {
+  const std::string deep = R"({"userId":)" + std::string(1000000, '[') + std::string(1000000, ']') + "}";
+  Store().SetString("game_data", deep);
+  datatest::Log log;
+  Start();
+  EXPECT_EQ(log.Errors(), 1) << log.All().substr(0, 2000);
+  EXPECT_TRUE(log.Has(platform::log::Level::Error, "deeper than 32 levels"));
+  EXPECT_EQ(Store().GetString("game_data_unreadable"), deep);
+  EXPECT_NE(manager->gameData()->userId(), "");
+  EXPECT_FLOAT_EQ(manager->moneyAmount(), 0);
+  Step();
+  EXPECT_EQ(Stored()["episodeProgresses"].size(), 1u);
+  EXPECT_EQ(Store().GetString("game_data_unreadable"), deep);
+}
+
+TEST_F(GameDataManagerTest, StoredDataOfAnotherSqlKindIsCopiedAsItIsBeforeANewGameReplacesIt) {
+  platform::CloseStore();
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data.path / "store.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value);"
+                               "DELETE FROM kv; INSERT INTO kv VALUES('game_data', x'7b2275736572496422');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  platform::OpenStore(data.path);
+  Start();
+  Step();
+  manager->gameObject()->SetActive(false);
+  platform::CloseStore();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((data.path / "store.db").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, typeof(value), hex(value) FROM kv ORDER BY key", -1, &statement, nullptr),
+            SQLITE_OK);
+  std::vector<std::string> rows;
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    std::string row;
+    for (int column = 0; column < 3; ++column)
+      row += (column ? " " : "") + std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+    rows.push_back(row);
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_TRUE(rows[0].starts_with("game_data text ")) << rows[0];
+  EXPECT_EQ(rows[1], "game_data_unreadable blob 7B2275736572496422");
+  platform::OpenStore(data.path);
 }
 
 }  // namespace

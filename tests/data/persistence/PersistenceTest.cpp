@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
+
 #include "data/ConfigData.h"
 #include "data/DataTestSupport.h"
 #include "data/GameData.h"
@@ -9,6 +11,7 @@
 #include "data/SettingsManager.h"
 #include "platform/device/Device.h"
 #include "platform/di/Container.h"
+#include "platform/json/Json.h"
 
 namespace Config {
 // A record type that has no key.
@@ -175,16 +178,21 @@ TEST_F(PersistenceTest, OlderStoredSettingsKeepTheDefaultsOfMissingKeys) {
   EXPECT_FALSE(settings.settings().notification);
 }
 
-TEST_F(PersistenceTest, UnreadableTextIsKeptAsideAndTheDefaultsUsed) {
+TEST_F(PersistenceTest, UnreadableTextIsKeptAsideAndWhatWasReadIsStored) {
   struct Case {
     const char* name;
     const char* stored;
-    bool music;
+    const char* message;
+    const char* storedAfter;
   };
+  const char* kDefaults = R"({"music":true,"effects":true,"vibration":true,"notification":true})";
   const Case cases[] = {
-      {"not JSON", "{\"music\":fal", true},
-      {"not an object", "[true,false]", true},
-      {"a value of the wrong type", R"({"music":"off","effects":false})", true},
+      {"not JSON", "{\"music\":fal", "stored \"settings\" cannot be read (", kDefaults},
+      {"not an object", "[true,false]", "stored \"settings\" cannot be read (expected a JSON object", kDefaults},
+      {"a value of the wrong type", R"({"music":"lots","effects":false})",
+       "stored \"settings\" holds values of the wrong JSON type, read as their defaults: music; the stored value is "
+       "kept under \"settings_unreadable\"",
+       R"({"music":true,"effects":false,"vibration":true,"notification":true})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -192,21 +200,85 @@ TEST_F(PersistenceTest, UnreadableTextIsKeptAsideAndTheDefaultsUsed) {
     Store().SetString("settings", c.stored);
     datatest::Log log;
     SettingsManager settings(&persistence);
-    EXPECT_EQ(settings.settings().music, c.music);
+    EXPECT_TRUE(settings.settings().music);
     EXPECT_EQ(Store().GetString("settings_unreadable"), c.stored);
     EXPECT_EQ(log.Errors(), 1) << log.All();
-    EXPECT_TRUE(log.Has(Level::Error, "[PersistenceManager] => stored \"settings\" cannot be read"));
+    EXPECT_TRUE(log.Has(Level::Error, std::string("[PersistenceManager] => ") + c.message)) << log.All();
+    // What was read replaces the text at once, so the next start reads it without a word.
+    EXPECT_EQ(Store().GetString("settings"), c.storedAfter);
 
-    // The same text at the next start is not copied again; a later change saves over the original only.
+    datatest::Log nextStart;
     SettingsManager again(&persistence);
+    EXPECT_EQ(nextStart.Errors(), 0) << nextStart.All();
     EXPECT_FALSE(Store().HasKey("settings_unreadable_2"));
     again.MusicSettingChanged(false);
     EXPECT_EQ(Store().GetString("settings_unreadable"), c.stored);
   }
-  // Wrongly typed values that could be read keep the rest of the record.
-  Store().SetString("settings", R"({"music":"off","effects":false})");
-  SettingsManager partial(&persistence);
-  EXPECT_FALSE(partial.settings().effects);
+}
+
+TEST_F(PersistenceTest, ParseErrorsGivePositionAndKindButNoStoredText) {
+  const char* secret = R"({"music":true,"userId":"d3c0ffee-1234-5678-9abc-def012345678)";
+  Store().SetString("settings", secret);
+  datatest::Log log;
+  SettingsManager settings(&persistence);
+  ASSERT_EQ(log.Errors(), 1) << log.All();
+  EXPECT_EQ(log.All().find("d3c0ffee"), std::string::npos) << log.All();
+  EXPECT_EQ(log.All().find("last read"), std::string::npos) << log.All();
+  EXPECT_NE(log.All().find("column"), std::string::npos) << log.All();
+  EXPECT_NE(log.All().find("missing closing quote"), std::string::npos) << log.All();
+}
+
+TEST_F(PersistenceTest, AStoredRowOfAnotherSqlKindIsCopiedExactlyBeforeTheDefaultsReplaceIt) {
+  // Rows as another program (or a damaged copy) could leave them: the game itself writes only text.
+  struct Case {
+    const char* value;   // as SQL
+    const char* logged;  // the kind as the log line names it
+    const char* stored;  // typeof(value) ':' quote(value) of the copy
+  };
+  const Case cases[] = {
+      {"x'00ff7b22'", "blob", "blob:X'00FF7B22'"},
+      {"42", "integer", "integer:42"},
+      {"2.5", "real number", "real:2.5"},
+      {"NULL", "null", "null:NULL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    platform::CloseStore();
+    std::filesystem::remove(data.path / "store.db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data.path / "store.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY, value)", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string insert = std::string("INSERT INTO kv VALUES('settings', ") + c.value + ")";
+    ASSERT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    platform::OpenStore(data.path);
+
+    datatest::Log log;
+    {
+      SettingsManager settings(&persistence);
+      EXPECT_EQ(settings.settings(), Settings{});
+    }
+    EXPECT_EQ(log.Errors(), 1) << log.All();
+    EXPECT_TRUE(log.Has(Level::Error, std::string("is stored as a ") + c.logged + ", not as text")) << log.All();
+    platform::CloseStore();
+
+    ASSERT_EQ(sqlite3_open((data.path / "store.db").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT (SELECT typeof(value) || ':' || quote(value) FROM kv WHERE key = 'settings'), "
+                                 "(SELECT typeof(value) || ':' || quote(value) FROM kv WHERE key = "
+                                 "'settings_unreadable')",
+                                 -1, &statement, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    const std::string original = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+    const std::string current = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    EXPECT_EQ(original, c.stored);
+    EXPECT_EQ(current, "text:'{\"music\":true,\"effects\":true,\"vibration\":true,\"notification\":true}'");
+    platform::OpenStore(data.path);
+  }
 }
 
 TEST_F(PersistenceTest, ASecondUnreadableTextDoesNotReplaceTheFirstCopy) {

@@ -203,8 +203,8 @@ TEST_F(GuiTest, PanelsDrawInOrderAndAPanelHandleMayOutliveTheGui) {
   EXPECT_EQ(items[0].color, Color(1, 0, 0));
   EXPECT_EQ(items[1].text, "hello");
   EXPECT_EQ(items[2].color, Color(0, 0, 1));
-  presentation.reset();
-  top.Reset();  // no Gui any more: nothing to do, and nothing breaks
+  overlays.reset();  // the Gui goes with the overlay layers that own it
+  top.Reset();       // no Gui any more: nothing to do, and nothing breaks
   EXPECT_FALSE(top);
 }
 

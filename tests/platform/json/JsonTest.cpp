@@ -248,6 +248,77 @@ TEST(Json, TextThatHoldsNoRecordFillsNothing) {
   }
 }
 
+TEST(Json, NestingDeeperThanTheLimitIsRefusedWithoutRecursion) {
+  auto nested = [](int depth, char open, char close, const std::string& inner) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += open == '{' ? "{\"k\":" : std::string(1, open);
+    text += inner;
+    text += std::string(static_cast<std::size_t>(depth), close);
+    return text;
+  };
+  struct Case {
+    std::string name;
+    std::string text;
+    bool parses;
+  };
+  const Case cases[] = {
+      {"arrays at the limit", nested(json::kMaxDepth, '[', ']', "1"), true},
+      {"objects at the limit", nested(json::kMaxDepth, '{', '}', "1"), true},
+      {"arrays one deeper", nested(json::kMaxDepth + 1, '[', ']', "1"), false},
+      {"objects one deeper", nested(json::kMaxDepth + 1, '{', '}', "1"), false},
+      {"a million arrays", nested(1000000, '[', ']', ""), false},
+      {"a million objects", nested(1000000, '{', '}', "null"), false},
+      {"a million unclosed arrays", std::string(1000000, '['), false},
+      {"brackets inside a string", "{\"userId\":\"" + std::string(100000, '[') + "\\\"[\"}", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    json::Json value;
+    json::ReadReport report;
+    EXPECT_EQ(json::ParseText(c.text, value, report), c.parses) << report.error;
+    if (!c.parses) {
+      EXPECT_NE(report.error.find("nests"), std::string::npos) << report.error;
+    }
+  }
+  // A record read from deep text fills nothing.
+  Progress progress(6);
+  EXPECT_TRUE(json::FromText("{\"currentLevel\":" + nested(100000, '[', ']', "") + "}", progress).Failed());
+  EXPECT_EQ(progress.currentLevel_, 6);
+}
+
+TEST(Json, ParsedValuesKeepOrderDuplicatesAndKinds) {
+  json::Json value;
+  json::ReadReport report;
+  ASSERT_TRUE(json::ParseText(R"({"b":[1,-2,3.5,"x",true,null,{}],"a":{"c":[]},"b":18446744073709551615})", value,
+                              report))
+      << report.error;
+  EXPECT_EQ(json::Dump(value), R"({"b":18446744073709551615,"a":{"c":[]}})") << "the last of a repeated key wins";
+  ASSERT_TRUE(json::ParseText(R"([1,-2,3.5,"x",true,null,{"k":[[]]}])", value, report));
+  EXPECT_EQ(json::Dump(value), R"([1,-2,3.5,"x",true,null,{"k":[[]]}])");
+  EXPECT_FALSE(json::ParseText("[1] [2]", value, report)) << "trailing text is not one value";
+  EXPECT_FALSE(json::ParseText("[1] // comment", value, report));
+}
+
+TEST(Json, ParseErrorsNameThePositionButNotTheText) {
+  const std::vector<std::string> texts = {
+      R"({"userId":"5f0c-secret-id)",       // a string never closed
+      R"({"userId":"5f0c-secret-id"x})",    // text after a value
+      R"({"userId":5f0c-secret-id})",       // a broken literal
+      "{\"userId\":\"5f0c-secret-id\x01\"}",  // a control character
+      R"({"userId":"5f0c-secret-id\q"})",   // a bad escape
+  };
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text);
+    json::Json value;
+    json::ReadReport report;
+    ASSERT_FALSE(json::ParseText(text, value, report));
+    EXPECT_EQ(report.error.find("secret"), std::string::npos) << report.error;
+    EXPECT_EQ(report.error.find("5f0c"), std::string::npos) << report.error;
+    EXPECT_NE(report.error.find("line 1, column"), std::string::npos) << report.error;
+    EXPECT_NE(report.error.find("(byte "), std::string::npos) << report.error;
+  }
+}
+
 TEST(Json, WritingNeverThrows) {
   Unlock unlock{1, std::string("bad \xff utf-8")};
   std::string text;

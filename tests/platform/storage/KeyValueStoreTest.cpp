@@ -98,6 +98,52 @@ TEST(KeyValueStore, MissingOrOtherKindReadsTheDefault) {
   EXPECT_EQ(raw.Row("big")->second, "9000000000");
 }
 
+TEST(KeyValueStore, ARowOfAnyKindIsCopiedExactlyUnderAnotherKey) {
+  TempFolder folder;
+  const auto file = folder / "store.db";
+  KeyValueStore::Open(file)->SetString("text", "{\"a\":1}");
+  {
+    RawDb raw(file);
+    raw.Exec("INSERT INTO kv VALUES('real', 2.5), ('blob', x'00ff7b'), ('empty blob', x''), ('null', NULL), "
+             "('integer', 9000000000)");
+  }
+  using Kind = KeyValueStore::Kind;
+  struct Case {
+    const char* key;
+    Kind kind;
+    const char* sqlType;
+  };
+  const Case cases[] = {{"text", Kind::Text, "text"},       {"real", Kind::Real, "real"},
+                        {"blob", Kind::Blob, "blob"},       {"empty blob", Kind::Blob, "blob"},
+                        {"null", Kind::Null, "null"},       {"integer", Kind::Integer, "integer"}};
+  {
+    auto store = KeyValueStore::Open(file);
+    EXPECT_EQ(store->KindOf("absent"), Kind::Missing);
+    EXPECT_FALSE(store->CopyValue("absent", "copy of absent"));
+    EXPECT_FALSE(store->HasKey("copy of absent"));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.key);
+      EXPECT_EQ(store->KindOf(c.key), c.kind);
+      const std::string copy = std::string(c.key) + " copy";
+      ASSERT_TRUE(store->CopyValue(c.key, copy));
+      EXPECT_EQ(store->KindOf(copy), c.kind);
+      EXPECT_TRUE(store->SameValue(c.key, copy));
+    }
+    EXPECT_FALSE(store->SameValue("blob", "empty blob"));
+    EXPECT_FALSE(store->SameValue("text", "absent"));
+  }
+  RawDb raw(file);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const auto original = raw.Row(c.key);
+    const auto copy = raw.Row(std::string(c.key) + " copy");
+    ASSERT_TRUE(original && copy);
+    EXPECT_EQ(copy->first, c.sqlType);
+    EXPECT_EQ(*copy, *original);
+  }
+  EXPECT_EQ(raw.Row("blob copy")->second, std::string("\0\xff{", 3));
+}
+
 TEST(KeyValueStore, ChangesReachTheFileOnlyWhenCommitted) {
   TempFolder folder;
   const auto file = folder / "store.db";

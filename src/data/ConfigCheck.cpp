@@ -1,0 +1,153 @@
+#include "data/ConfigCheck.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <set>
+
+#include "platform/json/Json.h"
+#include "platform/resources/Resources.h"
+
+namespace Config {
+
+namespace {
+
+// Collects the first problem; later checks are skipped once one is found.
+class Checker {
+ public:
+  bool Found() const { return problem.has_value(); }
+
+  void Fail(std::string path, std::string what) {
+    if (!problem) problem = ConfigProblem{std::move(path), std::move(what)};
+  }
+  template <class N>
+  void AtLeast(const std::string& path, N value, N minimum) {
+    if (value < minimum) Fail(path, fmt::format("must be at least {} (found {})", minimum, value));
+  }
+  template <class N>
+  void Within(const std::string& path, N value, N minimum, N maximum) {
+    if (value < minimum || value > maximum)
+      Fail(path, fmt::format("must be from {} to {} (found {})", minimum, maximum, value));
+  }
+  void Positive(const std::string& path, float value) {
+    if (!(value > 0)) Fail(path, fmt::format("must be above 0 (found {})", value));
+  }
+  void NotNegative(const std::string& path, float value) {
+    if (!(value >= 0)) Fail(path, fmt::format("must be 0 or more (found {})", value));
+  }
+  template <class N>
+  void Ordered(const std::string& path, const std::vector<N>& pair) {
+    if (pair[0] > pair[1]) Fail(path, fmt::format("must be [min, max] with min <= max (found [{}, {}])", pair[0], pair[1]));
+  }
+
+  std::optional<ConfigProblem> problem;
+};
+
+// Letters, digits, "_" and "-": an id that names a file under the bundles' folder and nothing else.
+bool IsPlainName(const std::string& id) {
+  if (id.empty()) return false;
+  for (char c : id) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!plain) return false;
+  }
+  return true;
+}
+
+void CheckIntervals(const EpisodeConfig& episode, const std::string& at, Checker& check) {
+  // Arrays of another length fall back to the built-in defaults, which pass; only a stored array of
+  // the right shape is looked at.
+  if (const auto& customers = episode.storedNumCustomerInterval(); customers && customers->size() == 2) {
+    check.Within(at + "numCustomerInterval[0]", (*customers)[0], 1, kMaxCustomersPerLevel);
+    check.Within(at + "numCustomerInterval[1]", (*customers)[1], 1, kMaxCustomersPerLevel);
+    check.Ordered(at + "numCustomerInterval", *customers);
+  }
+  const std::vector<float> ratio = episode.itemCustomerRatioInterval();
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::string path = fmt::format("{}itemCustomerRatioInterval[{}]", at, i);
+    check.Positive(path, ratio[i]);
+    if (ratio[i] > static_cast<float>(kMaxItemsPerOrder))
+      check.Fail(path, fmt::format("must be at most {} (found {})", kMaxItemsPerOrder, ratio[i]));
+  }
+  check.Ordered(at + "itemCustomerRatioInterval", ratio);
+
+  const std::vector<std::vector<float>> stars = episode.starTresholdIntervals();
+  for (std::size_t i = 0; i < stars.size(); ++i) {
+    const std::string path = fmt::format("{}starTresholdIntervals[{}]", at, i);
+    for (std::size_t j = 0; j < 2; ++j) {
+      if (!(stars[i][j] >= 0 && stars[i][j] <= 1))
+        check.Fail(fmt::format("{}[{}]", path, j), fmt::format("must be from 0 to 1 (found {})", stars[i][j]));
+    }
+    check.Ordered(path, stars[i]);
+    // Each star's range lies above the one before, so the three drawn thresholds ascend.
+    if (i > 0 && stars[i][0] < stars[i - 1][1]) {
+      check.Fail(path, fmt::format("must start at or above the end of the star before (found {} below {})",
+                                   stars[i][0], stars[i - 1][1]));
+    }
+  }
+}
+
+void CheckEpisode(const EpisodeConfig& episode, const std::string& at, const BundleExists& bundleExists,
+                  Checker& check) {
+  if (!episode.hasId()) check.Fail(at + "id", "is required");
+  if (!IsPlainName(episode.id())) {
+    check.Fail(at + "id", "must be a plain name of letters, digits, '_' or '-'");
+  } else if (bundleExists && !bundleExists(episode.id())) {
+    check.Fail(at + "id", fmt::format("names no packaged episode (\"{}\")", episode.id()));
+  }
+  check.Within(at + "numLevels", episode.numLevels(), 1, kMaxLevelsPerEpisode);
+  check.Within(at + "minUnlocked", episode.minUnlocked(), 1, kMaxItemsPerOrder);
+  check.Within(at + "maxLockedOrderItem", episode.maxLockedOrderItem(), 0, kMaxItemsPerOrder);
+  check.NotNegative(at + "itemBasePrice", episode.itemBasePrice());
+  check.NotNegative(at + "itemPriceIncrement", episode.itemPriceIncrement());
+  check.Positive(at + "orderDuration", episode.orderDuration());
+  check.NotNegative(at + "rewardedWatchPercentTreshold", episode.rewardedWatchPercentTreshold());
+  check.AtLeast(at + "offerFrequency", episode.offerFrequency(), 1);
+  CheckIntervals(episode, at, check);
+}
+
+void CheckNotifications(const ConfigData& record, Checker& check) {
+  if (!record.NotificationDatas) return;
+  for (std::size_t i = 0; i < record.NotificationDatas->size(); ++i) {
+    const NotificationData& notification = (*record.NotificationDatas)[i];
+    const std::string at = fmt::format("notification_data[{}].", i);
+    check.Within(at + "fire_time_type", static_cast<int>(notification.FireTimeSettings), 0, 2);
+    check.AtLeast(at + "fire_delay", notification.FireDelay, 0);
+  }
+}
+
+}  // namespace
+
+std::string ConfigProblem::Describe() const { return path.empty() ? what : path + ": " + what; }
+
+bool PackagedBundleExists(const std::string& episodeId) {
+  return platform::AppResources().Resolve("EpisodePrefabs/" + episodeId, {".json"}).has_value();
+}
+
+std::optional<ConfigProblem> CheckConfiguration(const ConfigData& record, const platform::json::ReadReport& report,
+                                                const BundleExists& bundleExists) {
+  Checker check;
+  if (report.Failed()) check.Fail("", report.error);
+  if (!report.wrongKeys.empty()) check.Fail(report.wrongKeys.front(), "has the wrong JSON type");
+  if (record.episodeConfigs.empty()) check.Fail("episodeConfigs", "must list at least one episode");
+  std::set<int> positions;
+  for (std::size_t i = 0; i < record.episodeConfigs.size() && !check.Found(); ++i) {
+    const EpisodeConfig& episode = record.episodeConfigs[i];
+    const std::string at = fmt::format("episodeConfigs[{}].", i);
+    CheckEpisode(episode, at, bundleExists, check);
+    if (!positions.insert(episode.no()).second)
+      check.Fail(at + "no", fmt::format("is used by an earlier episode too (found {})", episode.no()));
+  }
+  CheckNotifications(record, check);
+  return check.problem;
+}
+
+CheckedConfiguration ReadConfiguration(std::string_view text, const BundleExists& bundleExists) {
+  CheckedConfiguration checked;
+  const platform::json::ReadReport report = platform::json::FromText(text, checked.record);
+  checked.unreadable = report.Failed();
+  if (checked.unreadable) checked.record = ConfigData();
+  checked.problem = CheckConfiguration(checked.record, report, bundleExists);
+  return checked;
+}
+
+}  // namespace Config

@@ -1,0 +1,107 @@
+// The real binary started on a data folder whose stored records nest a million arrays deep, against a
+// configuration host that answers with the same shape: the run reaches the Game scene, the stored
+// text is kept aside byte for byte, and the log holds no stored content.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "frame/startup/Splash.h"
+#include "platform/log/Log.h"
+#include "platform/storage/Store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string& MillionDeep() {
+  static const std::string text = std::string(1000000, '[') + std::string(1000000, ']');
+  return text;
+}
+
+class HostileHost {
+ public:
+  HostileHost() {
+    server_.Get(R"(/game/quobble/.*)", [this](const httplib::Request&, httplib::Response& res) {
+      ++requests;
+      res.set_content(R"({"version":"x:1","episodeConfigs":[{"id":"Chinese","numLevels":)" + MillionDeep() + "}]}",
+                      "application/json");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~HostileHost() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string Prefix() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::atomic<int> requests{0};
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(HostileInputRun, DeeplyNestedStoredDataAndConfigurationStartTheGame) {
+  platform::log::SetStderrEnabled(false);
+  char name[] = "/tmp/quobble-e2e-hostile-XXXXXX";
+  const fs::path data = ::mkdtemp(name);
+  HostileHost host;
+  const std::string storedGame = R"({"userId":)" + MillionDeep() + "}";
+  const std::string storedSettings = R"({"music":)" + MillionDeep() + "}";
+  {
+    platform::OpenStore(data);
+    platform::Store().SetInt(Splash::kUserAgreementKey, 1);
+    platform::Store().SetString("game_data", storedGame);
+    platform::Store().SetString("settings", storedSettings);
+    platform::CloseStore();
+  }
+  const fs::path binary = fs::path(QUOBBLE_BINARY_DIR) / "quobble";
+  std::string command = binary.string();
+  for (const char* arg : {"--headless", "--realtime", "--fixed-dt", "0.016", "--frames", "600", "--data-dir"})
+    command += std::string(" ") + arg;
+  command += " '" + data.string() + "' --config-url-prefix " + host.Prefix() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  EXPECT_EQ(host.requests, 1);
+  const std::string logText = ReadFile(data / "quobble.log");
+  EXPECT_NE(logText.find("[VeltSceneManager] => loading complete for Game"), std::string::npos) << logText;
+  EXPECT_NE(logText.find("Local Config Loaded!"), std::string::npos) << logText;
+  EXPECT_NE(logText.find("stored \"game_data\" cannot be read (the text nests arrays and objects deeper than"),
+            std::string::npos)
+      << logText;
+  EXPECT_NE(logText.find("stored \"settings\" cannot be read"), std::string::npos) << logText;
+  EXPECT_EQ(logText.find("[[[["), std::string::npos) << "no stored or served content in the log";
+  // One line for each: the stored game data, the stored settings, the downloaded configuration.
+  int errors = 0;
+  for (auto at = logText.find("ERROR"); at != std::string::npos; at = logText.find("ERROR", at + 1)) ++errors;
+  EXPECT_EQ(errors, 3) << logText;
+  EXPECT_NE(logText.find("the downloaded configuration cannot be read: the text nests"), std::string::npos) << logText;
+
+  platform::OpenStore(data);
+  EXPECT_EQ(platform::Store().GetString("game_data_unreadable"), storedGame);
+  EXPECT_EQ(platform::Store().GetString("settings_unreadable"), storedSettings);
+  EXPECT_NE(platform::Store().GetString("game_data"), storedGame) << "a new game was stored";
+  platform::CloseStore();
+  std::error_code ec;
+  fs::remove_all(data, ec);
+}
+
+}  // namespace
