@@ -1,6 +1,8 @@
 #pragma once
 // The real customers: the level's animation hooks registered, the sixteen prefabs built from their
 // packaged rig records, instantiated into a fresh engine.
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 

@@ -3,7 +3,9 @@
 // intro and loads the Game scene behind the fade.
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/routines/Routine.h"
+#include "platform/scenes/SceneManager.h"
 
 namespace platform::ui {
 class RectTransform;

@@ -32,7 +32,7 @@ PlatformServices::PlatformServices(const LaunchOptions& options, const AppIdenti
   device::Configure(d);
 
   if (options.offline) net::ForceReachability(net::Reachability::NotReachable);
-  SetAppResourcesRoot(FindResourcesRoot());
+  SetAppResourcesRoot(FindResourcesRoot(identity.ResourcesVariable()));
   audio::StartAudio(audio::BackendChoice::Automatic, options.headless);
   if (!options.headless) haptics::Haptics::OpenDevice();
 }

@@ -1,6 +1,7 @@
 #include "scenes/characters/CustomerPrefabs.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <map>
 #include <memory>

@@ -9,6 +9,7 @@
 #include "data/GameDataManager.h"
 #include "data/PersistenceManager.h"
 #include "data/PrefabManager.h"
+#include "platform/json/Json.h"
 #include "support/AppFixture.h"
 
 namespace {
