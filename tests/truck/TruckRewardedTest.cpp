@@ -28,10 +28,8 @@ class TruckRewardedTest : public TruckSceneTest {
     options.videoSeconds = 1.0f;
     network = std::make_shared<platform::sdk::SimulatedAdMediation>(options);
     platform::sdk::InstallAdMediation(network);
-    overlays = std::make_unique<platform::ScreenOverlays>(*presentation);
   }
   void TearDown() override {
-    overlays.reset();
     TruckSceneTest::TearDown();
     platform::sdk::ResetAdMediation();
     platform::net::ForceReachability(std::nullopt);
@@ -64,7 +62,6 @@ class TruckRewardedTest : public TruckSceneTest {
 
   platform::device::DeviceOptions deviceBefore;
   std::shared_ptr<platform::sdk::SimulatedAdMediation> network;
-  std::unique_ptr<platform::ScreenOverlays> overlays;
 };
 
 TEST_F(TruckRewardedTest, BothOffersClaimedCloseTheVisitAfterTheSecondPanel) {

@@ -29,32 +29,6 @@ namespace trucktest {
 
 using platform::ObjectRef;
 
-// Binds the truck view's offer manager in the Game scene's container.
-class TruckTestInstaller : public platform::Installer {
- public:
-  ObjectRef<OfferManager> offerManager;
-  void InstallBindings(platform::di::Container& container) override {
-    if (OfferManager* manager = offerManager.get()) container.BindInstance<OfferManager>(manager);
-  }
-};
-
-struct TruckScene {
-  ObjectRef<OfferManager> offerManager;
-};
-
-inline TruckScene& Truck() {
-  static TruckScene scene;
-  return scene;
-}
-
-inline void BuildTruckTestScene(platform::Scene& scene) {
-  leveltest::BuildLevelScene(scene);
-  Truck() = {};
-  OfferManager* manager = scenes::truck::BuildTruckView();
-  Truck().offerManager = manager;
-  platform::GameObject::Create("Truck Installer")->AddComponent<TruckTestInstaller>()->offerManager = manager;
-}
-
 // Every truck and ad analytics call, as text.
 struct AnalyticsLog final : ITruckAnalytics, Ads::IAdAnalytics {
   std::vector<std::string>* lines = nullptr;
@@ -90,8 +64,11 @@ class TruckSceneTest : public leveltest::LevelSceneTest {
     leveltest::RegisterFoodVisuals();
     leveltest::RegisterTemplates();
     if (!InfoText::instance) platform::DontDestroyOnLoad(scenes::BuildInfoCanvas());
-    platform::SceneManager::Register("TruckTest", BuildTruckTestScene);
-    platform::SceneManager::LoadSceneNow("TruckTest");
+    overlays = std::make_unique<platform::ScreenOverlays>(*presentation);
+    scenes::truck::RegisterTruckTemplates();
+    // The level screen of the level tests builds the real truck view and binds its offer manager.
+    platform::SceneManager::Register(leveltest::kSceneName, leveltest::BuildLevelScene);
+    platform::SceneManager::LoadSceneNow(leveltest::kSceneName);
     Step();
     if (auto* container = ContainerManager::MainContainer) {
       auto analytics = std::make_unique<AnalyticsLog>();
@@ -105,7 +82,7 @@ class TruckSceneTest : public leveltest::LevelSceneTest {
   // Runs before the scene (and the ad service) starts.
   virtual void BeforeScene() {}
 
-  OfferManager* offers() { return Truck().offerManager.get(); }
+  OfferManager* offers() { return scene().offerManager.get(); }
   TruckSceneController* controller() { return offers()->_truckSceneController.get(); }
   GameDataManager* gameData() { return platform::FindObjectOfType<GameDataManager>(true); }
   std::shared_ptr<EpisodeProgressData> episode() { return gameData()->episodeProgress(); }

@@ -1,0 +1,120 @@
+// The real game binary played by the player bot through synthetic input alone, across a food truck
+// visit: the truck comes after the level before an offer, the visit ends and the next level loads;
+// a game closed on the truck view shows the truck again at the next start, at once, and plays on
+// normally after it.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "frame/startup/Splash.h"
+#include "platform/json/Json.h"
+#include "platform/storage/Store.h"
+
+namespace {
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+class TruckRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/quobble-truck-XXXXXX";
+    data = ::mkdtemp(name);
+    // The agreement accepted in an earlier run; nothing else is stored.
+    OpenStore(data);
+    Store().SetInt(Splash::kUserAgreementKey, 1);
+    CloseStore();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(data, ec);
+  }
+
+  // One run of the game; the lines that run added to the log.
+  std::string Run(const std::string& style, int frames, const std::string& extra = "") {
+    std::error_code ec;
+    const auto before = fs::exists(data / "quobble.log") ? fs::file_size(data / "quobble.log", ec) : 0;
+    const fs::path binary = fs::path(QUOBBLE_BINARY_DIR) / "quobble";
+    const std::string command = binary.string() + " --headless --offline --bot " + style + " --frames " +
+                                std::to_string(frames) + " --data-dir '" + data.string() + "' " + extra +
+                                " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(data / "quobble.log");
+    in.seekg(static_cast<std::streamoff>(before));
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  json::Json StoredGameData() {
+    OpenStore(data);
+    const std::string text = Store().GetString("game_data", "null");
+    CloseStore();
+    return json::Json::parse(text, nullptr, false);
+  }
+  // As if the game had been closed on the truck view: the queued offer is still saved.
+  void QueueOffer() {
+    json::Json game = StoredGameData();
+    ASSERT_TRUE(game.is_object());
+    game["offerSceneQueued"] = true;
+    OpenStore(data);
+    Store().SetString("game_data", game.dump());
+    CloseStore();
+  }
+
+  fs::path data;
+};
+
+TEST_F(TruckRunTest, TheTruckComesAfterTheLevelBeforeAnOfferAndTheNextLevelFollows) {
+  const std::string log = Run("careful", 6000);
+  EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+  const size_t prepared = log.find("prepare offer");
+  ASSERT_NE(prepared, std::string::npos) << log;
+  const size_t presented = log.find("present offer", prepared);
+  ASSERT_NE(presented, std::string::npos) << log;
+  // The visit ends and the level after it loads.
+  EXPECT_NE(log.find("] => reload", presented), std::string::npos) << log;
+  const json::Json game = StoredGameData();
+  ASSERT_TRUE(game.is_object());
+  EXPECT_FALSE(game.value("offerSceneQueued", true)) << game.dump();
+}
+
+TEST_F(TruckRunTest, AGameClosedOnTheTruckViewShowsItAgainAtOnceThenPlaysOn) {
+  Run("careful", 6000);
+  QueueOffer();
+
+  // The idle player leaves the truck alone: the view stays, without customers or a reload.
+  const fs::path shot = data / "truck.png";
+  std::string log = Run("idle", 700, "--screenshot '" + shot.string() + "' --at-frame 650");
+  const size_t presented = log.find("present offer");
+  ASSERT_NE(presented, std::string::npos) << log;
+  EXPECT_EQ(log.find("] => reload"), std::string::npos) << log;
+  SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* frame = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  // The sky over the truck at the top-left corner: blue, the level's background is not.
+  const auto* pixel = static_cast<const Uint8*>(frame->pixels) + 20 * frame->pitch + 20 * 4;
+  EXPECT_GT(pixel[2], 200);
+  EXPECT_GT(pixel[2], pixel[0] + 60);
+  SDL_FreeSurface(frame);
+  EXPECT_TRUE(StoredGameData().value("offerSceneQueued", false));
+
+  // A careful player leaves the truck, the level loads normally and is played.
+  log = Run("careful", 1800);
+  const size_t again = log.find("present offer");
+  ASSERT_NE(again, std::string::npos) << log;
+  const size_t reload = log.find("] => reload", again);
+  ASSERT_NE(reload, std::string::npos) << log;
+  EXPECT_NE(log.find("dragging", reload), std::string::npos) << log;
+  EXPECT_FALSE(StoredGameData().value("offerSceneQueued", true));
+}
+
+}  // namespace
