@@ -1,5 +1,8 @@
 #include "level/slots/DraggableSlot.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
 #include "frame/Extensions.h"
@@ -106,7 +109,16 @@ bool DraggableSlot::OverlapsDropTarget(DropTarget& target) const {
   auto* own = RectTransform::Of(gameObject());
   auto* area = target.rectTransform();
   if (!own || !area) return false;
-  return getRectBounds(own).Intersects(getRectBounds(area));
+  // Touching counts as intersecting. Both rectangles lie flat in the canvas's plane, so the depth
+  // test is one of touching: a rounding tolerance keeps the same plane reached along two transform
+  // chains from failing it.
+  const Bounds a = getRectBounds(own), b = getRectBounds(area);
+  const Vec3 a0 = a.min(), a1 = a.max(), b0 = b.min(), b1 = b.max();
+  auto touching = [](float lo, float hi, float otherLo, float otherHi) {
+    const float tolerance = 1e-4f * std::max({1.0f, std::fabs(lo), std::fabs(hi), std::fabs(otherLo), std::fabs(otherHi)});
+    return lo <= otherHi + tolerance && otherLo <= hi + tolerance;
+  };
+  return touching(a0.x, a1.x, b0.x, b1.x) && touching(a0.y, a1.y, b0.y, b1.y) && touching(a0.z, a1.z, b0.z, b1.z);
 }
 
 void DraggableSlot::GlideBack() {

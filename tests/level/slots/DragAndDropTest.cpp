@@ -146,5 +146,25 @@ TEST_F(DragAndDropTest, ASecondDragOnAGlidingItemIsIgnored) {
   EXPECT_NEAR((item->transform()->localPosition() - restingPlace).Length(), 0, 1e-4f);
 }
 
+// On a 1080 x 2160 screen the canvas's scale factor is not 1: the item and the drop area reach
+// the canvas's plane along different transform chains and must still meet there.
+class NarrowScreenDragTest : public LevelSceneTest {
+ protected:
+  platform::PresentationOptions Screen() const override {
+    platform::PresentationOptions options;
+    options.screenHeight = 2160;
+    return options;
+  }
+};
+
+TEST_F(NarrowScreenDragTest, AWantedFoodOnTheBagIsTakenOnANarrowScreen) {
+  auto foods = UnlockedFoods();
+  auto line = std::make_shared<OrderItem>(foods[0], 2);
+  scene().orderManager->StartOrder(std::make_shared<Order>(std::vector<std::shared_ptr<OrderItem>>{line}, 60));
+  Step();
+  DragFoodOntoBag(foods[0]->id());
+  EXPECT_EQ(line->count, 1);
+}
+
 }  // namespace
 }  // namespace leveltest
