@@ -46,14 +46,17 @@ PlayerBot* PlayerBot::Start(BotStyle style) {
   // The sloppy player also dawdles over the level-end choices.
   bot->_popups = BotPopups(BotPopups::Style{.reactionTime = style == BotStyle::Sloppy ? 1.2f : 0.6f,
                                             .skipDoubling = style == BotStyle::Sloppy});
+  bot->_truck = BotTruck(BotTruck::Style{.reactionTime = style == BotStyle::Sloppy ? 1.2f : 0.6f,
+                                         .watchVideos = style != BotStyle::Sloppy});
   LogManager::Log(bot, fmt::format("playing {}", BotStyleName(style)));
   return bot;
 }
 
 void PlayerBot::Update() {
   const float dt = Time::unscaledDeltaTime();
-  // The idle player starts the level and then leaves everything alone, popups included.
-  if (_style != BotStyle::Idle && _popups.Step(dt)) return;
+  // The idle player starts the level and then leaves everything alone, popups and truck included.
+  // The truck view covers the success popup it came after, so it goes first.
+  if (_style != BotStyle::Idle && (_truck.Step(dt) || _popups.Step(dt))) return;
   if (Input::scriptRunning()) return;
   if (_cooldown > 0) {
     _cooldown -= dt;

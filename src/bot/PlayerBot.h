@@ -1,7 +1,7 @@
 #pragma once
 // The player bot: plays the level screen by synthetic pointer input only, for tests, benchmarks and
-// demos. It taps the glass, drags foods from their slots onto the bag and taps the popups' buttons,
-// reading the current order off the bubble as a player does.
+// demos. It taps the glass, drags foods from their slots onto the bag, taps the popups' buttons and
+// plays the food truck's offers, reading the current order off the bubble as a player does.
 // - careful delivers every wanted food it has unlocked;
 // - sloppy also drops wrong foods now and then, lets every third order run out of time and leaves
 //   every third level it starts alone altogether (so it loses that one);
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "bot/BotPopups.h"
+#include "bot/BotTruck.h"
 #include "platform/core/Engine.h"
 
 namespace platform {
@@ -54,6 +55,7 @@ class PlayerBot : public platform::Component {
 
   BotStyle _style = BotStyle::Careful;
   BotPopups _popups;
+  BotTruck _truck;
   float _cooldown = 0;
   const void* _lastOrder = nullptr;
   int _ordersSeen = 0;

@@ -17,7 +17,6 @@
 #include "scenes/level/FrontCanvas.h"
 #include "scenes/level/LevelTemplates.h"
 #include "scenes/truck/TruckView.h"
-#include "truck/DisableOnTruck.h"
 #include "truck/OfferManager.h"
 
 namespace scenes {
@@ -35,9 +34,10 @@ void BuildGame(Scene&) {
   level::FrontCanvas front = level::BuildFrontCanvas(world.camera);
   level::BuildFloatingTexts(front.canvas->transform());
   PopupManager* popups = BuildGamePopups(front.canvas->transform(), front.moneyCounter);
-  // The truck view shows while the level camera is off; the level's canvas stops drawing then.
+  // The truck view shows over everything while the level camera is off. The front canvas carries no
+  // DisableOnTruck: switched off and on again it drew no more (the levels after a truck visit could
+  // not be played); the glass takes no tap while the level camera is off.
   OfferManager* offers = truck::BuildTruckView();
-  front.canvas->gameObject()->AddComponent<DisableOnTruck>();
 
   installer->_characterManager = world.characterManager;
   installer->_orderManager = front.orderManager;

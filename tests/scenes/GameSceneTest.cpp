@@ -45,7 +45,8 @@ namespace fs = std::filesystem;
 
 class GameSceneTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Open({}); }
+  void Open(PresentationOptions options) {
     log::SetStderrEnabled(false);
     ClearStatics();
     Input::Reset();
@@ -55,7 +56,7 @@ class GameSceneTest : public ::testing::Test {
     OpenStore(data);
     app = std::make_unique<App>();
     SceneManager::EnsureActiveScene();
-    presentation = std::make_unique<Presentation>(*app, PresentationOptions{});
+    presentation = std::make_unique<Presentation>(*app, options);
     scenes::RegisterGameScenes();
     SceneManager::LoadSceneNow(scenes::kGameSceneName);
     Step(3);
@@ -195,7 +196,15 @@ TEST_F(GameSceneTest, TheGlassTakesNoTapWhileTheLevelCameraIsOff) {
   EXPECT_TRUE(level->startedLevel());
 }
 
-TEST_F(GameSceneTest, AWantedFoodDraggedOntoTheBagFillsTheStarBarAndFloatsItsPrice) {
+// On every screen the level is laid out for: the reference one, a narrow one, one with unsafe bands.
+class GameSceneScreensTest : public GameSceneTest, public ::testing::WithParamInterface<PresentationOptions> {
+ protected:
+  void SetUp() override {}
+};
+
+TEST_P(GameSceneScreensTest, AWantedFoodDraggedOntoTheBagFillsTheStarBarAndFloatsItsPrice) {
+  Open(GetParam());
+  ASSERT_FALSE(HasFailure());
   Tap({540, 1400});
   auto* orders = FindObjectOfType<OrderManager>();
   ASSERT_TRUE(level->startedLevel() && orders->orderRunning());
@@ -222,5 +231,22 @@ TEST_F(GameSceneTest, AWantedFoodDraggedOntoTheBagFillsTheStarBarAndFloatsItsPri
   // Money is credited at the level's end; the counter still shows what is stored.
   EXPECT_EQ(FindObjectOfType<MoneyDisplay>()->text->text(), "0");
 }
+
+PresentationOptions Screen(int width, int height, int top = 0, int bottom = 0) {
+  PresentationOptions options;
+  options.screenWidth = width;
+  options.screenHeight = height;
+  options.safeAreaTop = top;
+  options.safeAreaBottom = bottom;
+  return options;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GameSceneScreensTest,
+                         ::testing::Values(Screen(1080, 1920), Screen(1080, 2160), Screen(1080, 1920, 90, 60)),
+                         [](const ::testing::TestParamInfo<PresentationOptions>& info) {
+                           const auto& o = info.param;
+                           return std::to_string(o.screenWidth) + "x" + std::to_string(o.screenHeight) + "_bands_" +
+                                  std::to_string(o.safeAreaTop) + "_" + std::to_string(o.safeAreaBottom);
+                         });
 
 }  // namespace
