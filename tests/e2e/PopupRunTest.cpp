@@ -60,6 +60,14 @@ class PopupRunTest : public ::testing::Test {
       shown.push_back({std::stoi((*it)[1]), std::stoi((*it)[2])});
     return shown;
   }
+  // What the bot paid at the truck, from its "truck: tapped buy <food> for <price>" lines.
+  static int SpentAtTheTruck(const std::string& log) {
+    int spent = 0;
+    const std::regex line(R"(truck: tapped buy \S+ for (\d+))");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+      spent += std::stoi((*it)[1]);
+    return spent;
+  }
   static int Count(const std::string& log, const std::string& text) {
     int n = 0;
     for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
@@ -107,7 +115,9 @@ TEST_F(PopupRunTest, ACarefulPlayerWinsLevelsInARowAndIsPaidWhatThePopupsShowed)
   }
   const json::Json game = StoredGameData();
   ASSERT_TRUE(game.is_object()) << game.dump();
-  // Skipped claims credit each level's money once; the popups show it truncated.
+  // Skipped claims credit each level's money once (the popups show it truncated); the truck takes
+  // what the bot bought there.
+  money -= SpentAtTheTruck(log);
   const double stored = game.value("money", 0.0);
   EXPECT_GE(stored, money) << game.dump();
   if (!lastUnread) {
