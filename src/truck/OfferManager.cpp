@@ -17,7 +17,7 @@ void OfferManager::OnInject(GameDataManager* gameDataManager, TransitionCanvas* 
                             LevelManager* levelManager) {
   _gameDataManager = gameDataManager;
   _transitionCanvas = transitionCanvas;
-  if (auto* camera = platform::render::Camera::main()) _mainCamera = camera->gameObject();
+  _mainCamera = platform::render::Camera::main();
   if (levelManager) levelManager->OnLevelLoadStart.Add(this, [this] { _levelManager_OnLevelLoadStart(); });
 }
 
@@ -69,7 +69,9 @@ void OfferManager::PresentOffer(std::shared_ptr<EpisodeProgressData> episodeProg
 void OfferManager::ShowView() {
   _presenting = true;
   OnTruckScenePresented.Invoke();
-  if (auto* camera = _mainCamera.get()) camera->SetActive(false);
+  // The camera itself is switched off, not its object: the level's objects that hang on the
+  // camera's object keep their state for the level that follows the visit.
+  if (auto* camera = _mainCamera.get()) camera->SetEnabled(false);
   if (auto* root = _root.get()) root->gameObject()->SetActive(true);
   if (auto* controller = _truckSceneController.get()) controller->Initialize();
 }
@@ -82,7 +84,7 @@ void OfferManager::ItemClaimed(const OfferItem& item, bool /*isRewarded*/) {
 void OfferManager::CloseOffer() {
   if (_gameDataManager) _gameDataManager->OfferPresented();
   if (auto* root = _root.get()) root->gameObject()->SetActive(false);
-  if (auto* camera = _mainCamera.get()) camera->SetActive(true);
+  if (auto* camera = _mainCamera.get()) camera->SetEnabled(true);
   _presenting = false;
   OnTruckSceneEnded.Invoke();
 }

@@ -11,6 +11,9 @@
 #include "platform/core/Engine.h"
 #include "truck/OfferItem.h"
 
+namespace platform::render {
+class Camera;
+}
 class EpisodeProgressData;
 class GameDataManager;
 class LevelManager;
@@ -56,7 +59,7 @@ class OfferManager : public platform::Component {
   void DropTruck();
 
   platform::ObjectRef<platform::GameObject> _truck;
-  platform::ObjectRef<platform::GameObject> _mainCamera;
+  platform::ObjectRef<platform::render::Camera> _mainCamera;
   std::shared_ptr<EpisodeProgressData> _episodeProgressData;
   GameDataManager* _gameDataManager = nullptr;
   TransitionCanvas* _transitionCanvas = nullptr;

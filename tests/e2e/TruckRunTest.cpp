@@ -37,12 +37,13 @@ class TruckRunTest : public ::testing::Test {
     fs::remove_all(data, ec);
   }
 
-  // One run of the game; the lines that run added to the log.
+  // One run of the game (style empty: no bot); the lines that run added to the log.
   std::string Run(const std::string& style, int frames, const std::string& extra = "") {
     std::error_code ec;
     const auto before = fs::exists(data / "quobble.log") ? fs::file_size(data / "quobble.log", ec) : 0;
     const fs::path binary = fs::path(QUOBBLE_BINARY_DIR) / "quobble";
-    const std::string command = binary.string() + " --headless --offline --bot " + style + " --frames " +
+    const std::string bot = style.empty() ? "" : " --bot " + style;
+    const std::string command = binary.string() + " --headless --offline" + bot + " --frames " +
                                 std::to_string(frames) + " --data-dir '" + data.string() + "' " + extra +
                                 " >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
@@ -79,8 +80,10 @@ TEST_F(TruckRunTest, TheTruckComesAfterTheLevelBeforeAnOfferAndTheNextLevelFollo
   ASSERT_NE(prepared, std::string::npos) << log;
   const size_t presented = log.find("present offer", prepared);
   ASSERT_NE(presented, std::string::npos) << log;
-  // The visit ends and the level after it loads.
-  EXPECT_NE(log.find("] => reload", presented), std::string::npos) << log;
+  // The visit ends, and the level after it loads and is won.
+  const size_t reload = log.find("] => reload", presented);
+  ASSERT_NE(reload, std::string::npos) << log;
+  EXPECT_NE(log.find("success popup", reload), std::string::npos) << log;
   const json::Json game = StoredGameData();
   ASSERT_TRUE(game.is_object());
   EXPECT_FALSE(game.value("offerSceneQueued", true)) << game.dump();
@@ -90,9 +93,9 @@ TEST_F(TruckRunTest, AGameClosedOnTheTruckViewShowsItAgainAtOnceThenPlaysOn) {
   Run("careful", 6000);
   QueueOffer();
 
-  // The idle player leaves the truck alone: the view stays, without customers or a reload.
+  // Nobody taps: the view stays, without customers or a reload.
   const fs::path shot = data / "truck.png";
-  std::string log = Run("idle", 700, "--screenshot '" + shot.string() + "' --at-frame 650");
+  std::string log = Run("", 700, "--screenshot '" + shot.string() + "' --at-frame 650");
   const size_t presented = log.find("present offer");
   ASSERT_NE(presented, std::string::npos) << log;
   EXPECT_EQ(log.find("] => reload"), std::string::npos) << log;

@@ -55,13 +55,13 @@ TEST_F(OfferManagerTest, TheLevelBeforeAnOfferHoldsOneHiddenTruckAndOthersNone) 
 }
 
 TEST_F(OfferManagerTest, PresentingWithoutTheFadeShowsTheViewAtOnceInPlaceOfTheLevel) {
-  platform::GameObject* levelCamera = scene().camera->gameObject();
+  platform::render::Camera* levelCamera = scene().camera.get();
   offers()->PresentOffer(episode(), false);
   EXPECT_TRUE(root()->gameObject()->activeSelf());
-  EXPECT_FALSE(levelCamera->activeSelf());
+  EXPECT_FALSE(levelCamera->enabled());
   offers()->CloseOffer();
   EXPECT_FALSE(root()->gameObject()->activeSelf());
-  EXPECT_TRUE(levelCamera->activeSelf());
+  EXPECT_TRUE(levelCamera->enabled());
 }
 
 TEST_F(OfferManagerTest, PresentingWithTheFadeWaitsForTheOpaqueScreen) {

@@ -130,7 +130,7 @@ TEST_F(TruckViewTest, NoThanksComesAfterFiveSecondsClosesTheVisitAndReportsTheRe
   Tap(platform::ui::RectTransform::Of(noThanks));
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(offers()->_root->gameObject()->activeSelf());
-  EXPECT_TRUE(scene().camera->gameObject()->activeSelf());
+  EXPECT_TRUE(scene().camera->enabled());
   EXPECT_TRUE(Contains("refused truck_item_claim " + lastId));
   EXPECT_FALSE(gameData()->ShouldPresentOffer());
 }
