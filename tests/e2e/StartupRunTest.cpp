@@ -4,6 +4,7 @@
 // run with the same data folder goes straight to the Opening scene.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -215,6 +216,35 @@ TEST_F(StartupRunTest, TheBinaryDownloadsTheConfigurationAndRunsToTheGameScene) 
   EXPECT_NE(logText.find("Config"), std::string::npos) << logText;
   EXPECT_EQ(logText.find("Config failed"), std::string::npos) << logText;
   EXPECT_EQ(logText.find("ERROR"), std::string::npos) << logText;
+}
+
+// The real binary on command lines it must refuse: exit 2 with the reason, nothing made in the folder
+// it was started in.
+TEST_F(StartupRunTest, TheBinaryRefusesAFlagWithoutItsValueAndAScreenOutOfShape) {
+  const fs::path binary = fs::path(QUOBBLE_BINARY_DIR) / "quobble";
+  struct Case {
+    std::string args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"--data-dir --offline --headless", "--data-dir needs a value"},
+      {"--headless --screenshot --at-frame 3", "--screenshot needs a value"},
+      {"--headless --frames 0", "--frames takes a number of frames from 1"},
+      {"--headless --screen 1920x1080", "wider than tall"},
+      {"--headless --screen 1x1", "smaller than a phone's screen"},
+  };
+  for (const Case& c : cases) {
+    const fs::path err = data / "stderr.txt";
+    const std::string command =
+        "cd '" + data.string() + "' && " + binary.string() + " " + c.args + " >/dev/null 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.args;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << c.args;
+    const std::string said = ReadFile(err);
+    EXPECT_NE(said.find(c.says), std::string::npos) << c.args << ": " << said;
+    fs::remove(err);
+    EXPECT_TRUE(fs::is_empty(data)) << c.args << ": the refused run made something";
+  }
 }
 
 }  // namespace
