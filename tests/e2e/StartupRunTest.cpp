@@ -4,6 +4,7 @@
 // run with the same data folder goes straight to the Opening scene.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -245,6 +246,67 @@ TEST_F(StartupRunTest, TheBinaryRefusesAFlagWithoutItsValueAndAScreenOutOfShape)
     fs::remove(err);
     EXPECT_TRUE(fs::is_empty(data)) << c.args << ": the refused run made something";
   }
+}
+
+// The real binary on data folders it cannot use as they are: a file in the folder's place is one error
+// line and a run in memory that writes nothing anywhere; a read-only folder is read, so a player who
+// accepted the agreement goes on to the loading screen, with one warning that nothing is kept.
+TEST_F(StartupRunTest, TheBinaryOnAFileOrAReadOnlyFolderRunsWithoutWritingAndSaysSoOnce) {
+  const fs::path binary = fs::path(QUOBBLE_BINARY_DIR) / "quobble";
+  ::chmod(data.c_str(), 0755);
+  const fs::path cwd = data / "cwd";
+  fs::create_directory(cwd);
+  ::chmod(cwd.c_str(), 0777);
+  const fs::path err = data / "stderr.txt";
+  auto run = [&](const fs::path& folder, bool unprivileged) {
+    const std::string as = unprivileged && ::geteuid() == 0 ? "setpriv --reuid 65534 --regid 65534 --clear-groups " : "";
+    const std::string command = "cd '" + cwd.string() + "' && " + as + binary.string() +
+                                " --headless --offline --fixed-dt 0.016 --frames 150 --data-dir '" + folder.string() +
+                                "' >/dev/null 2>'" + err.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return ReadFile(err);
+  };
+  auto count = [](const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  };
+
+  const fs::path file = data / "a-file";
+  std::ofstream(file) << "the player's notes";
+  std::string said = run(file, false);
+  EXPECT_EQ(count(said, "ERROR"), 1) << said;
+  EXPECT_EQ(count(said, "WARNING"), 0) << said;
+  EXPECT_NE(said.find("ERROR Data folder: " + file.string() + " is a file, not a folder; nothing is saved this run"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(ReadFile(file), "the player's notes");
+  EXPECT_TRUE(fs::is_empty(cwd)) << "nothing is written in the folder the game was started in";
+
+  const fs::path readOnly = data / "read-only";
+  fs::create_directory(readOnly);
+  {
+    OpenStore(readOnly);
+    Store().SetInt(Splash::kUserAgreementKey, 1);
+    CloseStore();
+  }
+  for (const auto& entry : fs::directory_iterator(readOnly)) ::chmod(entry.path().c_str(), 0644);
+  ::chmod(readOnly.c_str(), 0555);
+  std::vector<std::string> before;
+  for (const auto& entry : fs::directory_iterator(readOnly)) before.push_back(entry.path().filename().string());
+  said = run(readOnly, true);
+  EXPECT_EQ(count(said, "ERROR"), 0) << said;
+  EXPECT_EQ(count(said, "WARNING"), 1) << said;
+  EXPECT_NE(said.find("cannot be written (its folder is read-only); its values are read, but changes made this run "
+                      "will not be kept"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("Local Config Loaded!"), std::string::npos) << "the stored agreement was read: " << said;
+  std::vector<std::string> after;
+  for (const auto& entry : fs::directory_iterator(readOnly)) after.push_back(entry.path().filename().string());
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(fs::is_empty(cwd));
+  ::chmod(readOnly.c_str(), 0755);
 }
 
 }  // namespace

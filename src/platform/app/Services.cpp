@@ -17,9 +17,15 @@ namespace platform {
 PlatformServices::PlatformServices(const LaunchOptions& options, const AppIdentity& identity) {
   device::SetDataFolderNames({identity.name, identity.DataDirVariable()});
   if (options.dataDir) device::SetDataFolderOverride(*options.dataDir);
-  const auto folder = device::DataFolder();
-  fileLog_ = std::make_unique<log::FileLog>(folder / identity.LogFileName());
-  OpenStore(folder);
+  // A folder that cannot be written keeps the log on stderr; the data folder or the store said why.
+  const device::DataFolderStatus folder = device::DataFolderCheck();
+  if (folder.access == device::FolderAccess::Writable)
+    fileLog_ = std::make_unique<log::FileLog>(folder.path / identity.LogFileName());
+  if (folder.access == device::FolderAccess::Unusable) {
+    OpenStoreInMemory();
+  } else {
+    OpenStore(folder.path);
+  }
 
   device::DeviceOptions d;
   if (options.platform == "ios") d.os = device::OsFamily::Ios;

@@ -81,7 +81,9 @@ void Presentation::OnInput() {
     }
   }
   Input::BeginFrame();
-  if (window_ && Input::KeyPressedThisFrame(Key::F12)) RequestScreenshot(F12File());
+  if (window_ && Input::KeyPressedThisFrame(Key::F12)) {
+    if (std::string file = F12File(); !file.empty()) RequestScreenshot(std::move(file));
+  }
 }
 
 std::string Presentation::F12File() const {
@@ -89,10 +91,12 @@ std::string Presentation::F12File() const {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
   std::string name = fmt::format("screenshot-{}.png", stamp);
-  std::error_code ec;
-  std::filesystem::path folder = device::DataFolder();
-  if (!std::filesystem::is_directory(folder, ec)) folder = std::filesystem::current_path(ec);
-  return (folder / name).string();
+  const device::DataFolderStatus folder = device::DataFolderCheck();
+  if (folder.access != device::FolderAccess::Writable) {
+    log::Error(fmt::format("Screenshot: not written; the data folder {} {}", folder.path.string(), folder.problem));
+    return {};
+  }
+  return (folder.path / name).string();
 }
 
 bool Presentation::EnsureBackend() {
