@@ -11,6 +11,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/storage/Store.h"
+#include "platform/window/DisplayLoss.h"
 
 namespace platform {
 
@@ -37,6 +38,8 @@ PlatformServices::PlatformServices(const LaunchOptions& options, const AppIdenti
   d.displayName = identity.displayName;
   device::Configure(d);
 
+  // A display that goes away ends the run as a close does: with everything stored.
+  window::SetDisplayLossAction([] { Store().Flush(); });
   if (options.offline) net::ForceReachability(net::Reachability::NotReachable);
   SetAppResourcesRoot(FindResourcesRoot());
   audio::StartAudio(audio::BackendChoice::Automatic, options.headless);
@@ -47,6 +50,7 @@ PlatformServices::~PlatformServices() {
   if (app_ && App::Exists()) app_->RemovePhaseHandler(commitToken_);
   haptics::Haptics::CloseDevice();
   audio::StopAudio();
+  window::SetDisplayLossAction(nullptr);
   CloseStore();
   fileLog_.reset();
 }

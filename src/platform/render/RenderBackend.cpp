@@ -51,8 +51,13 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window
     return nullptr;
   }
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) == 0) software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  bool vsync = false;
+  if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    vsync = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  }
   auto backend = std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, window, nullptr, software));
+  backend->vsync_ = vsync;
   backend->SetScreenSize(screenWidth, screenHeight);
   return backend;
 }

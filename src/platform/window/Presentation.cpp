@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -55,6 +56,15 @@ Presentation::~Presentation() {
 }
 
 Presentation* Presentation::current() { return currentPresentation; }
+
+double Presentation::framePeriod() const {
+  if (!window_ || !backend_) return 0;
+  constexpr int kFallbackHz = 60;
+  int hz = window_->refreshRate();
+  if (hz <= 0) hz = kFallbackHz;
+  if (!backend_->hasVsync()) hz = std::min(hz, kFallbackHz);
+  return 1.0 / hz;
+}
 
 void Presentation::SetScreen(int width, int height, int top, int bottom) {
   options_.screenWidth = std::max(1, width);
@@ -191,11 +201,24 @@ bool Presentation::WritePending() {
   if (!pendingScreenshot_) return true;
   std::string file = std::move(*pendingScreenshot_);
   pendingScreenshot_.reset();
-  SDL_Surface* shot = backend_->CaptureScreen();
+  SDL_Surface* shot = window_ ? CaptureAtScreenSize() : backend_->CaptureScreen();
   lastScreenshotOk_ = shot && render::SavePng(shot, file);
   if (shot) SDL_FreeSurface(shot);
   if (lastScreenshotOk_) log::Info(fmt::format("Screenshot: {}", file));
   return lastScreenshotOk_;
+}
+
+// A window shows the screen scaled to fit; the picture is the simulated screen at its own size, drawn
+// once more by an offscreen renderer (the window's own layers, such as the debug panel, are not in it).
+SDL_Surface* Presentation::CaptureAtScreenSize() {
+  std::unique_ptr<render::RenderBackend> offscreen = render::SdlRenderBackend::Headless(options_.screenWidth, options_.screenHeight);
+  if (!offscreen) return nullptr;
+  std::swap(backend_, offscreen);
+  BuildDrawList();
+  backend_->Render(drawList_, ui::FrameBackground());
+  SDL_Surface* shot = backend_->CaptureScreen();
+  std::swap(backend_, offscreen);
+  return shot;
 }
 
 void Presentation::RequestScreenshot(std::string file) { pendingScreenshot_ = std::move(file); }

@@ -22,6 +22,8 @@
 
 union SDL_Event;
 
+struct SDL_Surface;
+
 namespace platform {
 
 class App;
@@ -54,6 +56,9 @@ class Presentation {
   window::Window* window() const { return window_.get(); }
   // The drawing backend: the window's, or the headless surface once a picture has been asked for.
   render::RenderBackend* backend() const { return backend_.get(); }
+  // The seconds a window's frame should take: the display's refresh (60 Hz when it does not say),
+  // at most 60 Hz when presenting does not wait for the refresh; 0 headless.
+  double framePeriod() const;
 
   // Changes the simulated screen (device record, canvases and the headless surface follow).
   void SetScreen(int width, int height, int safeAreaTop = 0, int safeAreaBottom = 0);
@@ -112,6 +117,7 @@ class Presentation {
   App& app_;
   PresentationOptions options_;
   std::unique_ptr<window::Window> window_;
+  SDL_Surface* CaptureAtScreenSize();
   std::unique_ptr<render::RenderBackend> backend_;
   ui::EventSystem events_;
   render::DrawList drawList_;
