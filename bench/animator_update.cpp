@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "platform/anim/Animator.h"
-#include "platform/core/Engine.h"
+#include "platform/core/App.h"
+#include "platform/core/GameObject.h"
+#include "platform/json/Json.h"
 #include "platform/log/Log.h"
+#include "platform/scenes/SceneManager.h"
 
 #include "support/AllocationCounter.h"
 

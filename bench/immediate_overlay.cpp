@@ -9,10 +9,11 @@
 #include <new>
 
 #include "platform/app/ScreenOverlays.h"
-#include "platform/core/Engine.h"
+#include "platform/core/App.h"
 #include "platform/immediate/Gui.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/scenes/SceneManager.h"
 #include "platform/window/Presentation.h"
 
 #include "support/AllocationCounter.h"

@@ -6,9 +6,11 @@
 
 #include <memory>
 
-#include "platform/core/Engine.h"
+#include "platform/core/App.h"
+#include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/scenes/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasLayers.h"
 #include "platform/ui/Image.h"

@@ -1,6 +1,9 @@
 # -Wno-restrict, -Wno-maybe-uninitialized: GCC 12 reports false positives inside std::string at -O3.
-set(QUOBBLE_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -Wno-restrict
+set(QUOBBLE_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers -Wno-restrict
     -Wno-maybe-uninitialized)
+if(QUOBBLE_WERROR)
+  list(APPEND QUOBBLE_WARNINGS -Werror)
+endif()
 
 function(quobble_warnings target)
   target_compile_options(${target} PRIVATE ${QUOBBLE_WARNINGS})
@@ -8,7 +11,15 @@ endfunction()
 
 # Dear ImGui's SDL2 and SDL_Renderer backends, compiled from the sources Debian ships with
 # libimgui-dev. They are the library's code, not ours: built without our warning flags.
-set(IMGUI_BACKEND_SOURCES /usr/share/doc/libimgui-dev/examples/backends)
+set(QUOBBLE_IMGUI_BACKENDS /usr/share/doc/libimgui-dev/examples/backends CACHE PATH
+    "The folder holding Dear ImGui's imgui_impl_sdl.cpp and imgui_impl_sdlrenderer.cpp")
+set(IMGUI_BACKEND_SOURCES ${QUOBBLE_IMGUI_BACKENDS})
+foreach(backend imgui_impl_sdl.cpp imgui_impl_sdlrenderer.cpp)
+  if(NOT EXISTS ${IMGUI_BACKEND_SOURCES}/${backend})
+    # Indented, so CMake prints it as the one line it is.
+    message(FATAL_ERROR " Dear ImGui's example backend ${IMGUI_BACKEND_SOURCES}/${backend} is missing: reinstall libimgui-dev with its documentation folder (slim images strip /usr/share/doc) or point -DQUOBBLE_IMGUI_BACKENDS=DIR at a copy.")
+  endif()
+endforeach()
 add_library(quobble_imgui_backends STATIC
   ${IMGUI_BACKEND_SOURCES}/imgui_impl_sdl.cpp
   ${IMGUI_BACKEND_SOURCES}/imgui_impl_sdlrenderer.cpp)
@@ -22,7 +33,6 @@ target_include_directories(quobble_platform PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(quobble_platform PUBLIC
   QUOBBLE_VERSION="${PROJECT_VERSION}"
   QUOBBLE_SOURCE_RESOURCES="${CMAKE_SOURCE_DIR}/resources"
-  QUOBBLE_ENVIRONMENT="${QUOBBLE_ENVIRONMENT}"
   $<$<CONFIG:Debug>:QUOBBLE_DEVELOPMENT_BUILD=1>)
 target_link_libraries(quobble_platform PUBLIC
   SDL2::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER
@@ -43,6 +53,7 @@ else()
 endif()
 if(GAME_SOURCES)
   target_link_libraries(quobble_game PUBLIC quobble_platform)
+  target_compile_definitions(quobble_game PUBLIC QUOBBLE_ENVIRONMENT="${QUOBBLE_ENVIRONMENT}")
   quobble_warnings(quobble_game)
 else()
   target_link_libraries(quobble_game INTERFACE quobble_platform)

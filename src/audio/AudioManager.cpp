@@ -121,18 +121,20 @@ void AudioManager::LoadAndStart(const std::shared_ptr<AudioItem>& item, const Se
   item->IsLoading = true;
   // The previous sound's clip is not needed any more; the player gets the new one when it arrives.
   item->AudioSource->SetClip(nullptr);
-  std::weak_ptr<AudioItem> weakItem = item;
+  // The pool's items live as long as the manager, so the manager's reference guards the item too.
+  AudioItem* player = item.get();
   const std::uint64_t use = item->Use;
   const float volume = entry.Volume;
   ObjectRef<AudioManager> self(this);
+  // The count outlives the manager: the last load to end restores the loading priority either way.
   std::shared_ptr<int> pending = _pendingLoads;
   platform::audio::LoadClipAsync(entry.ResourcesPath)
-      ->OnCompleted([weakItem, use, volume, fade, self, pending](std::shared_ptr<const AudioClip> clip) {
+      ->OnCompleted([player, use, volume, fade, self, pending](std::shared_ptr<const AudioClip> clip) {
         if (--*pending == 0) platform::SceneManager::SetBackgroundLoadingPriority(platform::ThreadPriority::Normal);
-        auto item = weakItem.lock();
         AudioManager* manager = self.get();
-        // Stopped or taken for another sound while the clip was on its way: the start is dropped.
-        if (!item || !manager || item->Use != use) return;
+        // Gone, stopped or taken for another sound while the clip was on its way: the start is dropped.
+        if (!manager || player->Use != use) return;
+        AudioItem* item = player;
         item->IsLoading = false;
         if (!item->AudioSource) return;
         item->AudioSource->SetClip(clip);
@@ -148,13 +150,8 @@ void AudioManager::StartPlayback(AudioItem& item, float volume, float fade) {
   source->Play();
   if (fade <= 0) return;
   source->SetVolume(0);
-  ObjectRef<AudioSource> ref(source);
-  item.FadeIn = Tweens::To([] { return 0.0f; },
-                           [ref](float value) {
-                             if (ref) ref->SetVolume(value);
-                           },
-                           volume, fade);
-  item.FadeIn.SetTarget(source);
+  item.FadeIn = Tweens::To(source, [] { return 0.0f; }, [source](float value) { source->SetVolume(value); }, volume,
+                           fade);
 }
 
 void AudioManager::Halt(AudioItem& item) {
@@ -168,7 +165,7 @@ void AudioManager::Stop(AudioType type, float fade, std::function<void()> callba
   std::vector<std::shared_ptr<AudioItem>> items;
   for (const auto& item : _audioPool)
     if (item->AudioType == type && item->IsActive()) items.push_back(item);
-  Tween sequence = Tweens::Sequence();
+  Tween sequence = Tweens::Sequence(this);
   for (const auto& item : items) {
     // A sound still waiting for its clip has nothing to fade: its start is dropped at once.
     if (fade > 0 && !item->IsLoading) {
@@ -187,22 +184,21 @@ void AudioManager::Stop(AudioType type, float fade, std::function<void()> callba
 void AudioManager::StopAfterFade(const std::shared_ptr<AudioItem>& item, float fade, Tween& sequence) {
   item->FadeIn.Kill();
   AudioSource* source = item->AudioSource.get();
-  ObjectRef<AudioSource> ref(source);
-  std::weak_ptr<AudioItem> weakItem = item;
+  // The fade belongs to the player it fades; the item lives as long as the manager, which outlives
+  // its players' tweens (the sequence is the manager's).
+  AudioItem* player = item.get();
   const std::uint64_t use = item->Use;
   // If the player is taken for another sound before the fade ends (the episode music switching at
   // once, say), the fade must not touch the new sound.
-  auto stillOurs = [weakItem, use] {
-    auto owner = weakItem.lock();
-    return owner && owner->Use == use;
-  };
-  Tween fadeOut = Tweens::To([ref] { return ref ? ref->volume() : 0.0f; },
-                             [ref, stillOurs](float value) {
-                               if (ref && stillOurs()) ref->SetVolume(value);
-                             },
-                             0.0f, fade);
-  fadeOut.SetTarget(source).OnComplete([ref, stillOurs] {
-    if (ref && stillOurs()) ref->Stop();
+  auto stillOurs = [player, use] { return player->Use == use; };
+  Tween fadeOut = Tweens::To(
+      source, [source] { return source->volume(); },
+      [source, stillOurs](float value) {
+        if (stillOurs()) source->SetVolume(value);
+      },
+      0.0f, fade);
+  fadeOut.OnComplete([source, stillOurs] {
+    if (stillOurs()) source->Stop();
   });
   sequence.Insert(0, fadeOut);
 }

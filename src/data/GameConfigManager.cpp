@@ -80,7 +80,7 @@ std::string WithPoints(std::string_view text) {
 
 GameConfigManager::GameConfigManager() = default;
 
-GameConfigManager::~GameConfigManager() = default;
+GameConfigManager::~GameConfigManager() { _download.Stop(); }
 
 std::string GameConfigManager::ProductionAddress(std::string_view gameName) {
   return ConfigUrl::Address(gameName, "config.json");
@@ -105,15 +105,16 @@ void GameConfigManager::OnInitialize(std::string gameName, Environment::Environm
   }
   const std::string& address =
       environmentType == Environment::EnvironmentType::Production ? productionAddress : developmentAddress;
-  VeltCoroutine::Instance()->Coroutine(DownloadRoutine(address, _alive));
+  // A download still under way from an earlier call is superseded: only the newest answer counts.
+  _download.Stop();
+  _download = VeltCoroutine::Instance()->Coroutine(DownloadRoutine(address));
 }
 
-platform::Routine GameConfigManager::DownloadRoutine(std::string address, std::weak_ptr<int> alive) {
+platform::Routine GameConfigManager::DownloadRoutine(std::string address) {
   platform::net::HttpGetOptions options;
-  options.timeoutSeconds = kDownloadTimeoutSeconds;
+  options.timeoutSeconds = _downloadTimeoutSeconds;
   platform::net::HttpRequest request = platform::net::HttpGet(address, options);
   co_await platform::WaitUntil([&request] { return request.IsDone(); });
-  if (alive.expired()) co_return;
 
   const platform::net::HttpResponse& response = request.Response();
   if (response.networkError) {

@@ -22,6 +22,7 @@ class GameConfigManager {
   static constexpr const char* kDevelopmentCopy = "Configs/config_development";
 
   GameConfigManager();
+  // Stops a download still under way: its answer is dropped.
   ~GameConfigManager();
   GameConfigManager(const GameConfigManager&) = delete;
   GameConfigManager& operator=(const GameConfigManager&) = delete;
@@ -50,8 +51,11 @@ class GameConfigManager {
   static std::string ProductionAddress(std::string_view gameName);
   static std::string DevelopmentAddress(std::string_view gameName);
 
+  // Tests only: a time-out a test can afford to wait for.
+  void SetDownloadTimeoutForTests(float seconds) { _downloadTimeoutSeconds = seconds; }
+
  private:
-  platform::Routine DownloadRoutine(std::string address, std::weak_ptr<int> alive);
+  platform::Routine DownloadRoutine(std::string address);
   // `why` follows the information line when the reason is not the environment or the network.
   void ReadPackagedCopy(std::string_view why = {});
   void TakeOver(Config::ConfigData record);
@@ -61,8 +65,9 @@ class GameConfigManager {
   Environment::EnvironmentType _environmentType = Environment::EnvironmentType::Production;
   bool _isInitialized = false;
   std::string _gameVersion;
-  // The download routine outlives nothing: it checks this before touching the manager.
-  std::shared_ptr<int> _alive = std::make_shared<int>(0);
+  float _downloadTimeoutSeconds = kDownloadTimeoutSeconds;
+  // The download runs on the run-wide routine host and is stopped when this manager goes.
+  platform::RoutineHandle _download;
 };
 
 }  // namespace Config

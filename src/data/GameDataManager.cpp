@@ -28,12 +28,12 @@ void GameDataManager::Initialize() {
   StoredRecord state = StoredRecord::Absent;
   std::unique_ptr<GameData> stored = _persistenceManager ? _persistenceManager->Load<GameData>(&state) : nullptr;
   _gameData = stored ? std::shared_ptr<GameData>(std::move(stored)) : std::make_shared<GameData>();
-  SubscribeSave(_gameData, _gameData->OnStateChanged);
+  SubscribeSave(_gameData->OnStateChanged);
 
   _isUserDataLoaded = true;
   OnUserDataLoaded.Invoke();
 
-  if (auto current = episodeProgress()) SubscribeSave(current, current->OnStateChanged);
+  if (auto current = episodeProgress()) SubscribeSave(current->OnStateChanged);
   // A record read with values replaced is written back (its stored text has been kept aside), so the
   // next start reads it cleanly.
   if (state == StoredRecord::Repaired) RequestSave();
@@ -51,7 +51,7 @@ void GameDataManager::HandleProgress() {
   if (!current || !current->hasMoreLevels()) {
     if (auto next = GetNextEpisodeConfig()) {
       auto episode = std::make_shared<EpisodeProgressData>(*next, _gameData->GetTotalNumberOfLevels());
-      SubscribeSave(episode, episode->OnStateChanged);
+      SubscribeSave(episode->OnStateChanged);
       _gameData->AddNewEpisode(episode);
       episode->SetPrefabManager(_prefabManager.get(), NextEpisodeId());
       RequestSave();
@@ -134,17 +134,8 @@ const std::vector<std::shared_ptr<EpisodeProgressData>>& GameDataManager::allPla
   return _gameData ? _gameData->episodeProgresses() : kNone;
 }
 
-void GameDataManager::SubscribeSave(std::shared_ptr<void> owner, platform::Event<>& event) {
-  platform::ObjectRef<GameDataManager> self(this);
-  auto token = event.Add([self] {
-    if (self) self->RequestSave();
-  });
-  _saveSubscriptions.push_back({&event, token, std::move(owner)});
-}
-
-void GameDataManager::Unsubscribe() {
-  for (auto& subscription : _saveSubscriptions) subscription.event->Remove(subscription.token);
-  _saveSubscriptions.clear();
+void GameDataManager::SubscribeSave(platform::Event<>& event) {
+  _saveSubscriptions += event.Subscribe([this] { RequestSave(); });
 }
 
 void GameDataManager::RequestSave() {
@@ -177,5 +168,6 @@ void GameDataManager::OnDisable() {
 
 void GameDataManager::OnDestroy() {
   OnDisable();
-  Unsubscribe();
+  // The records may outlive this manager (others hold them); their changes no longer save.
+  _saveSubscriptions.Clear();
 }

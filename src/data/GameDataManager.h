@@ -65,8 +65,7 @@ class GameDataManager : public platform::Component {
  private:
   void RequestSave();
   void SaveNow();
-  void SubscribeSave(std::shared_ptr<void> owner, platform::Event<>& event);
-  void Unsubscribe();
+  void SubscribeSave(platform::Event<>& event);
   std::optional<std::string> NextEpisodeId();
 
   Config::GameConfigManager* _configManager = nullptr;
@@ -77,11 +76,6 @@ class GameDataManager : public platform::Component {
   bool _willSaveNextFrame = false;
   bool _gameOver = false;
   bool _isUserDataLoaded = false;
-  struct SaveSubscription {
-    platform::Event<>* event;
-    platform::Event<>::Token token;
-    // The record that owns the event, kept so the event outlives the subscription.
-    std::shared_ptr<void> owner;
-  };
-  std::vector<SaveSubscription> _saveSubscriptions;
+  // A change of the game data or of an episode's progress saves; these go with the manager.
+  platform::Subscriptions _saveSubscriptions;
 };

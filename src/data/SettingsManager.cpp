@@ -60,9 +60,7 @@ void SettingsManager::NotifSettingChanged(bool on, std::function<void(bool)> cha
   INotificationSwitch* notifications = NotificationManager();
   // Without a notification service there is no one to ask, and the switch is simply stored.
   if (platform::device::Os() == platform::device::OsFamily::Ios && on && notifications) {
-    std::weak_ptr<int> alive = _alive;
-    notifications->RequestPermissionForIos([this, alive, changeCallback](bool granted) {
-      if (alive.expired()) return;
+    _permissionRequest = notifications->RequestPermissionForIos([this, changeCallback](bool granted) {
       _settings.notification = granted;
       if (changeCallback) changeCallback(granted);
       Save();

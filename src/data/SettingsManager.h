@@ -39,6 +39,6 @@ class SettingsManager {
 
   PersistenceManager* _persistenceManager;
   Settings _settings;
-  // Permission answers that arrive after this manager is gone are dropped.
-  std::shared_ptr<int> _alive = std::make_shared<int>(0);
+  // The permission request under way; an answer that comes after this manager is gone is dropped.
+  platform::Subscription _permissionRequest;
 };

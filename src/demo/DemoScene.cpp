@@ -6,13 +6,15 @@
 #include <string>
 
 #include "platform/anim/Animator.h"
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "platform/device/Device.h"
 #include "platform/immediate/Gui.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scenes/SceneManager.h"
+#include "platform/tweens/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/GraphicRaycaster.h"

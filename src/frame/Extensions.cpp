@@ -7,6 +7,7 @@
 
 #include "frame/LogManager.h"
 #include "frame/Util.h"
+#include "platform/core/App.h"
 #include "platform/ui/Image.h"
 
 void Extensions::InvokeWithDelay(platform::Component* host, float delay, std::function<void()> target) {

@@ -11,8 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/random/Random.h"
+#include "platform/routines/Routine.h"
 
 namespace platform::ui {
 class Image;

@@ -2,7 +2,8 @@
 // Watches the device's network reachability at a fixed period for the whole run and says when the
 // connection is lost or comes back. It only knows whether a network path exists, not whether a
 // server answers.
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/events/Event.h"
 
 class InternetConnection : public platform::Component {
  public:

@@ -2,7 +2,8 @@
 // Tiny components that scene builders put on objects: two that keep their object across scene
 // loads (the same behaviour under the two names the scenes use), and one that switches its object
 // off as soon as it is created.
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/scenes/SceneManager.h"
 
 class DontDestroy : public platform::Component {
  public:

@@ -3,7 +3,7 @@
 // later one destroys its own object. Derived classes that override Awake call Singleton<T>::Awake.
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 template <class T>
 class Singleton : public platform::Component {

@@ -22,9 +22,8 @@ void TransitionCanvas::SetAlpha(float alpha) {
 platform::Tween TransitionCanvas::FadeTo(float target) {
   // Killing without completing drops the interrupted fade's completion action with it.
   _anim.Kill();
-  _anim = platform::Tweens::To([this] { return alpha(); }, [this](float a) { SetAlpha(a); }, target,
+  _anim = platform::Tweens::To(this, [this] { return alpha(); }, [this](float a) { SetAlpha(a); }, target,
                                _animationDuration);
-  _anim.SetTarget(this);
   return _anim;
 }
 

@@ -4,7 +4,9 @@
 // the interrupted fade never completes.
 #include <functional>
 
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/events/Event.h"
+#include "platform/tweens/Tween.h"
 
 namespace platform::ui {
 class Image;

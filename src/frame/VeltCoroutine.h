@@ -4,7 +4,8 @@
 #include <functional>
 #include <mutex>
 
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/routines/Routine.h"
 
 class VeltCoroutine : public platform::Component {
  public:

@@ -111,15 +111,10 @@ bool VeltUtils::IsPointInsideOfRect(platform::Vec3 point, const platform::ui::Re
 
 platform::Tween VeltUtils::AudioFadeOut(platform::audio::AudioSource* source, float seconds) {
   if (!source) return {};
-  platform::ObjectRef<platform::audio::AudioSource> ref(source);
+  // Bound to the player: it ends quietly, without stopping anything, if the player goes first.
   platform::Tween fade = platform::Tweens::To(
-      [ref] { return ref ? ref->volume() : 0.0f; },
-      [ref](float volume) {
-        if (ref) ref->SetVolume(volume);
-      },
-      0.0f, seconds);
-  fade.SetTarget(source).OnComplete([ref] {
-    if (ref) ref->Stop();
-  });
+      source, [source] { return source->volume(); }, [source](float volume) { source->SetVolume(volume); }, 0.0f,
+      seconds);
+  fade.OnComplete([source] { source->Stop(); });
   return fade;
 }

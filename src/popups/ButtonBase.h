@@ -3,7 +3,9 @@
 // selection haptic, and raises one click. A click marks the button as the event system's selected
 // object until the next frame, and every button ignores the pointer while something is selected, so
 // one tap does one thing even when several buttons are hit in one frame.
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/events/Event.h"
+#include "platform/tweens/Tween.h"
 #include "platform/ui/EventHandlers.h"
 
 class ButtonBase : public platform::Component,

@@ -54,11 +54,10 @@ void InfoText::Show(Type type) {
   if (group) group->SetAlpha(1);
   _anim.Kill();
 
-  _anim = platform::Tweens::Sequence();
+  _anim = platform::Tweens::Sequence(this);
   if (rect) _anim.Append(platform::ui::UiTweens::AnchorPosY(rect, 0, kSlideDuration));
   _anim.AppendInterval(kStayDuration);
   if (group) _anim.Append(platform::ui::UiTweens::Fade(group, 0, kFadeDuration));
-  _anim.SetTarget(this);
   _anim.OnComplete([this] { Hide(); });
 
   gameObject()->SetActive(true);

@@ -5,7 +5,8 @@
 //   if (auto* toast = InfoText::instance.get()) toast->Show(InfoText::Type::InsufficientFunds);
 #include <string_view>
 
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/tweens/Tween.h"
 
 namespace platform::ui {
 class CanvasGroup;

@@ -2,7 +2,7 @@
 // Opens a fixed address in the platform's handler when tapped (terms of use, store pages).
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/EventHandlers.h"
 
 class UrlButton : public platform::Component, public platform::ui::IPointerClickHandler {

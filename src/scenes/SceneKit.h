@@ -3,7 +3,7 @@
 // canvases and the kit's buttons.
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 

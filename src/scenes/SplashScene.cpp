@@ -2,6 +2,7 @@
 
 #include "frame/startup/Constants.h"
 #include "frame/startup/Splash.h"
+#include "platform/scenes/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "popups/ButtonBase.h"

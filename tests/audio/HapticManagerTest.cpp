@@ -3,7 +3,7 @@
 
 #include "AudioTestSupport.h"
 #include "audio/HapticManager.h"
-#include "platform/core/Engine.h"
+#include "platform/scenes/SceneManager.h"
 
 using namespace platform;
 using haptics::HapticKind;

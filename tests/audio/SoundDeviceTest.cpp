@@ -3,8 +3,9 @@
 #include "audio/AudioManager.h"
 #include "audio/AudioManagerPrefab.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/resources/Resources.h"
+#include "platform/routines/Routine.h"
 #include "support/AppFixture.h"
 
 using namespace platform;

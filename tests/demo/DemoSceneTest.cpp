@@ -17,8 +17,18 @@
 
 namespace {
 
+// The pixel at (x, y) from the top-left of an RGBA32 picture, as 8-bit RGB.
+struct Rgb {
+  int r, g, b;
+};
+Rgb PixelAt(const SDL_Surface* rgba, int x, int y) {
+  const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+  return {row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
+}
+
 // The demo program, run headless, draws a frame of the phone's size that shows its pieces: far more
-// colours than the plain background of a frame that drew nothing.
+// colours than the plain background of a frame that drew nothing, and each piece where the scene
+// puts it.
 TEST(DemoScene, TheProgramRunsHeadlessAndWritesTheScreenshot) {
   char name[] = "/tmp/demo-run-XXXXXX";
   const std::filesystem::path folder = ::mkdtemp(name);
@@ -39,6 +49,33 @@ TEST(DemoScene, TheProgramRunsHeadlessAndWritesTheScreenshot) {
     for (int x = 0; x < shot->w; x += 8) colours.insert(row[x]);
   }
   EXPECT_GT(colours.size(), 50u) << "the frame shows the demo's pictures and texts";
+  if (shot->w == 1080 && shot->h == 1920) {
+    // Points from the top-left where the layout puts one piece or another, each told by its colour.
+    struct Probe {
+      const char* piece;
+      int x, y;
+      bool (*looksRight)(Rgb);
+    };
+    const Probe probes[] = {
+        {"the golden top bar", 30, 30, [](Rgb p) { return p.r > 150 && p.g > 110 && p.b < p.r - 60; }},
+        {"the cream cards panel under its heading", 540, 690,
+         [](Rgb p) { return p.r > 220 && p.g > 210 && p.b > 180; }},
+        {"the brown desk between the slots", 20, 1600,
+         [](Rgb p) { return p.r > 110 && p.r < 220 && p.g < p.r - 25 && p.b < p.g; }},
+    };
+    for (const Probe& probe : probes) {
+      Rgb p = PixelAt(shot, probe.x, probe.y);
+      EXPECT_TRUE(probe.looksRight(p)) << probe.piece << " at (" << probe.x << ", " << probe.y << ") is " << p.r
+                                       << "," << p.g << "," << p.b;
+    }
+    // The headline is drawn over the bar: dark brown letters across the middle of its row.
+    int dark = 0;
+    for (int x = 200; x < 880; ++x) {
+      Rgb p = PixelAt(shot, x, 75);
+      dark += p.r < 110 && p.g < 80 && p.b < 50;
+    }
+    EXPECT_GT(dark, 60) << "dark pixels of the headline's row";
+  }
   SDL_FreeSurface(shot);
   std::filesystem::remove_all(folder);
 }

@@ -25,10 +25,12 @@
 #include "platform/app/LaunchOptions.h"
 #include "platform/app/Runner.h"
 #include "platform/app/Services.h"
-#include "platform/core/Engine.h"
+#include "platform/core/App.h"
+#include "platform/core/GameObject.h"
 #include "platform/device/DataFolder.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/scenes/SceneManager.h"
 #include "platform/storage/Store.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -214,7 +216,8 @@ TEST_F(StartupRunTest, TheBinaryDownloadsTheConfigurationAndRunsToTheGameScene) 
   const std::string logText = ReadFile(data / "quobble.log");
   EXPECT_NE(logText.find("[VeltSceneManager] => loading complete for Game"), std::string::npos) << logText;
   EXPECT_NE(logText.find("[VeltSceneManager] => scene activated"), std::string::npos) << logText;
-  EXPECT_NE(logText.find("Config"), std::string::npos) << logText;
+  EXPECT_NE(logText.find("Config loaded from server!"), std::string::npos) << logText;
+  EXPECT_EQ(logText.find("Local Config Loaded!"), std::string::npos) << logText;
   EXPECT_EQ(logText.find("Config failed"), std::string::npos) << logText;
   EXPECT_EQ(logText.find("ERROR"), std::string::npos) << logText;
 }

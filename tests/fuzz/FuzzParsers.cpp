@@ -1,4 +1,4 @@
-// Feeds the configuration check and the stored-data readers with the seed corpus, generated hostile
+// Feeds the configuration check, the stored-data readers and the ad deployment values with the seed corpus, generated hostile
 // inputs and deterministic mutations of the corpus, and aborts on the first broken promise: no crash (the
 // sanitizer build watches memory and overflow), no parse error that quotes stored text, no record
 // taken over or loaded with a value no play can produce.
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdSettings.h"
 #include "data/ConfigCheck.h"
 #include "data/GameData.h"
 #include "data/PersistenceManager.h"
@@ -27,6 +28,7 @@
 #include "platform/device/Device.h"
 #include "platform/json/Json.h"
 #include "platform/log/Log.h"
+#include "platform/sdk/AdMediation.h"
 #include "platform/storage/Store.h"
 
 namespace {
@@ -116,6 +118,22 @@ void FuzzStoredData(PersistenceManager& persistence, const std::string& input) {
     Expect(again == StoredRecord::Read, "a saved record reads back cleanly", store.GetString("game_data"));
   }
   persistence.Load<Settings>(&state);
+}
+
+// Kept values have their shapes, and no line about the file quotes what it held (the key is a secret).
+void FuzzAdSettings(const std::string& input) {
+  bool quoted = false;
+  const int sink = platform::log::AddSink([&](platform::log::Level, std::string_view line) {
+    if (line.find(kSecretMark) != std::string_view::npos) quoted = true;
+  });
+  const Ads::AdSettings settings = Ads::AdSettings::Parse(input, "fuzz/ads.json");
+  platform::log::RemoveSink(sink);
+  Expect(settings.sdkKey.empty() || platform::sdk::IsValidSdkKey(settings.sdkKey), "a kept key has its shape", input);
+  Expect(settings.androidRewardedUnitId.empty() || platform::sdk::IsValidAdUnitId(settings.androidRewardedUnitId),
+         "a kept unit id has its shape", input);
+  Expect(settings.iosRewardedUnitId.empty() || platform::sdk::IsValidAdUnitId(settings.iosRewardedUnitId),
+         "a kept unit id has its shape", input);
+  Expect(!quoted, "no log line quotes the ad settings' text", input);
 }
 
 std::string ReadFile(const std::filesystem::path& file) {
@@ -223,6 +241,7 @@ int main(int argc, char** argv) {
     FuzzJson(input);
     FuzzConfiguration(input);
     FuzzStoredData(persistence, input);
+    FuzzAdSettings(input);
   };
   for (const auto& input : seeds) feed(input);
   for (const auto& input : GeneratedSeeds()) feed(input);

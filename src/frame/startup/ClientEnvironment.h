@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/EnvironmentType.h"
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 class ClientEnvironment : public platform::Component {
  public:

@@ -1,5 +1,6 @@
 #include "frame/startup/ContainerManager.h"
 
+#include "ads/AdManager.h"
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
 #include "data/GameConfigManager.h"
@@ -85,7 +86,7 @@ void ContainerManager::InstallDebugBindings(platform::di::Container& sceneContai
   const char* audioPath = "Editor/AudioManager";
   auto* audioManager = ComponentOf<Game::Audio::AudioManager>(InstantiateNamed(audioPath, "AudioManager"), audioPath);
   container.BindInstance(audioManager);
-  if (audioManager) audioManager->OnInject(settingsManager, nullptr);
+  if (audioManager) audioManager->OnInject(settingsManager, container.Resolve<Game::Audio::IRewardedAdEvents>());
 
   // The debug options panel's controller is created here once it exists.
 
@@ -95,7 +96,8 @@ void ContainerManager::InstallDebugBindings(platform::di::Container& sceneContai
                             container.Resolve<PrefabManager>());
   gameDataManager->Initialize();
 
-  // The ad and analytics services are initialised here once they exist.
+  // The analytics service is initialised here once it exists.
+  container.Resolve<Ads::AdManager>()->Initialize();
   HapticManager::Initialize(settingsManager);
   MainContainer = &container;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The Game scene's installer: registers the scene's managers in the scene's own container. The
 // level, popup, tutorial and offer managers are added to it as they are built.
-#include "platform/core/Engine.h"
+#include "platform/di/Container.h"
+#include "platform/scenes/SceneManager.h"
 
 class GameInstaller : public platform::Installer {
  public:

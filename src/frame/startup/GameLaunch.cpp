@@ -1,5 +1,6 @@
 #include "frame/startup/GameLaunch.h"
 
+#include "ads/AdsMode.h"
 #include "data/ConfigUrl.h"
 #include "frame/startup/ClientEnvironment.h"
 #include "frame/startup/Constants.h"
@@ -29,10 +30,12 @@ void RegisterGameFlags(platform::LaunchParser& parser, GameLaunchOptions& option
                 options.openedFromNotification = value;
                 return std::string();
               }});
-  parser.Add({"--ads", "fill|nofill|fail-display", "the simulated ad network's answers (default fill)",
+  parser.Add({"--ads", "fill|nofill|fail-display|editor",
+              "rewarded ads: the simulated network fills (default), has no ad or fails every show; "
+              "editor: a Complete/Skip overlay in place of the SDK",
               [&options](const std::string& value) {
-                if (value != "fill" && value != "nofill" && value != "fail-display")
-                  return std::string("--ads takes fill, nofill or fail-display");
+                if (value != "fill" && value != "nofill" && value != "fail-display" && value != "editor")
+                  return std::string("--ads takes fill, nofill, fail-display or editor");
                 options.ads = value;
                 return std::string();
               }});
@@ -47,4 +50,5 @@ platform::LaunchParser MakeGameLaunchParser(GameLaunchOptions& options) {
 void ApplyGameLaunchOptions(const GameLaunchOptions& options) {
   if (options.environment) ClientEnvironment::SetRunEnvironment(options.environment);
   if (options.configUrlPrefix) ConfigUrl::SetPrefix(*options.configUrlPrefix);
+  if (options.ads) Ads::ApplyAdsMode(*options.ads);
 }

@@ -18,7 +18,7 @@ struct GameLaunchOptions {
   std::optional<Environment::EnvironmentType> environment;  // --env
   std::optional<std::string> configUrlPrefix;                // --config-url-prefix
   std::optional<std::string> openedFromNotification;         // --opened-from-notification TITLE
-  std::optional<std::string> ads;                            // --ads fill|nofill|fail-display
+  std::optional<std::string> ads;                            // --ads fill|nofill|fail-display|editor
 };
 
 // "quobble" for files and folders, "Quobble" on the window, the app's store identifier, and the
@@ -31,6 +31,6 @@ void RegisterGameFlags(platform::LaunchParser& parser, GameLaunchOptions& option
 // A parser for the program "quobble" with the engine's flags and the game's.
 platform::LaunchParser MakeGameLaunchParser(GameLaunchOptions& options);
 
-// Hands the run's settings to the services that read them at start: the environment and the
-// configuration host.
+// Hands the run's settings to the services that read them at start: the environment, the
+// configuration host and how rewarded ads answer.
 void ApplyGameLaunchOptions(const GameLaunchOptions& options);

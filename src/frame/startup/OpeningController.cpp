@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ads/AdManager.h"
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
 #include "data/GameConfigManager.h"
@@ -21,8 +22,10 @@
 
 namespace {
 
-// Fill levels are fractions such as 0.7f, whose float value sits a hair below or above the decimal
-// one: 0.7f * 100 is 69.99999, and a lerp that lands on 0.7 may read 70.000008. The percentages are
+// Fill levels are fractions in float, and a fraction times 100 is not always the whole percentage
+// it stands for: 0.3f * 100 is 30.000002 and 0.53f * 100 is 52.999996 (0.7f * 100 happens to round
+// to exactly 70), and a lerp that lands next to 0.7 reads 69.999992 or 70.000008. Without a margin
+// the rounding up would show 31% for 0.3 and the rounding down 52% for 0.53. The percentages are
 // taken with a tolerance far below one percent so they read as the decimal value does.
 constexpr float kPercentTolerance = 1e-3f;
 
@@ -36,11 +39,12 @@ std::string OpeningController::FinalPercentText(float value) {
   return std::to_string(static_cast<int>(std::floor(value * 100 + kPercentTolerance))) + "%";
 }
 
-void OpeningController::OnInject(Config::GameConfigManager* gameConfigManager, GameDataManager* gameDataManager,
+void OpeningController::OnInject(Ads::AdManager* adManager, Config::GameConfigManager* gameConfigManager, GameDataManager* gameDataManager,
                                  ClientEnvironment* clientEnvironment, VeltSceneManager*,
                                  SettingsManager* settingsManager, PrefabManager* prefabManager,
                                  Game::Audio::AudioManager* audioManager) {
   // Scene loads go through VeltSceneManager::instance, so the scene manager is not kept.
+  _adManager = adManager;
   _gameConfigManager = gameConfigManager;
   _gameDataManager = gameDataManager;
   _clientEnvironment = clientEnvironment;
@@ -124,9 +128,12 @@ platform::Routine OpeningController::Initialize() {
   }
   co_await AnimateLoading(0.7f);
 
-  // 6. The analytics service's Initialize and the ad service's Initialize and LoadRewardedAd follow
-  // the game data here once they exist.
+  // 6. The analytics service's Initialize comes between the game data and the ads once it exists.
   if (auto* data = _gameDataManager.get()) data->Initialize();
+  if (_adManager) {
+    _adManager->Initialize();
+    _adManager->LoadRewardedAd();
+  }
   co_await AnimateLoading(0.8f);
 
   // 7.

@@ -3,7 +3,9 @@
 // intro and loads the Game scene behind the fade.
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/routines/Routine.h"
+#include "platform/scenes/SceneManager.h"
 
 namespace platform::ui {
 class RectTransform;
@@ -14,6 +16,9 @@ class GameConfigManager;
 }
 namespace Game::Audio {
 class AudioManager;
+}
+namespace Ads {
+class AdManager;
 }
 class ClientEnvironment;
 class GameDataManager;
@@ -35,8 +40,8 @@ class OpeningController : public platform::Component {
   platform::ObjectRef<platform::ui::RectTransform> _loadingRect;
   platform::ObjectRef<platform::ui::Text> _percentText;
 
-  // The ad, analytics and notification services join these parameters when they exist.
-  void OnInject(Config::GameConfigManager* gameConfigManager, GameDataManager* gameDataManager,
+  // The analytics and notification services join these parameters when they exist.
+  void OnInject(Ads::AdManager* adManager, Config::GameConfigManager* gameConfigManager, GameDataManager* gameDataManager,
                 ClientEnvironment* clientEnvironment, VeltSceneManager* sceneManager,
                 SettingsManager* settingsManager, PrefabManager* prefabManager,
                 Game::Audio::AudioManager* audioManager);
@@ -68,6 +73,7 @@ class OpeningController : public platform::Component {
   float _timeoutCounter = 0;
   bool _loadingFinished = false;
 
+  Ads::AdManager* _adManager = nullptr;
   Config::GameConfigManager* _gameConfigManager = nullptr;
   platform::ObjectRef<GameDataManager> _gameDataManager;
   platform::ObjectRef<ClientEnvironment> _clientEnvironment;

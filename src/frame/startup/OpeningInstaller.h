@@ -1,7 +1,8 @@
 #pragma once
 // The Opening scene's installer: registers the run-wide objects of the scene and the run-wide
 // services in the project-wide container.
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/scenes/SceneManager.h"
 
 class VeltMono;
 class GameDataManager;

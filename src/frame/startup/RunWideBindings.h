@@ -11,8 +11,9 @@ namespace Config {
 class GameConfigManager;
 }
 
-// Binds the configuration manager, the persistence and settings managers, the web handler, the scene
-// manager and the rewarded-ad events; the container makes the configuration manager.
+// Binds the configuration manager, the ad manager, the persistence and settings managers, the web
+// handler, the scene manager and the rewarded-ad events; the container makes the configuration
+// manager.
 void BindRunWideServices(platform::di::Container& container);
 // The same list with a configuration manager that is already up (the development wiring's).
 void BindRunWideServices(platform::di::Container& container, std::unique_ptr<Config::GameConfigManager> configManager);

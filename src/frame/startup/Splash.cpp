@@ -2,6 +2,7 @@
 
 #include "frame/Extensions.h"
 #include "frame/VeltScene.h"
+#include "platform/scenes/SceneManager.h"
 #include "platform/storage/Store.h"
 #include "popups/ButtonBase.h"
 
@@ -32,7 +33,7 @@ void Splash::OnDestroy() {
 void Splash::ShowPopup() {
   platform::Transform* popup = _popup.get();
   if (!popup) return;
-  _sequence = platform::Tweens::Sequence();
+  _sequence = platform::Tweens::Sequence(this);
   _sequence.Append(platform::Tweens::Scale(popup, kPopupOvershoot, 0.7f * _animationDuration))
       .Append(platform::Tweens::Scale(popup, 1.0f, 0.3f * _animationDuration));
 }
@@ -50,10 +51,9 @@ void Splash::AcceptTapped() {
     return;
   }
   _sequence.Kill();
-  _sequence = platform::Tweens::Sequence();
+  _sequence = platform::Tweens::Sequence(this);
   _sequence.Append(platform::Tweens::Scale(popup, kPopupOvershoot, 0.3f * _animationDuration))
       .Append(platform::Tweens::Scale(popup, 0.0f, 0.7f * _animationDuration));
-  _sequence.SetTarget(this);
   _sequence.OnComplete([this] { LoadScene(); });
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The first scene's screen: on the first start it asks the user to accept the agreement, on later
 // starts it only waits a moment before loading the Opening scene.
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/events/Event.h"
+#include "platform/tweens/Tween.h"
 
 class ButtonBase;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/anim/AnimationEvents.h"
-#include "platform/json/Json.h"
+#include "platform/json/JsonFwd.h"
 #include "platform/tweens/Ease.h"
 
 namespace platform::anim {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
-#include "platform/json/Json.h"
+#include "platform/json/JsonFwd.h"
 
 namespace platform::anim {
 

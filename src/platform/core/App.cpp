@@ -45,7 +45,7 @@ bool App::Exists() { return currentApp != nullptr; }
 
 int App::AddPhaseHandler(FramePhase phase, std::function<void()> handler) {
   int token = nextToken_++;
-  handlers_.push_back({token, phase, std::move(handler)});
+  handlers_.push_back({token, phase, std::make_shared<std::function<void()>>(std::move(handler))});
   return token;
 }
 
@@ -56,8 +56,8 @@ void App::RemovePhaseHandler(int token) {
 void App::RunPhase(FramePhase phase) {
   for (size_t i = 0; i < handlers_.size(); ++i)
     if (handlers_[i].phase == phase) {
-      auto handler = handlers_[i].handler;
-      handler();
+      std::shared_ptr<std::function<void()>> handler = handlers_[i].handler;
+      (*handler)();
     }
 }
 
@@ -69,6 +69,7 @@ void App::Step(float dt) {
   time_ += deltaTime_;
   unscaledTime_ += unscaledDeltaTime_;
   ++frameCount_;
+  routines_->BeginFrame(frameCount_, time_);
 
   RunPhase(FramePhase::Input);
   RunPhase(FramePhase::PointerDispatch);

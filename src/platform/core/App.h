@@ -51,7 +51,9 @@ class App {
   struct PhaseHandler {
     int token;
     FramePhase phase;
-    std::function<void()> handler;
+    // Shared so that a run holds its handler without copying it (a copy of a large capture would
+    // allocate every frame), and a handler may still remove itself while it runs.
+    std::shared_ptr<std::function<void()>> handler;
   };
 
   // Declared in the order of construction; destroyed in reverse, the world first.

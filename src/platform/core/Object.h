@@ -5,10 +5,17 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 namespace platform {
 
 class Object;
+
+namespace detail {
+// Stops the program with a message naming the type: an ObjectRef was dereferenced while empty or
+// after its object was destroyed.
+[[noreturn]] void DeadObjectRefDereferenced(const std::type_info& type, bool wasSet);
+}  // namespace detail
 
 // Shared by an object and every reference to it; cleared when the object is destroyed.
 struct Liveness {
@@ -41,7 +48,9 @@ class Object {
   std::shared_ptr<Liveness> liveness_;
 };
 
-// A weak handle: get() yields nullptr once the object has been destroyed.
+// A weak handle: get() yields nullptr once the object has been destroyed. Test it (if (ref), or
+// get()) before use: in a debug build, -> and * on an empty or dead reference stop the program
+// with a message naming the type; in a release build they yield what get() yields.
 template <class T>
 class ObjectRef {
  public:
@@ -64,13 +73,20 @@ class ObjectRef {
   }
 
   T* get() const { return (liveness_ && liveness_->object) ? ptr_ : nullptr; }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const ObjectRef& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
 
  private:
+  T* Checked() const {
+#ifndef NDEBUG
+    if (!get()) detail::DeadObjectRefDereferenced(typeid(T), liveness_ != nullptr);
+#endif
+    return get();
+  }
+
   template <class U>
   static std::shared_ptr<Liveness> LivenessOf(U* object) {
     if constexpr (std::is_base_of_v<Object, U>) {

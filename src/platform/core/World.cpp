@@ -146,6 +146,7 @@ void World::QueueDestroy(Object* object) {
 }
 
 void World::ProcessDestroyQueue() {
+  BeginDestroyBatch();
   // Destruction may queue more (OnDestroy destroying others); those go in the same pass.
   for (size_t i = 0; i < destroyQueue_.size(); ++i) {
     if (!destroyQueueLiveness_[i]->object) continue;  // already gone with its parent
@@ -157,6 +158,7 @@ void World::ProcessDestroyQueue() {
   }
   destroyQueue_.clear();
   destroyQueueLiveness_.clear();
+  EndDestroyBatch();
   if (componentsDirty_) CompactComponents();
 }
 
@@ -185,7 +187,14 @@ void World::DestroyImmediate(GameObject* go) {
   auto& siblings = t->SiblingList();
   siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
   t->parent_ = nullptr;
+  BeginDestroyBatch();
   DestroyTree(go);
+  EndDestroyBatch();
+}
+
+void World::EndDestroyBatch() {
+  assert(destroyDepth_ > 0);
+  if (--destroyDepth_ == 0 && objectsDirty_) CompactObjects();
 }
 
 void World::DestroyTree(GameObject* go) {
@@ -212,15 +221,18 @@ void World::DestroyTree(GameObject* go) {
 }
 
 void World::RemoveObject(GameObject* go) {
-  size_t index = go->worldIndex_;
-  std::unique_ptr<GameObject> doomed = std::move(objects_[index]);
-  if (index + 1 != objects_.size()) {
-    objects_[index] = std::move(objects_.back());
-    objects_[index]->worldIndex_ = index;
-  }
-  objects_.pop_back();
+  // The slot is emptied, not refilled: the list stays in creation order, which the lookups by name,
+  // tag and type promise. The empty slots go when the outermost destruction ends.
+  std::unique_ptr<GameObject> doomed = std::move(objects_[go->worldIndex_]);
+  objectsDirty_ = true;
   // Components go in reverse order of creation, the transform last.
   while (!doomed->components_.empty()) doomed->components_.pop_back();
+}
+
+void World::CompactObjects() {
+  std::erase(objects_, nullptr);
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
+  objectsDirty_ = false;
 }
 
 void World::CompactComponents() {
@@ -230,11 +242,17 @@ void World::CompactComponents() {
 }
 
 void World::DestroyAll() {
+  BeginDestroyBatch();
   while (!objects_.empty()) {
     GameObject* root = objects_.back().get();
+    if (!root) {  // the slot of an object already destroyed
+      objects_.pop_back();
+      continue;
+    }
     while (root->transform()->parent()) root = root->transform()->parent()->gameObject();
     DestroyImmediate(root);
   }
+  EndDestroyBatch();
   components_.clear();
   pendingActivation_.clear();
   destroyQueue_.clear();

@@ -39,11 +39,17 @@ class World {
   void ProcessDestroyQueue();
 
   void QueueDestroy(Object* object);
+  // Between these, destroyed objects leave empty slots in the object list, which is compacted once
+  // when the outermost batch ends (each DestroyImmediate is a batch of its own).
+  void BeginDestroyBatch() { ++destroyDepth_; }
+  void EndDestroyBatch();
   void DestroyImmediate(GameObject* object);
   void DestroyImmediate(Component* component);
   void DestroyAll();
 
   const std::vector<Component*>& allComponents() const { return components_; }
+  // In creation order. While a destruction is under way (OnDestroy callbacks), slots of objects
+  // already gone are empty.
   const std::vector<std::unique_ptr<GameObject>>& allObjects() const { return objects_; }
 
   // Called by game objects when their activity or a component's enabled flag changes.
@@ -55,6 +61,7 @@ class World {
   void DestroyTree(GameObject* object);
   void Unregister(Component* component);
   void RemoveObject(GameObject* object);
+  void CompactObjects();
   void CompactComponents();
 
   std::vector<std::unique_ptr<GameObject>> objects_;
@@ -63,7 +70,9 @@ class World {
   std::vector<Object*> destroyQueue_;
   std::vector<std::shared_ptr<struct Liveness>> destroyQueueLiveness_;
   int constructionDepth_ = 0;
+  int destroyDepth_ = 0;
   bool componentsDirty_ = false;
+  bool objectsDirty_ = false;
   Scene* creationScene_ = nullptr;
 };
 

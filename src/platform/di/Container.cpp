@@ -5,7 +5,8 @@ namespace platform::di {
 Container::Container(Container* parent) : parent_(parent) {}
 
 Container::~Container() {
-  // Singles go in the reverse order of their creation, so a service outlives those built on it.
+  // Newest first, so a service outlives those built on it. The bindings hold no second reference:
+  // each pop really destroys its object, while the bindings it may still resolve through exist.
   while (!creationOrder_.empty()) creationOrder_.pop_back();
   bindings_.clear();
 }
@@ -40,7 +41,6 @@ void Container::Create(Binding& b) {
   }
   b.creating = false;
   b.instance = made.get();
-  b.owned = made;
   creationOrder_.push_back(std::move(made));
 }
 

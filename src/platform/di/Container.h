@@ -2,6 +2,10 @@
 // Dependency injection: containers with a parent chain. Instances are bound as they are; singles
 // are created eagerly when installation ends, in registration order, with their constructor
 // arguments resolved; OnInject methods receive their parameters from the container.
+//
+// A container destroys what it owns in the reverse order of creation: owned instances count as
+// created when they are bound, singles when they are made. A service therefore outlives every
+// service built on it and may still use its dependencies in its destructor.
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -67,7 +71,6 @@ class Container {
     std::type_index type;
     std::string typeName;
     void* instance = nullptr;
-    std::shared_ptr<void> owned;
     std::function<std::shared_ptr<void>(Container&)> factory;
     bool creating = false;
   };
@@ -80,6 +83,7 @@ class Container {
   Container* parent_;
   std::vector<std::unique_ptr<Binding>> bindings_;
   std::unordered_map<std::type_index, Binding*> byType_;
+  // The sole owners of what this container made or was given, oldest first.
   std::vector<std::shared_ptr<void>> creationOrder_;
 };
 
@@ -112,9 +116,8 @@ void Container::BindInstance(T* instance) {
 template <class T>
 void Container::BindInstance(std::unique_ptr<T> instance) {
   Binding b{KeyOf<T>(), NameOf<T>()};
-  T* raw = instance.get();
-  b.owned = std::shared_ptr<T>(std::move(instance));
-  b.instance = raw;
+  b.instance = instance.get();
+  creationOrder_.push_back(std::shared_ptr<T>(std::move(instance)));
   Add(std::move(b));
 }
 

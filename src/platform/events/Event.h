@@ -3,9 +3,15 @@
 // registered when it began; a handler may remove itself or another during the raise: the removed one
 // is not called any more, and no other handler is skipped.
 //
-// A handler added with an owner object belongs to that object: once the owner is destroyed the handler
-// is dropped and never called, so a component needs no bookkeeping to leave an event it listens to.
-//   _orderManager->OnOrderEnded.Add(this, [this](Order& o) { _orderManager_OnOrderEnded(o); });
+// A handler belongs to its owner. Use one of the two safe forms:
+// - an owner object: once the owner is destroyed the handler is dropped and never called, so a
+//   component needs no bookkeeping to leave an event it listens to;
+//     _orderManager->OnOrderEnded.Add(this, [this](Order& o) { _orderManager_OnOrderEnded(o); });
+// - a Subscription (or Subscriptions) member, for owners that are not objects (services) or that
+//   leave earlier than their end: the handler goes when the member is reset or destroyed, and the
+//   member may outlive the event.
+//     _settingsSubscription = settings->OnSettingsChanged.Subscribe([this](const Settings& s) { ... });
+// Add(handler) alone, with a Token to Remove, is for handlers that belong to no one.
 #include <cstdint>
 #include <deque>
 #include <functional>

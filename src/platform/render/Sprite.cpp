@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "platform/json/Json.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/json/Json.h"
 #include "platform/log/Log.h"
 
 namespace platform {
@@ -63,26 +64,26 @@ bool IsFolder(const std::filesystem::path& path) {
 }  // namespace
 
 std::filesystem::path ChooseResourcesRoot(const char* environmentValue, const std::filesystem::path& executableDir,
-                                          const std::filesystem::path& compiledDefault) {
+                                          const std::filesystem::path& compiledDefault, const std::string& variable) {
   if (environmentValue && *environmentValue) {
     if (IsFolder(environmentValue)) return environmentValue;
-    log::Warning(fmt::format("Resources: QUOBBLE_RESOURCES={} is not a folder; looking elsewhere", environmentValue));
+    log::Warning(fmt::format("Resources: {}={} is not a folder; looking elsewhere", variable, environmentValue));
   }
   if (!executableDir.empty() && IsFolder(executableDir / "resources")) return executableDir / "resources";
   if (!IsFolder(compiledDefault)) {
-    log::Error(fmt::format("Resources: no resources folder found (tried QUOBBLE_RESOURCES, {}, {})",
+    log::Error(fmt::format("Resources: no resources folder found (tried {}, {}, {})", variable,
                            (executableDir / "resources").string(), compiledDefault.string()));
   }
   return compiledDefault;
 }
 
-std::filesystem::path FindResourcesRoot() {
+std::filesystem::path FindResourcesRoot(const std::string& variable) {
 #ifdef QUOBBLE_SOURCE_RESOURCES
   const std::filesystem::path compiledDefault = QUOBBLE_SOURCE_RESOURCES;
 #else
   const std::filesystem::path compiledDefault;
 #endif
-  return ChooseResourcesRoot(std::getenv("QUOBBLE_RESOURCES"), ExecutableDir(), compiledDefault);
+  return ChooseResourcesRoot(std::getenv(variable.c_str()), ExecutableDir(), compiledDefault, variable);
 }
 
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {

@@ -18,16 +18,19 @@
 #include <utility>
 #include <vector>
 
-#include "platform/json/Json.h"
+#include "platform/json/JsonFwd.h"
 
 namespace platform {
 
-// Where the packaged resources are: QUOBBLE_RESOURCES when it names a folder, else "resources" beside
-// the executable, else the source tree's resources folder of a development build.
-std::filesystem::path FindResourcesRoot();
-// The choice itself, for a given environment value, executable folder and compiled-in default.
+// Where the packaged resources are: the environment variable `variable` (the program's, say
+// MYGAME_RESOURCES) when it names a folder, else "resources" beside the executable, else the source
+// tree's resources folder of a development build.
+std::filesystem::path FindResourcesRoot(const std::string& variable = "APP_RESOURCES");
+// The choice itself, for a given value of the variable named `variable`, executable folder and
+// compiled-in default.
 std::filesystem::path ChooseResourcesRoot(const char* environmentValue, const std::filesystem::path& executableDir,
-                                          const std::filesystem::path& compiledDefault);
+                                          const std::filesystem::path& compiledDefault,
+                                          const std::string& variable = "APP_RESOURCES");
 
 class Resources {
  public:

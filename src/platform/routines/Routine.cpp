@@ -54,6 +54,10 @@ void Routine::promise_type::unhandled_exception() {
 
 bool RoutineHandle::IsRunning() const { return id != 0 && Routines::Current().IsRunning(*this); }
 
+void RoutineHandle::Stop() const {
+  if (id != 0 && currentRoutines) currentRoutines->Stop(*this);
+}
+
 // --- Routines ------------------------------------------------------------------------------------
 
 Routines::Routines() {

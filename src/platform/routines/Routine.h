@@ -40,6 +40,9 @@ struct RoutineHandle {
   bool operator==(const RoutineHandle&) const = default;
   // True while the routine has neither finished nor been stopped.
   bool IsRunning() const;
+  // Stops the routine if it still runs. Safe at any time, also once the scheduler has gone: an
+  // object that starts a routine on someone else's host stops it this way when it goes.
+  void Stop() const;
   // Lets a routine wait until another one has ended.
   bool await_ready() const noexcept { return !IsRunning(); }
   template <class P>
@@ -163,6 +166,12 @@ class Routines {
   void StopAll();
   bool IsRunning(RoutineHandle handle) const;
 
+  // Sets the clock at the start of a frame, so a routine started anywhere in the frame (input, pointer
+  // dispatch, Update) measures its waits from this frame, not the one before.
+  void BeginFrame(std::uint64_t frame, double time) {
+    frame_ = frame;
+    time_ = time;
+  }
   // One step per frame: resumes every routine whose wait is over.
   void Tick(std::uint64_t frame, double time);
 

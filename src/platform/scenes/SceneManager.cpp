@@ -179,7 +179,9 @@ Scene* SceneManager::Build(const std::string& name, LoadSceneMode mode) {
 
 void SceneManager::Unload(Scene* scene) {
   auto& world = World::Current();
+  world.BeginDestroyBatch();
   while (!scene->roots_.empty()) world.DestroyImmediate(scene->roots_.back()->gameObject());
+  world.EndDestroyBatch();
   scene->loaded_ = false;
   sceneUnloaded.Invoke(scene);
   if (active_ == scene) active_ = nullptr;

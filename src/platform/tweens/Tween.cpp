@@ -518,6 +518,8 @@ void Tweens::ApplySequence(Data& d, float time) {
     }
     if (local < e.position && e.lastTime < 0) continue;
     Data& c = *slots_[e.child];
+    // A member whose target has gone ends quietly inside the sequence too: no update, no completion.
+    if (!TargetAlive(c)) continue;
     float childTotal = c.OneLoopTotal();
     float childTime = Clamp(local - e.position, 0, childTotal);
     if (childTime == e.lastTime) continue;

@@ -1,14 +1,21 @@
 #pragma once
 // Tweens: values moved over game time, with easing, loops, sequences and callbacks.
 //
-//   Tweens::Scale(transform, 1.05f, 0.28f);                     // default ease OutQuad
-//   Tween s = Tweens::Sequence();
+// Every tween on an object names that object as its target, and then dies with it:
+//
+//   Tweens::Scale(transform, 1.05f, 0.28f);                     // the transform is the target
+//   Tweens::To(this, [this] { return alpha(); }, [this](float a) { SetAlpha(a); }, 1.0f, 0.3f);
+//   Tween s = Tweens::Sequence(this);                           // the sequence is this component's
 //   s.Append(Tweens::Scale(popup, 1.05f, 0.28f)).Append(Tweens::Scale(popup, 1.0f, 0.12f));
-//   s.OnComplete([] { ... });
+//   s.OnComplete([this] { Close(); });                          // never runs once this is destroyed
+//
+// A tween whose target object is destroyed ends quietly: no further update, no completion, also as a
+// member of a sequence (the rest of the sequence plays on). So getters, setters and callbacks may use
+// their target, and whatever lives as long as it, without checking. The forms without a target are
+// for values that belong to no object.
 //
 // A tween is advanced once per frame by its frame time, starting with the frame it was created in.
-// Its start value is read when it first advances (after its delay). A tween whose target object is
-// destroyed ends quietly: no further update, no completion.
+// Its start value is read when it first advances (after its delay).
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -11,84 +11,55 @@
 
 namespace platform::ui {
 
+// Each tween is bound to the component it moves: it ends quietly when that component goes, so the
+// getter and setter never see it dead. Without a component there is nothing to move and no tween.
+
 Tween UiTweens::Fade(CanvasGroup* group, float alpha, float duration) {
-  ObjectRef<CanvasGroup> ref(group);
-  return Tweens::To([ref] { return ref ? ref->alpha() : 0.0f; },
-                    [ref](float a) {
-                      if (ref) ref->SetAlpha(a);
-                    },
-                    alpha, duration)
-      .SetTarget(group);
+  if (!group) return {};
+  return Tweens::To(group, [group] { return group->alpha(); }, [group](float a) { group->SetAlpha(a); }, alpha,
+                    duration);
 }
 
 Tween UiTweens::Fade(Graphic* graphic, float alpha, float duration) {
-  ObjectRef<Graphic> ref(graphic);
-  return Tweens::To([ref] { return ref ? ref->alpha() : 0.0f; },
-                    [ref](float a) {
-                      if (ref) ref->SetAlpha(a);
-                    },
-                    alpha, duration)
-      .SetTarget(graphic);
+  if (!graphic) return {};
+  return Tweens::To(graphic, [graphic] { return graphic->alpha(); }, [graphic](float a) { graphic->SetAlpha(a); },
+                    alpha, duration);
 }
 
 Tween UiTweens::Color(Graphic* graphic, platform::Color color, float duration) {
-  ObjectRef<Graphic> ref(graphic);
-  return Tweens::To([ref] { return ref ? ref->color() : platform::Color::Clear(); },
-                    [ref](platform::Color c) {
-                      if (ref) ref->SetColor(c);
-                    },
-                    color, duration)
-      .SetTarget(graphic);
+  if (!graphic) return {};
+  return Tweens::To(graphic, [graphic] { return graphic->color(); },
+                    [graphic](platform::Color c) { graphic->SetColor(c); }, color, duration);
 }
 
 Tween UiTweens::AnchorPos(RectTransform* rect, Vec2 position, float duration) {
-  ObjectRef<RectTransform> ref(rect);
-  return Tweens::To([ref] { return ref ? Vec3(ref->anchoredPosition()) : Vec3{}; },
-                    [ref](Vec3 v) {
-                      if (ref) ref->SetAnchoredPosition(v.xy());
-                    },
-                    Vec3(position), duration)
-      .SetTarget(rect);
+  if (!rect) return {};
+  return Tweens::To(rect, [rect] { return Vec3(rect->anchoredPosition()); },
+                    [rect](Vec3 v) { rect->SetAnchoredPosition(v.xy()); }, Vec3(position), duration);
 }
 
 Tween UiTweens::AnchorPosX(RectTransform* rect, float x, float duration) {
-  ObjectRef<RectTransform> ref(rect);
-  return Tweens::To([ref] { return ref ? ref->anchoredPosition().x : 0.0f; },
-                    [ref](float v) {
-                      if (ref) ref->SetAnchoredPosition({v, ref->anchoredPosition().y});
-                    },
-                    x, duration)
-      .SetTarget(rect);
+  if (!rect) return {};
+  return Tweens::To(rect, [rect] { return rect->anchoredPosition().x; },
+                    [rect](float v) { rect->SetAnchoredPosition({v, rect->anchoredPosition().y}); }, x, duration);
 }
 
 Tween UiTweens::AnchorPosY(RectTransform* rect, float y, float duration) {
-  ObjectRef<RectTransform> ref(rect);
-  return Tweens::To([ref] { return ref ? ref->anchoredPosition().y : 0.0f; },
-                    [ref](float v) {
-                      if (ref) ref->SetAnchoredPosition({ref->anchoredPosition().x, v});
-                    },
-                    y, duration)
-      .SetTarget(rect);
+  if (!rect) return {};
+  return Tweens::To(rect, [rect] { return rect->anchoredPosition().y; },
+                    [rect](float v) { rect->SetAnchoredPosition({rect->anchoredPosition().x, v}); }, y, duration);
 }
 
 Tween UiTweens::SizeDelta(RectTransform* rect, Vec2 size, float duration) {
-  ObjectRef<RectTransform> ref(rect);
-  return Tweens::To([ref] { return ref ? Vec3(ref->sizeDelta()) : Vec3{}; },
-                    [ref](Vec3 v) {
-                      if (ref) ref->SetSizeDelta(v.xy());
-                    },
-                    Vec3(size), duration)
-      .SetTarget(rect);
+  if (!rect) return {};
+  return Tweens::To(rect, [rect] { return Vec3(rect->sizeDelta()); }, [rect](Vec3 v) { rect->SetSizeDelta(v.xy()); },
+                    Vec3(size), duration);
 }
 
 Tween UiTweens::HorizontalNormalizedPos(ScrollRect* scroll, float x, float duration) {
-  ObjectRef<ScrollRect> ref(scroll);
-  return Tweens::To([ref] { return ref ? ref->horizontalNormalizedPosition() : 0.0f; },
-                    [ref](float v) {
-                      if (ref) ref->SetHorizontalNormalizedPosition(v);
-                    },
-                    x, duration)
-      .SetTarget(scroll);
+  if (!scroll) return {};
+  return Tweens::To(scroll, [scroll] { return scroll->horizontalNormalizedPosition(); },
+                    [scroll](float v) { scroll->SetHorizontalNormalizedPosition(v); }, x, duration);
 }
 
 void RegisterAnimatableProperties() {

@@ -1,5 +1,6 @@
 #pragma once
 // Tween shortcuts for the canvas; each tween's target is the component, so it dies quietly with it.
+// A null component yields an empty tween (inactive; its settings and callbacks are ignored).
 //
 //   UiTweens::Fade(group, 0, 0.2f).OnComplete([group] { group->gameObject()->SetActive(false); });
 //   UiTweens::AnchorPosX(rect, -130, 0.3f);

@@ -6,6 +6,7 @@
 #include "data/ConfigData.h"
 #include "data/DataTestSupport.h"
 #include "data/PrefabManager.h"
+#include "platform/json/Json.h"
 #include "platform/scenes/SceneManager.h"
 #include "support/AppFixture.h"
 

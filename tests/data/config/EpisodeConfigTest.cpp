@@ -4,6 +4,7 @@
 #include "data/DataTestSupport.h"
 #include "data/EpisodeConfig.h"
 #include "data/GameConfigManager.h"
+#include "platform/json/Json.h"
 
 namespace {
 

@@ -210,16 +210,39 @@ TEST_F(GameConfigManagerTest, AnImpossibleConfigurationEndsInThePackagedCopyWith
 }
 
 TEST_F(GameConfigManagerTest, AServerThatNeverAnswersEndsInThePackagedCopyAfterTheTimeOut) {
+  EXPECT_EQ(GameConfigManager::kDownloadTimeoutSeconds, 5);
   LoopbackPort silent(true);
   ConfigUrl::SetPrefix(silent.Prefix());
   datatest::Log log;
   GameConfigManager manager;
+  manager.SetDownloadTimeoutForTests(0.3f);
   manager.OnInitialize("quobble", EnvironmentType::Development);
   StepUntilInitialized(manager);
 
   EXPECT_TRUE(log.Has(Level::Error, "[Config.GameConfigManager] => Config failed! => ")) << log.All();
   EXPECT_EQ(log.Count("Local Config Loaded!"), 1);
   EXPECT_EQ(manager.ConfigData()->version.value_or(""), PackagedVersion(GameConfigManager::kDevelopmentCopy));
+}
+
+TEST_F(GameConfigManagerTest, AManagerThatGoesDuringTheDownloadStopsItAndIsNeverTouchedAgain) {
+  LoopbackPort silent(true);
+  ConfigUrl::SetPrefix(silent.Prefix());
+  datatest::Log log;
+  auto manager = std::make_unique<GameConfigManager>();
+  manager->SetDownloadTimeoutForTests(0.2f);
+  manager->OnInitialize("quobble", EnvironmentType::Development);
+  Step(2);
+  ASSERT_EQ(platform::Routines::Current().count(), 1u) << "the download is under way";
+  manager.reset();
+  Step();
+  EXPECT_EQ(platform::Routines::Current().count(), 0u) << "the download went with its manager";
+  // Past the time-out nothing answers: no failure line, no packaged copy read for a manager that is gone.
+  for (int frame = 0; frame < 30; ++frame) {
+    Step(1, 1.0f / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(log.Count("Config failed!"), 0) << log.All();
+  EXPECT_EQ(log.Count("Local Config Loaded!"), 0) << log.All();
 }
 
 TEST_F(GameConfigManagerTest, OfflineOrLocalReadsThePackagedCopyWithoutARequest) {

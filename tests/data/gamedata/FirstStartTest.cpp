@@ -10,11 +10,13 @@
 #include "platform/json/Json.h"
 #include "data/PrefabManager.h"
 #include "platform/app/Services.h"
-#include "platform/core/Engine.h"
+#include "platform/core/App.h"
+#include "platform/core/GameObject.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
+#include "platform/scenes/SceneManager.h"
 #include "platform/storage/Store.h"
 
 namespace {

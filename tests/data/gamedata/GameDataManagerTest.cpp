@@ -9,6 +9,7 @@
 #include "data/GameDataManager.h"
 #include "data/PersistenceManager.h"
 #include "data/PrefabManager.h"
+#include "platform/json/Json.h"
 #include "support/AppFixture.h"
 
 namespace {
@@ -343,7 +344,14 @@ TEST_F(GameDataManagerTest, AConfigurationWithoutEpisodesLeavesNoCurrentEpisode)
   EXPECT_EQ(manager->episodeProgress(), nullptr);
   EXPECT_TRUE(manager->gameOver());
   EXPECT_EQ(manager->GetLevelData(), nullptr);
-  manager->LevelPassed();  // nothing to pass, nothing breaks
+  // Nothing to pass: no episode appears and the game stays over.
+  datatest::Log log;
+  manager->LevelPassed();
+  Step();
+  EXPECT_EQ(manager->episodeProgress(), nullptr);
+  EXPECT_TRUE(PlayedIds().empty());
+  EXPECT_TRUE(manager->gameOver());
+  EXPECT_EQ(log.Errors(), 0) << log.All();
 }
 
 int Warnings(const datatest::Log& log) {

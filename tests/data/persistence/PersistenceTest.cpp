@@ -33,12 +33,17 @@ class FakeNotifications : public INotificationSwitch {
  public:
   void EnableNotification() override { calls.push_back("enable"); }
   void DisableNotification() override { calls.push_back("disable"); }
-  void RequestPermissionForIos(std::function<void(bool)> callback) override {
+  platform::Subscription RequestPermissionForIos(std::function<void(bool)> callback) override {
     calls.push_back("permission");
-    pending = std::move(callback);
+    return answered.Subscribe(std::move(callback));
+  }
+  // The user's answer, raised by the test.
+  void Answer(bool granted) {
+    answered.Invoke(granted);
+    answered.Clear();
   }
   std::vector<std::string> calls;
-  std::function<void(bool)> pending;
+  platform::Event<bool> answered;
 };
 
 class PersistenceTest : public ::testing::Test {
@@ -140,8 +145,8 @@ TEST_F(PersistenceTest, NotificationSwitchOnIosAsksForPermission) {
     settings.NotifSettingChanged(true, [&](bool answer) { answers.push_back(answer); });
     EXPECT_FALSE(settings.settings().notification) << "nothing changes before the answer";
     EXPECT_TRUE(reports.empty());
-    ASSERT_TRUE(notifications->pending);
-    notifications->pending(granted);
+    ASSERT_TRUE(notifications->answered.HasSubscribers());
+    notifications->Answer(granted);
 
     EXPECT_EQ(settings.settings().notification, granted);
     EXPECT_EQ(answers, std::vector<bool>{granted});
@@ -152,6 +157,21 @@ TEST_F(PersistenceTest, NotificationSwitchOnIosAsksForPermission) {
     EXPECT_EQ(notifications->calls, granted ? (std::vector<std::string>{"permission", "enable"})
                                             : (std::vector<std::string>{"permission"}));
   }
+}
+
+TEST_F(PersistenceTest, APermissionAnswerAfterTheSettingsAreGoneIsDropped) {
+  UseIos();
+  FakeNotifications* notifications = BindNotifications();
+  int answers = 0;
+  {
+    SettingsManager settings(&persistence);
+    settings.NotifSettingChanged(true, [&](bool) { ++answers; });
+    ASSERT_TRUE(notifications->answered.HasSubscribers());
+  }
+  EXPECT_FALSE(notifications->answered.HasSubscribers()) << "the request went with its manager";
+  notifications->Answer(true);
+  EXPECT_EQ(answers, 0);
+  EXPECT_EQ(notifications->calls, std::vector<std::string>{"permission"});
 }
 
 TEST_F(PersistenceTest, WithoutANotificationServiceTheSwitchIsStillStoredAndReported) {

@@ -3,6 +3,7 @@
 #include "data/DataTestSupport.h"
 #include "data/EpisodeProgressData.h"
 #include "data/GameData.h"
+#include "platform/json/Json.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
 // The game's flags on the engine's parser, and the names it gives the engine.
 #include <gtest/gtest.h>
 
+#include "ads/AdsMode.h"
 #include "data/ConfigUrl.h"
 #include "frame/startup/ClientEnvironment.h"
 #include "frame/startup/GameLaunch.h"
+#include "platform/sdk/AdMediation.h"
 
 namespace {
 
@@ -22,8 +24,10 @@ TEST(GameLaunch, TheGamesFlagsParseBesideTheEnginesAndReachTheirSettings) {
   ApplyGameLaunchOptions(game);
   EXPECT_EQ(ClientEnvironment::RunEnvironment(), Environment::EnvironmentType::Development);
   EXPECT_EQ(ConfigUrl::Prefix(), "http://127.0.0.1:9");
+  EXPECT_EQ(platform::sdk::SimulatedAdNetwork().answer, platform::sdk::AdNetworkAnswer::NoFill);
   ClientEnvironment::SetRunEnvironment(std::nullopt);
   ConfigUrl::SetPrefix("");
+  Ads::ApplyAdsMode("fill");
 }
 
 TEST(GameLaunch, BadValuesOfTheGamesFlagsAreRefused) {
@@ -34,7 +38,7 @@ TEST(GameLaunch, BadValuesOfTheGamesFlagsAreRefused) {
   const std::vector<Case> cases = {
       {{"--env", "staging"}, "--env takes local, development or production"},
       {{"--env"}, "--env needs a value"},
-      {{"--ads", "always"}, "--ads takes fill, nofill or fail-display"},
+      {{"--ads", "always"}, "--ads takes fill, nofill, fail-display or editor"},
       {{"--config-url-prefix", ""}, "--config-url-prefix takes an address"},
       {{"--opened-from-notification"}, "--opened-from-notification needs a value"},
       {{"--config-url-prefix", "--offline"}, "--config-url-prefix needs a value"},
@@ -51,7 +55,7 @@ TEST(GameLaunch, TheHelpAndTheNamesAreTheGames) {
   const platform::LaunchParser parser = MakeGameLaunchParser(game);
   EXPECT_EQ(parser.Usage().rfind("usage: quobble ", 0), 0u);
   for (const char* flag : {"--env local|development|production", "--config-url-prefix URL",
-                           "--opened-from-notification TITLE", "--ads fill|nofill|fail-display"}) {
+                           "--opened-from-notification TITLE", "--ads fill|nofill|fail-display|editor"}) {
     EXPECT_NE(parser.Help().find(flag), std::string::npos) << flag;
   }
   const platform::AppIdentity identity = GameIdentity();

@@ -83,7 +83,13 @@ TEST_F(ComponentsTest, DestroyAllChildrenRemovesThemAtTheEndOfTheFrame) {
   EXPECT_FALSE(childRef);
   EXPECT_EQ(GameObject::Find("grandchild"), nullptr);
   EXPECT_NE(GameObject::Find("parent"), nullptr);
+
+  // Without a transform nothing is destroyed, not even the roots.
+  GameObject::Create("late child", parent->transform());
   Extensions::DestroyAllChildren(nullptr);
+  Step();
+  EXPECT_NE(GameObject::Find("parent"), nullptr);
+  EXPECT_NE(GameObject::Find("late child"), nullptr);
 }
 
 TEST_F(ComponentsTest, DelayedCallOnAHostAlreadySwitchedOffNeverRuns) {

@@ -119,9 +119,9 @@ TEST_F(GeometryTest, SetAlphaOfAPictureKeepsItsColour) {
   image->SetColor({0.2f, 0.4f, 0.6f, 1});
   Extensions::SetAlpha(image, 0.25f);
   EXPECT_EQ(image->color(), Color(0.2f, 0.4f, 0.6f, 0.25f));
+  Extensions::SetAlpha(nullptr, 0.5f);  // no picture, nothing to change
   VeltUtils::SetAlpha(static_cast<ui::Graphic*>(image), 0.75f);
   EXPECT_EQ(image->color(), Color(0.2f, 0.4f, 0.6f, 0.75f));
-  Extensions::SetAlpha(nullptr, 0.5f);
 }
 
 TEST_F(GeometryTest, AudioFadeOutLowersTheVolumeThenStops) {

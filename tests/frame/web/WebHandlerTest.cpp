@@ -143,13 +143,19 @@ TEST_F(WebHandlerTest, AServerThatNeverAnswersTimesOutAsAnAbsentAnswer) {
 
 TEST_F(WebHandlerTest, AnAbsentCallbackIsNotCalled) {
   LoopbackServer server;
+  LogCapture log;
   handler->Get(server.Url("/missing"), nullptr);
   handler->Get(server.Url("/config.json"), nullptr);
-  // Both transfers end while these frames run; neither may fail for want of a callback.
-  Answer marker;
-  handler->Get(server.Url("/config.json"), Into(marker));
-  StepUntilAnswered(marker);
-  Step(5, 0.02f);
+  ASSERT_EQ(Routines::Current().count(), 2u);
+  // Calling an empty callback throws inside the routine, which stops it with an error line; each
+  // transfer must instead end quietly where its answer would have been handed over.
+  for (int frame = 0; frame < 20000 && Routines::Current().count() > 0; ++frame) {
+    ASSERT_NO_THROW(Step(1, 0.02f));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(Routines::Current().count(), 0u) << "both requests have ended";
+  EXPECT_TRUE(log.Contains("GET " + server.Url("/missing") + " failed with HTTP status 404"));
+  EXPECT_FALSE(log.Contains("ERROR ")) << "an absent callback is not a fault";
 }
 
 TEST_F(WebHandlerTest, ARequestWhoseHostGoesAwayIsDroppedUnanswered) {

@@ -11,16 +11,9 @@
 
 namespace anim_test {
 
-inline std::shared_ptr<const platform::anim::AnimatorController> Controller(const char* jsonText,
-                                                                             std::vector<std::string>* errorsOut = nullptr) {
-  std::vector<std::string> errors;
-  auto json = platform::json::Json::parse(jsonText);
-  auto controller = platform::anim::ParseController(json, "test", platform::anim::LoadClip, errors);
-  if (errorsOut) *errorsOut = errors;
-  else
-    for (const auto& e : errors) ADD_FAILURE() << e;
-  return controller;
-}
+// A controller from its JSON text; its problems go to errorsOut, or fail the test when not asked for.
+std::shared_ptr<const platform::anim::AnimatorController> Controller(const char* jsonText,
+                                                                      std::vector<std::string>* errorsOut = nullptr);
 
 // Every call as "Enter A 0.00", "Update A 0.30", "Exit A 1.00".
 inline std::vector<std::string>& BehaviourLog() {

@@ -46,6 +46,8 @@ TEST(EventTest, HandlersAddedDuringARaiseWaitForTheNext) {
 TEST(EventTest, SubscriptionsRemoveThemselvesAndMayOutliveTheEvent) {
   Subscription outliving;
   int count = 0;
+  auto captured = std::make_shared<int>(0);
+  std::weak_ptr<int> handlerState = captured;
   {
     Event<int, float> e;
     {
@@ -54,10 +56,15 @@ TEST(EventTest, SubscriptionsRemoveThemselvesAndMayOutliveTheEvent) {
     }
     e.Invoke(1, 2.0f);
     EXPECT_EQ(count, 1);
-    outliving = e.Subscribe([&](int, float) { ++count; });
+    outliving = e.Subscribe([&count, captured = std::move(captured)](int, float) { ++count; });
+    EXPECT_TRUE(outliving);
   }
-  outliving.Reset();  // the event is gone; nothing to do and nothing breaks
-  SUCCEED();
+  // The subscription does not keep the event's handlers: they went with the event.
+  EXPECT_TRUE(handlerState.expired());
+  EXPECT_TRUE(outliving) << "still holds its registration until reset";
+  outliving.Reset();  // the event is gone; nothing to remove
+  EXPECT_FALSE(outliving);
+  EXPECT_EQ(count, 1);
 }
 
 TEST(EventTest, HandlerThatRemovesItselfSurvivesItsOwnCall) {

@@ -41,6 +41,46 @@ TEST(ContainerTest, SinglesAreCreatedEagerlyInRegistrationOrder) {
   EXPECT_EQ(settings->clock, c.Resolve<Clock>());
 }
 
+// Services that note their end, and one that still uses its dependency while it goes.
+std::vector<std::string> destroyed;
+struct Journal {
+  ~Journal() { destroyed.push_back("Journal"); }
+  std::vector<std::string> lines;
+};
+struct Ledger {
+  explicit Ledger(Journal* j) : journal(j) {}
+  ~Ledger() {
+    journal->lines.push_back("ledger closed");
+    destroyed.push_back("Ledger");
+  }
+  Journal* journal;
+};
+struct Auditor {
+  Auditor(Ledger* l, Journal* j) : ledger(l), journal(j) {}
+  ~Auditor() {
+    journal->lines.push_back("audit closed");
+    destroyed.push_back("Auditor");
+  }
+  Ledger* ledger;
+  Journal* journal;
+};
+struct Printer {
+  ~Printer() { destroyed.push_back("Printer"); }
+};
+
+TEST(ContainerTest, ServicesAreDestroyedInTheReverseOrderOfTheirCreation) {
+  destroyed.clear();
+  {
+    di::Container c;
+    c.BindInstance(std::make_unique<Printer>());  // made before anything else: goes last
+    c.BindSingle<Journal>();
+    c.BindSingle<Auditor, Ledger, Journal>();
+    c.BindSingle<Ledger, Journal>();
+    c.FinishInstall();  // Journal, then Ledger on the way to Auditor, then Auditor
+  }
+  EXPECT_EQ(destroyed, (std::vector<std::string>{"Auditor", "Ledger", "Journal", "Printer"}));
+}
+
 TEST(ContainerTest, ChildFallsBackToParentAndTryResolveYieldsNothing) {
   di::Container parent;
   Clock clock;

@@ -122,6 +122,26 @@ TEST_F(ObjectsTest, ReferencesEmptyAfterDestructionWithChildren) {
   EXPECT_EQ(GameObject::Find("child"), nullptr);
 }
 
+// A reference used without a test stops a debug build at the faulty line, naming the type, instead
+// of reading through a null pointer somewhere later; a release build yields what get() yields.
+TEST_F(ObjectsTest, DereferencingADeadReferenceStopsADebugBuildWithTheTypeNamed) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto* marker = GameObject::Create("a")->AddComponent<Marker>();
+  ObjectRef<Marker> dead = marker;
+  ObjectRef<Marker> empty;
+  EXPECT_EQ(&*dead, marker) << "a live reference dereferences as its object";
+  Destroy(marker);
+  Step();
+  ASSERT_EQ(dead.get(), nullptr);
+#ifndef NDEBUG
+  EXPECT_DEATH(dead->name(), "ObjectRef<.*Marker> dereferenced after its object was destroyed");
+  EXPECT_DEATH((void)*empty, "ObjectRef<.*Marker> dereferenced while empty");
+#else
+  EXPECT_EQ(dead.operator->(), nullptr);
+  EXPECT_EQ(empty.operator->(), nullptr);
+#endif
+}
+
 TEST_F(ObjectsTest, DestroyingAComponentLeavesTheObject) {
   auto* go = GameObject::Create("a");
   auto* r = go->AddComponent<Recorder>();
@@ -149,6 +169,79 @@ TEST_F(ObjectsTest, FindsByNameTagTypeAndHierarchy) {
   EXPECT_EQ(GameObject::Find("leaf"), nullptr) << "inactive objects are not found by name";
   EXPECT_EQ(root->GetComponentInChildren<Marker>(), nullptr);
   EXPECT_EQ(root->GetComponentInChildren<Marker>(true), marker);
+}
+
+// Lookups answer in creation order, however objects before and after the answer come and go.
+TEST_F(ObjectsTest, LookupsKeepCreationOrderWhenOtherObjectsAreDestroyed) {
+  auto* doomedFirst = GameObject::Create("doomed first");
+  auto* first = GameObject::Create("twin");
+  first->SetTag("Twin");
+  auto* firstMarker = first->AddComponent<Marker>();
+  auto* doomedBetween = GameObject::Create("doomed between");
+  auto* second = GameObject::Create("twin");
+  second->SetTag("Twin");
+  auto* secondMarker = second->AddComponent<Marker>();
+  auto* third = GameObject::Create("twin");
+  third->SetTag("Twin");
+  auto* thirdMarker = third->AddComponent<Marker>();
+  GameObject::Create("doomed last", third->transform());
+
+  auto expectCreationOrder = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(GameObject::Find("twin"), first);
+    EXPECT_EQ(GameObject::FindWithTag("Twin"), first);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Twin"), (std::vector<GameObject*>{first, second, third}));
+    EXPECT_EQ(FindObjectOfType<Marker>(), firstMarker);
+    EXPECT_EQ(FindObjectsOfType<Marker>(), (std::vector<Marker*>{firstMarker, secondMarker, thirdMarker}));
+  };
+  expectCreationOrder("before any destruction");
+  Destroy(doomedFirst);
+  Step();
+  expectCreationOrder("after the oldest object went");
+  Destroy(doomedBetween);
+  Destroy(GameObject::Find("doomed last"));
+  Step();
+  expectCreationOrder("after objects between and after them went");
+  World::Current().DestroyImmediate(first);
+  EXPECT_EQ(GameObject::Find("twin"), second) << "the next oldest, not the newest";
+  EXPECT_EQ(FindObjectOfType<Marker>(), secondMarker);
+}
+
+// While a frame's destructions run, the objects already gone leave gaps that lookups from OnDestroy
+// must step over; the survivors are still found, and the list closes up afterwards.
+struct LookupsSeen {
+  GameObject* byName = nullptr;
+  size_t byTag = 0;
+};
+class LooksUpOnDestroy : public Component {
+ public:
+  explicit LooksUpOnDestroy(LookupsSeen* seen) : seen_(seen) {}
+  void OnDestroy() override {
+    seen_->byName = GameObject::Find("survivor");
+    seen_->byTag = GameObject::FindGameObjectsWithTag("Kept").size();
+  }
+
+ private:
+  LookupsSeen* seen_;
+};
+
+TEST_F(ObjectsTest, LookupsFromOnDestroyStepOverObjectsAlreadyGone) {
+  auto* first = GameObject::Create("first");
+  auto* looker = GameObject::Create("looker");
+  auto* survivor = GameObject::Create("survivor");
+  survivor->SetTag("Kept");
+  auto* last = GameObject::Create("last");
+  const size_t before = World::Current().allObjects().size();
+  LookupsSeen seen;
+  looker->AddComponent<LooksUpOnDestroy>(&seen);
+  Destroy(first);
+  Destroy(looker);
+  Destroy(last);
+  Step();
+  EXPECT_EQ(seen.byName, survivor);
+  EXPECT_EQ(seen.byTag, 1u);
+  EXPECT_EQ(World::Current().allObjects().size(), before - 3) << "no gaps left after the frame";
+  EXPECT_EQ(World::Current().allObjects().back().get(), survivor);
 }
 
 TEST_F(ObjectsTest, ReparentingKeepsWorldPose) {

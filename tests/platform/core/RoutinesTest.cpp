@@ -65,6 +65,41 @@ TEST_F(RoutinesTest, SecondsCountGameTimeAndZeroWaitsAFrame) {
   }
 }
 
+// A routine started from an Update waits from that frame: the next frame, or the delay in game time.
+class StartsInUpdate : public Component {
+ public:
+  float seconds = -1;  // < 0: wait for the next frame
+  std::vector<std::uint64_t>* frames = nullptr;
+  std::uint64_t startFrame = 0;
+  void Update() override {
+    if (startFrame) return;
+    startFrame = Time::frameCount();
+    StartRoutine(seconds < 0 ? Resumed(frames) : AfterSeconds(seconds, frames));
+  }
+  static Routine Resumed(std::vector<std::uint64_t>* frames) {
+    co_await NextFrame();
+    frames->push_back(Time::frameCount());
+  }
+};
+
+TEST_F(RoutinesTest, RoutinesStartedInUpdateWaitFromTheirOwnFrame) {
+  struct Case {
+    float seconds;
+    std::uint64_t framesLater;
+  };
+  for (Case c : {Case{-1, 1}, Case{0.0f, 1}, Case{0.2f, 2}, Case{0.25f, 3}}) {
+    std::vector<std::uint64_t> frames;
+    auto* starter = GameObject::Create("starter")->AddComponent<StartsInUpdate>();
+    starter->seconds = c.seconds;
+    starter->frames = &frames;
+    Step(5);
+    ASSERT_EQ(frames.size(), 1u) << c.seconds;
+    EXPECT_EQ(frames[0] - starter->startFrame, c.framesLater) << c.seconds;
+    Destroy(starter->gameObject());
+    Step();
+  }
+}
+
 TEST_F(RoutinesTest, TimeScaleSlowsWaits) {
   std::vector<std::uint64_t> frames;
   NewHost()->StartRoutine(AfterSeconds(0.2f, &frames));

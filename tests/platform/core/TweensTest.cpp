@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "support/AppFixture.h"
@@ -190,4 +191,24 @@ TEST_F(TweensTest, OwnerBoundValueTweenAndSequenceDieWithTheirOwner) {
   EXPECT_FALSE(value.IsActive());
   EXPECT_FALSE(sequence.IsActive());
   EXPECT_FLOAT_EQ(this->value, reached);
+}
+
+// A sequence that outlives the target of one of its members: that member stops quietly, the rest of
+// the sequence plays on and completes.
+TEST_F(TweensTest, ASequenceMemberWhoseTargetGoesEndsQuietlyAndTheSequencePlaysOn) {
+  auto* doomed = GameObject::Create("doomed");
+  std::vector<std::string> calls;
+  Tween sequence = Tweens::Sequence();
+  sequence.Append(Tweens::Scale(doomed->transform(), 2.0f, 1.0f)
+                      .OnUpdate([&] { calls.push_back("member update"); })
+                      .OnComplete([&] { calls.push_back("member complete"); }));
+  sequence.Append(Linear(10, 0.5f)).OnComplete([&] { calls.push_back("sequence complete"); });
+  Step();
+  ASSERT_FALSE(calls.empty());
+  Destroy(doomed);
+  Step();
+  calls.clear();
+  Step(20);
+  EXPECT_EQ(calls, std::vector<std::string>{"sequence complete"});
+  EXPECT_FLOAT_EQ(value, 10) << "the member after it still played";
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/debugpanel/DebugPanel.h"
+#include "platform/device/Device.h"
 #include "platform/immediate/Gui.h"
 #include "platform/ui/UiFixture.h"
 
@@ -86,7 +87,8 @@ TEST_F(DebugPanelTest, RendersOpenIntoTheHeadlessSoftwareRenderer) {
 }
 
 TEST_F(DebugPanelTest, F1TogglesThePanelWhereItIsAvailable) {
-  ASSERT_TRUE(panel().available()) << "tests are development builds";
+  EXPECT_EQ(panel().available(), device::IsDevelopmentBuild()) << "by default in development builds only";
+  panel().SetAvailable(true);
   Input::SimulateKey(Key::F1);
   Step();
   EXPECT_TRUE(panel().isOpen());
@@ -152,6 +154,7 @@ TEST(DebugPanelWindowTest, OpensFromAnSdlKeyEventAndDrawsIntoTheWindow) {
   ASSERT_FALSE(presentation->headless());
   auto overlays = std::make_unique<ScreenOverlays>(*presentation);
   DebugPanel& panel = overlays->debugPanel;
+  panel.SetAvailable(true);  // a Release build's panel is off by default
   panel.options().AddAction("Utilities", "ClearStoredData", [] {});
   SDL_Event key{};
   key.type = SDL_KEYDOWN;

@@ -4,8 +4,10 @@
 
 #include <memory>
 
-#include "platform/core/Engine.h"
+#include "platform/core/App.h"
+#include "platform/core/Math.h"
 #include "platform/log/Log.h"
+#include "platform/scenes/SceneManager.h"
 #include "platform/window/Presentation.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "platform/json/Json.h"
 #include "platform/log/Log.h"
 
 namespace {

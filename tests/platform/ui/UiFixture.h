@@ -6,10 +6,12 @@
 #include <string>
 
 #include "platform/app/ScreenOverlays.h"
-#include "platform/core/Engine.h"
+#include "platform/core/App.h"
+#include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/scenes/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
