@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -122,19 +124,19 @@ void Sample(Observed& seen, bool tapAccept) {
   seen.fadeAtEnd = fade ? fade->alpha() : -1;
 }
 
-// One run of the game with this command line, the way main runs it.
-Observed RunGame(const std::vector<std::string>& args, bool tapAccept) {
+// One run of the game with this command line, the way main runs it, with `sample` called at the start
+// of every frame.
+void RunGameWith(const std::vector<std::string>& args, const std::function<void()>& sample) {
   GameLaunchOptions game;
   ParseResult parsed = MakeGameLaunchParser(game).Parse(args);
   EXPECT_TRUE(parsed.error.empty()) << parsed.error;
   ApplyGameLaunchOptions(game);
-  Observed seen;
   {
     PlatformServices services(parsed.options, GameIdentity());
     const int code = RunApp(parsed.options, GameIdentity(), [&](RunContext& run) {
       services.Attach(run.app);
       scenes::SetUpGame(parsed.options.startScene);
-      run.app.AddPhaseHandler(FramePhase::Input, [&seen, tapAccept] { Sample(seen, tapAccept); });
+      run.app.AddPhaseHandler(FramePhase::Input, sample);
     });
     EXPECT_EQ(code, 0);
   }
@@ -142,7 +144,22 @@ Observed RunGame(const std::vector<std::string>& args, bool tapAccept) {
   di::ResetProjectContainer();
   ContainerManager::MainContainer = nullptr;
   Input::Reset();
+}
+
+Observed RunGame(const std::vector<std::string>& args, bool tapAccept) {
+  Observed seen;
+  RunGameWith(args, [&seen, tapAccept] { Sample(seen, tapAccept); });
   return seen;
+}
+
+// The screen rectangle of a UI object: left, bottom, right, top in screen pixels.
+struct ScreenBox {
+  float left = 0, bottom = 0, right = 0, top = 0;
+};
+ScreenBox BoxOf(Component* component) {
+  Vec3 corners[4];
+  ui::RectTransform::Of(component)->GetWorldCorners(corners);
+  return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
 }
 
 class StartupRunTest : public ::testing::Test {
@@ -310,6 +327,54 @@ TEST_F(StartupRunTest, TheBinaryOnAFileOrAReadOnlyFolderRunsWithoutWritingAndSay
   EXPECT_EQ(after, before);
   EXPECT_TRUE(fs::is_empty(cwd));
   ::chmod(readOnly.c_str(), 0755);
+}
+
+// The start as a player sees it, on a phone with unsafe bands: the logo stays where it is from the
+// splash to the loading screen, the logo and the accept button keep out of the bands, and the loading
+// bar and its texts are gone before the intro shows.
+TEST_F(StartupRunTest, TheLogoStaysPutTheBandsStayClearAndTheLoadingScreenGoesBeforeTheIntro) {
+  constexpr float kTop = 120, kBottom = 90, kHeight = 1920;
+  std::vector<std::string> args = Args();
+  args.insert(args.end(), {"--safe-area", "120,90"});
+  std::optional<ScreenBox> splashLogo, loadingLogo;
+  bool tapped = false, introSeen = false, loadingShownWithIntro = false;
+  std::vector<std::string> outOfBounds;
+  auto inside = [&](const char* what, const ScreenBox& box) {
+    if (box.top > kHeight - kTop + 0.5f || box.bottom < kBottom - 0.5f) outOfBounds.push_back(what);
+  };
+  RunGameWith(args, [&] {
+    const std::string scene = ActiveScene();
+    GameObject* logo = GameObject::Find("Logo");
+    if (logo && logo->activeInHierarchy()) {
+      const ScreenBox box = BoxOf(logo->transform());
+      inside("logo", box);
+      if (scene == "Splash") splashLogo = box;
+      if (scene == "Opening" && !loadingLogo) loadingLogo = box;
+    }
+    if (auto* splash = FindObjectOfType<Splash>(); splash && splash->_popup && splash->_agreeButton) {
+      if (splash->_popup->localScale().x == 1.0f) {
+        inside("accept button", BoxOf(splash->_agreeButton.get()));
+        if (!tapped) {
+          Input::ScriptTap(ScreenCentre(splash->_agreeButton.get()));
+          tapped = true;
+        }
+      }
+    }
+    GameObject* intro = GameObject::Find("Intro");
+    GameObject* loading = GameObject::Find("Loading");
+    if (intro && intro->activeInHierarchy()) {
+      introSeen = true;
+      if (loading && loading->activeInHierarchy()) loadingShownWithIntro = true;
+    }
+  });
+  ASSERT_TRUE(splashLogo && loadingLogo);
+  EXPECT_NEAR(loadingLogo->top, splashLogo->top, 0.5f) << "the logo moved at the hand-over";
+  EXPECT_NEAR(loadingLogo->left, splashLogo->left, 0.5f);
+  EXPECT_NEAR(splashLogo->top, kHeight - kTop - 150, 0.5f) << "below the top band";
+  EXPECT_TRUE(tapped);
+  EXPECT_TRUE(outOfBounds.empty()) << outOfBounds.front();
+  EXPECT_TRUE(introSeen);
+  EXPECT_FALSE(loadingShownWithIntro);
 }
 
 }  // namespace
