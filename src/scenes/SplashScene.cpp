@@ -50,13 +50,17 @@ void BuildSplash(Scene&) {
   // The logo and the popup stay out of the unsafe bands; the loading screen puts its logo in the same place.
   RectTransform* safeArea = MakeSafeArea(canvas);
   MakeLogo(safeArea);
-  ButtonBase* accept = nullptr;
-  Transform* popup = BuildPopup(safeArea, accept);
 
   GameObject* splashObject = GameObject::Create("Splash");
   auto* splash = splashObject->AddComponent<Splash>();
-  splash->_popup = popup;
-  splash->_agreeButton = accept;
+  // Built only on a start that asks for the agreement.
+  ObjectRef<Transform> area = safeArea;
+  splash->_buildPopup = [area](Splash& owner) {
+    if (!area) return;
+    ButtonBase* accept = nullptr;
+    owner._popup = BuildPopup(area.get(), accept);
+    owner._agreeButton = accept;
+  };
 }
 
 }  // namespace
