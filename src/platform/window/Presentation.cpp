@@ -46,6 +46,7 @@ Presentation::Presentation(App& app, PresentationOptions options) : app_(app), o
 }
 
 Presentation::~Presentation() {
+  for (auto& writer : screenshotWriters_) writer.wait();
   for (int t : tokens_) app_.RemovePhaseHandler(t);
   if (window_) window_->SetEventObserver(nullptr);
   RunRendererLossHooks();
@@ -92,7 +93,10 @@ void Presentation::OnInput() {
   }
   Input::BeginFrame();
   if (window_ && Input::KeyPressedThisFrame(Key::F12)) {
-    if (std::string file = F12File(); !file.empty()) RequestScreenshot(std::move(file));
+    if (std::string file = F12File(); !file.empty()) {
+      RequestScreenshot(std::move(file));
+      pendingScreenshotInBackground_ = true;
+    }
   }
 }
 
@@ -202,9 +206,23 @@ bool Presentation::WritePending() {
   std::string file = std::move(*pendingScreenshot_);
   pendingScreenshot_.reset();
   SDL_Surface* shot = window_ ? CaptureAtScreenSize() : backend_->CaptureScreen();
-  lastScreenshotOk_ = shot && render::SavePng(shot, file);
-  if (shot) SDL_FreeSurface(shot);
-  if (lastScreenshotOk_) log::Info(fmt::format("Screenshot: {}", file));
+  auto write = [](SDL_Surface* picture, const std::string& name) {
+    const bool ok = picture && render::SavePng(picture, name);
+    if (picture) SDL_FreeSurface(picture);
+    if (ok) log::Info(fmt::format("Screenshot: {}", name));
+    return ok;
+  };
+  if (pendingScreenshotInBackground_ && shot) {
+    pendingScreenshotInBackground_ = false;
+    std::erase_if(screenshotWriters_, [](const std::future<void>& f) {
+      return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    screenshotWriters_.push_back(std::async(std::launch::async, [write, shot, file] { write(shot, file); }));
+    lastScreenshotOk_ = true;
+    return true;
+  }
+  pendingScreenshotInBackground_ = false;
+  lastScreenshotOk_ = write(shot, file);
   return lastScreenshotOk_;
 }
 

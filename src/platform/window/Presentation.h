@@ -10,6 +10,7 @@
 //   ... build a scene, step frames ...
 //   presentation.SaveScreenshot("frame.png");
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -122,7 +123,11 @@ class Presentation {
   ui::EventSystem events_;
   render::DrawList drawList_;
   std::optional<std::string> pendingScreenshot_;
+  bool pendingScreenshotInBackground_ = false;
   bool lastScreenshotOk_ = false;
+  // F12's pictures are encoded on worker threads so the game does not stall; all are written before
+  // the presentation goes.
+  std::vector<std::future<void>> screenshotWriters_;
   bool quitRequested_ = false;
   int tokens_[3] = {0, 0, 0};
   int nextHookToken_ = 1;
