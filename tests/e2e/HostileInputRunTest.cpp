@@ -17,6 +17,7 @@
 #include "frame/startup/Splash.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Store.h"
+#include "support/LoopbackConfigHost.h"
 
 namespace {
 
@@ -26,31 +27,6 @@ const std::string& MillionDeep() {
   static const std::string text = std::string(1000000, '[') + std::string(1000000, ']');
   return text;
 }
-
-class HostileHost {
- public:
-  HostileHost() {
-    server_.Get(R"(/game/quobble/.*)", [this](const httplib::Request&, httplib::Response& res) {
-      ++requests;
-      res.set_content(R"({"version":"x:1","episodeConfigs":[{"id":"Chinese","numLevels":)" + MillionDeep() + "}]}",
-                      "application/json");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~HostileHost() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string Prefix() const { return "http://127.0.0.1:" + std::to_string(port_); }
-  std::atomic<int> requests{0};
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-};
 
 std::string ReadFile(const fs::path& file) {
   std::ifstream in(file);
@@ -63,7 +39,8 @@ TEST(HostileInputRun, DeeplyNestedStoredDataAndConfigurationStartTheGame) {
   platform::log::SetStderrEnabled(false);
   char name[] = "/tmp/quobble-e2e-hostile-XXXXXX";
   const fs::path data = ::mkdtemp(name);
-  HostileHost host;
+  testing_support::LoopbackConfigHost host(
+      R"({"version":"x:1","episodeConfigs":[{"id":"Chinese","numLevels":)" + MillionDeep() + "}]}");
   const std::string storedGame = R"({"userId":)" + MillionDeep() + "}";
   const std::string storedSettings = R"({"music":)" + MillionDeep() + "}";
   {

@@ -38,6 +38,7 @@
 #include "platform/ui/Text.h"
 #include "popups/ButtonBase.h"
 #include "scenes/Scenes.h"
+#include "support/LoopbackConfigHost.h"
 
 namespace {
 
@@ -51,29 +52,6 @@ std::string ReadFile(const fs::path& file) {
   return s.str();
 }
 
-// The configuration host on the loopback interface, serving the packaged development configuration.
-class ConfigHost {
- public:
-  ConfigHost() {
-    const std::string body = ReadFile(fs::path(QUOBBLE_SOURCE_RESOURCES) / "Configs/config_development.json");
-    server_.Get(R"(/game/quobble/.*)", [body](const httplib::Request&, httplib::Response& res) {
-      res.set_content(body, "application/json");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~ConfigHost() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string Prefix() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-};
 
 // What a run showed, sampled at the start of every frame.
 struct Observed {
@@ -182,7 +160,8 @@ class StartupRunTest : public ::testing::Test {
     return {"--headless", "--fixed-dt", "0.016", "--frames", "600", "--data-dir", data.string(), "--offline"};
   }
 
-  ConfigHost host;
+  // The configuration host, serving the packaged development configuration.
+  testing_support::LoopbackConfigHost host{ReadFile(fs::path(QUOBBLE_SOURCE_RESOURCES) / "Configs/config_development.json")};
   fs::path data;
 };
 
