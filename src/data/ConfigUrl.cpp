@@ -46,6 +46,8 @@ std::string ConfigUrl::Prefix() {
   return std::string(kDefaultPrefix);
 }
 
+bool ConfigUrl::IsSet() { return Prefix() != kDefaultPrefix; }
+
 std::string ConfigUrl::Address(std::string_view gameName, std::string_view fileName) {
   std::string address = Prefix();
   address += "/game/";

@@ -99,6 +99,10 @@ void GameConfigManager::OnInitialize(std::string gameName, Environment::Environm
     ReadPackagedCopy();
     return;
   }
+  if (!ConfigUrl::IsSet()) {
+    ReadPackagedCopy(" (no configuration host is set: --config-url-prefix or QUOBBLE_CONFIG_URL_PREFIX)");
+    return;
+  }
   const std::string& address =
       environmentType == Environment::EnvironmentType::Production ? productionAddress : developmentAddress;
   // A download still under way from an earlier call is superseded: only the newest answer counts.
@@ -134,8 +138,8 @@ platform::Routine GameConfigManager::DownloadRoutine(std::string address) {
   TakeOver(std::move(checked.record));
 }
 
-void GameConfigManager::ReadPackagedCopy() {
-  LogManager::Log(this, "Local Config Loaded!");
+void GameConfigManager::ReadPackagedCopy(std::string_view why) {
+  LogManager::Log(this, "Local Config Loaded!" + std::string(why));
   const char* path = _environmentType == Environment::EnvironmentType::Production ? kProductionCopy : kDevelopmentCopy;
   Config::ConfigData record;
   if (auto text = platform::AppResources().LoadText(path)) {

@@ -56,7 +56,8 @@ class GameConfigManager {
 
  private:
   platform::Routine DownloadRoutine(std::string address);
-  void ReadPackagedCopy();
+  // `why` follows the information line when the reason is not the environment or the network.
+  void ReadPackagedCopy(std::string_view why = {});
   void TakeOver(Config::ConfigData record);
   void UpdateGameVersion(const Config::ConfigData& record);
 

@@ -30,11 +30,14 @@ using namespace scenes::kit;
 using ui::RectTransform;
 
 // The intro: the picture fades in and settles from a slight zoom while the Game scene is prepared.
+// The loading bar and its texts are gone when it starts, so they never show through its fade.
 class IntroAnimation : public Component {
  public:
   ObjectRef<ui::CanvasGroup> group;
+  ObjectRef<GameObject> loading;
 
   void OnEnable() override {
+    if (auto* l = loading.get()) l->SetActive(false);
     if (auto* g = group.get()) {
       g->SetAlpha(0);
       ui::UiTweens::Fade(g, 1, 0.35f);
@@ -64,27 +67,29 @@ LoadingScreen BuildLoadingScreen() {
   Transform* root = canvas->transform();
   AddImage(MakeFill("Background", root), nullptr, Color::Hex(kWarmBackground));
 
-  RectTransform* logo = MakeRect("Logo", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 260}, {900, 340});
-  AddImage(logo, "Splash/logo")->SetRaycastTarget(false);
-  screen.logo = logo->gameObject();
+  // The logo where the splash showed it, so the hand-over does not move it.
+  RectTransform* safeArea = MakeSafeArea(canvas);
+  screen.logo = MakeLogo(safeArea)->gameObject();
 
-  RectTransform* bar = MakeRect("Loading Bar", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -420}, {760, 64});
+  RectTransform* loading = MakeFill("Loading", safeArea);
+  RectTransform* bar = MakeRect("Loading Bar", loading, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -420}, {760, 64});
   AddImage(bar, "Splash/loading_bar_bg")->SetRaycastTarget(false);
   // The fill's rectangle is cut from the right; its full width is the inset area of the frame.
   RectTransform* area = MakeRect("Fill Area", bar, {0, 0}, {1, 1}, {0, 0}, {-24, -24});
   screen.fill = MakeRect("Fill", area, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   AddImage(screen.fill, "Splash/loading_bar_fill")->SetRaycastTarget(false);
 
-  RectTransform* percent = MakeRect("Percent", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -510}, {400, 80});
+  RectTransform* percent = MakeRect("Percent", loading, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -510}, {400, 80});
   screen.percent = AddText(percent, "0%", "LeagueSpartan-Bold", 56, Color::Hex(kOutline), ui::TextAnchor::MiddleCenter);
 
-  RectTransform* hint = MakeRect("Loading", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -340}, {600, 60});
+  RectTransform* hint = MakeRect("Caption", loading, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -340}, {600, 60});
   AddText(hint, "Warming up the kitchen...", "Lato-Bold", 40, Color::Hex(kOutline), ui::TextAnchor::MiddleCenter);
 
   RectTransform* intro = MakeFill("Intro", root);
   AddImage(intro, "Splash/intro")->SetRaycastTarget(false);
   auto* animation = intro->gameObject()->AddComponent<IntroAnimation>();
   animation->group = intro->gameObject()->AddComponent<ui::CanvasGroup>();
+  animation->loading = loading->gameObject();
   intro->gameObject()->SetActive(false);
   screen.intro = intro->gameObject();
   return screen;

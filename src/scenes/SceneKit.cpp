@@ -1,5 +1,7 @@
 #include "scenes/SceneKit.h"
 
+#include "platform/device/Device.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
@@ -54,6 +56,24 @@ ui::Text* AddShadowedText(RectTransform* rect, const std::string& text, const ch
   return AddText(face, text, font, size, Color::White(), alignment);
 }
 
+ui::RectTransform* MakeSafeArea(ui::Canvas* canvas) {
+  ui::RectTransform* area = MakeFill("Safe Area", canvas->transform());
+  const device::SafeAreaInsets bands = device::SafeArea();
+  const float scale = ui::Canvas::ScaleFactorFor(render::ScreenSize(), canvas->referenceResolution(),
+                                                 canvas->matchWidthOrHeight());
+  if (scale > 0) {
+    area->SetOffsetMin({0, static_cast<float>(bands.bottom) / scale});
+    area->SetOffsetMax({0, -static_cast<float>(bands.top) / scale});
+  }
+  return area;
+}
+
+ui::RectTransform* MakeLogo(Transform* safeArea) {
+  ui::RectTransform* logo = MakeRect("Logo", safeArea, {0.5f, 1}, {0.5f, 1}, {0, -150}, {900, 340}, {0.5f, 1});
+  AddImage(logo, "Splash/logo")->SetRaycastTarget(false);
+  return logo;
+}
+
 ui::Canvas* MakeOverlayCanvas(const std::string& name, int sortingOrder, bool takesTouches, Transform* parent) {
   GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
   auto* canvas = go->AddComponent<ui::Canvas>();
@@ -66,8 +86,8 @@ ButtonBase* MakeButton(const std::string& name, Transform* parent, const char* s
                        Vec2 anchor, Vec2 position, Vec2 size) {
   RectTransform* rect = MakeRect(name, parent, anchor, anchor, position, size);
   AddImage(rect, sprite);
-  // The label sits a little above the centre: the button's lip takes the lower edge.
-  RectTransform* labelRect = MakeRect("Label", rect, {0, 0}, {1, 1}, {0, 8}, {-40, -30});
+  // The label sits on the button's face: the highlight band takes the top, the lip the lower edge.
+  RectTransform* labelRect = MakeRect("Label", rect, {0, 0}, {1, 1}, {0, -14}, {-40, -62});
   AddShadowedText(labelRect, label, "LeagueSpartan-Black", 60, ui::TextAnchor::MiddleCenter);
   auto* button = rect->gameObject()->AddComponent<ButtonBase>();
   button->AnimationObject = rect;

@@ -37,6 +37,13 @@ platform::ui::Text* AddText(platform::ui::RectTransform* rect, const std::string
 platform::ui::Text* AddShadowedText(platform::ui::RectTransform* rect, const std::string& text, const char* font,
                                     float size, platform::ui::TextAnchor alignment);
 
+// The part of `canvas` (a root canvas) outside the unsafe bands at the top and bottom of the screen,
+// stretched over it: what must be seen and tapped goes in here, backdrops stay on the canvas.
+platform::ui::RectTransform* MakeSafeArea(platform::ui::Canvas* canvas);
+
+// The game's logo at the top of the safe area, where the splash and the loading screen both show it.
+platform::ui::RectTransform* MakeLogo(platform::Transform* safeArea);
+
 // A root overlay canvas (with a raycaster when it takes touches).
 platform::ui::Canvas* MakeOverlayCanvas(const std::string& name, int sortingOrder, bool takesTouches,
                                         platform::Transform* parent = nullptr);

@@ -17,11 +17,7 @@ using namespace scenes::kit;
 using ui::RectTransform;
 using ui::TextAnchor;
 
-void BuildBackdrop(Transform* canvas) {
-  AddImage(MakeFill("Background", canvas), nullptr, Color::Hex(kWarmBackground));
-  RectTransform* logo = MakeRect("Logo", canvas, {0.5f, 1}, {0.5f, 1}, {0, -150}, {900, 340}, {0.5f, 1});
-  AddImage(logo, "Splash/logo")->SetRaycastTarget(false);
-}
+void BuildBackdrop(Transform* canvas) { AddImage(MakeFill("Background", canvas), nullptr, Color::Hex(kWarmBackground)); }
 
 // The popup: the panel with a title, the agreement, the link to the terms and the accept button.
 Transform* BuildPopup(Transform* canvas, ButtonBase*& acceptButton) {
@@ -51,13 +47,20 @@ Transform* BuildPopup(Transform* canvas, ButtonBase*& acceptButton) {
 void BuildSplash(Scene&) {
   ui::Canvas* canvas = MakeOverlayCanvas("Canvas", 0, true);
   BuildBackdrop(canvas->transform());
-  ButtonBase* accept = nullptr;
-  Transform* popup = BuildPopup(canvas->transform(), accept);
+  // The logo and the popup stay out of the unsafe bands; the loading screen puts its logo in the same place.
+  RectTransform* safeArea = MakeSafeArea(canvas);
+  MakeLogo(safeArea);
 
   GameObject* splashObject = GameObject::Create("Splash");
   auto* splash = splashObject->AddComponent<Splash>();
-  splash->_popup = popup;
-  splash->_agreeButton = accept;
+  // Built only on a start that asks for the agreement.
+  ObjectRef<Transform> area = safeArea;
+  splash->_buildPopup = [area](Splash& owner) {
+    if (!area) return;
+    ButtonBase* accept = nullptr;
+    owner._popup = BuildPopup(area.get(), accept);
+    owner._agreeButton = accept;
+  };
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "platform/storage/Store.h"
 #include "popups/ButtonBase.h"
 
-void Splash::Awake() {
+void Splash::Awake() { PreparePopup(); }
+
+void Splash::PreparePopup() {
   if (platform::Transform* popup = _popup.get()) {
     popup->SetLocalScale({0, 0, 0});
     popup->gameObject()->SetActive(true);
@@ -31,6 +33,10 @@ void Splash::OnDestroy() {
 }
 
 void Splash::ShowPopup() {
+  if (!_popup && _buildPopup) {
+    _buildPopup(*this);
+    PreparePopup();
+  }
   platform::Transform* popup = _popup.get();
   if (!popup) return;
   _sequence = platform::Tweens::Sequence(this);

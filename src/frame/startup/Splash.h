@@ -1,6 +1,8 @@
 #pragma once
 // The first scene's screen: on the first start it asks the user to accept the agreement, on later
 // starts it only waits a moment before loading the Opening scene.
+#include <functional>
+
 #include "platform/core/GameObject.h"
 #include "platform/events/Event.h"
 #include "platform/tweens/Tween.h"
@@ -17,6 +19,9 @@ class Splash : public platform::Component {
   platform::ObjectRef<platform::Transform> _popup;
   platform::ObjectRef<ButtonBase> _agreeButton;
   float _animationDuration = 0.4f;
+  // Builds the popup the first time it is shown, setting _popup and _agreeButton, so a start with the
+  // agreement stored never decodes its pictures nor sets its texts. Unset when the scene made it.
+  std::function<void(Splash&)> _buildPopup;
 
   bool accepted() const { return _accepted; }
 
@@ -25,6 +30,7 @@ class Splash : public platform::Component {
   void OnDestroy() override;
 
  private:
+  void PreparePopup();
   void ShowPopup();
   void AcceptTapped();
   void LoadScene();

@@ -26,6 +26,9 @@ bool ParseFloat(const std::string& text, float& out) {
   }
 }
 
+// The smallest screen the game's layouts are made for; the game is portrait.
+constexpr long long kMinScreenWidth = 320, kMinScreenHeight = 480;
+
 bool ParsePair(const std::string& text, char separator, long long& a, long long& b) {
   size_t at = text.find(separator);
   if (at == std::string::npos) return false;
@@ -42,13 +45,14 @@ struct FlagText {
 // after the program's own flags.
 constexpr FlagText kEngineFlags[] = {
     {"--headless", "--headless", "run without a window (fixed time step)"},
-    {"--screen WxH", "--screen WxH", "simulated screen size in pixels (default 1080x1920, window 540x960)"},
+    {"--screen WxH", "--screen WxH",
+     "simulated screen size in pixels (default 1080x1920); portrait, at least 320x480"},
     {"--dpi N", "--dpi N", "simulated dots per inch"},
     {"--safe-area TOP,BOTTOM", "--safe-area TOP,BOTTOM", "unsafe bands at the top and bottom, in pixels"},
     {"--data-dir DIR", "--data-dir DIR", "where the store, the log and the other data live"},
     {"--offline", "--offline", "behave as if no network were reachable"},
     {"--fixed-dt S", "--fixed-dt S", "seconds per frame (headless default 1/60)"},
-    {"--frames N", "--frames N", "stop after N frames"},
+    {"--frames N", "--frames N", "stop after N frames, N from 1 (without it: until closed)"},
     {"--realtime", "--realtime", "pace a headless run to the wall clock"},
     {"--screenshot FILE [--at-frame N]", "--screenshot FILE",
      "write a PNG of the frame given by --at-frame (default: the last)"},
@@ -99,6 +103,10 @@ std::optional<std::string> TakeEngineFlag(const std::string& flag, LaunchOptions
     long long w, h;
     if (!value(v) || !ParsePair(v, 'x', w, h) || w <= 0 || h <= 0 || w > 16384 || h > 16384)
       return "--screen takes WxH, e.g. 1080x1920";
+    if (w > h) return fmt::format("--screen {} is wider than tall; the screen is portrait, e.g. 1080x1920", v);
+    if (w < kMinScreenWidth || h < kMinScreenHeight)
+      return fmt::format("--screen {} is smaller than a phone's screen; at least {}x{}", v, kMinScreenWidth,
+                         kMinScreenHeight);
     o.screenWidth = static_cast<int>(w);
     o.screenHeight = static_cast<int>(h);
   } else if (flag == "--dpi") {
@@ -120,7 +128,8 @@ std::optional<std::string> TakeEngineFlag(const std::string& flag, LaunchOptions
     o.fixedDt = d;
   } else if (flag == "--frames") {
     long long n;
-    if (!value(v) || !ParseInt(v, n) || n < 0) return "--frames takes a whole number";
+    if (!value(v) || !ParseInt(v, n) || n < 1)
+      return "--frames takes a number of frames from 1; leave it out to run until the window closes";
     o.frames = n;
   } else if (flag == "--screenshot") {
     if (!value(v) || v.empty()) return "--screenshot takes a file name";
@@ -160,12 +169,21 @@ ParseResult LaunchParser::Parse(const std::vector<std::string>& args) const {
   ParseResult r;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
+    // A value is the next word unless that is missing or is a flag itself (`--data-dir --offline`).
+    bool missing = false;
     auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) return false;
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        missing = true;
+        return false;
+      }
       out = args[++i];
       return true;
     };
     std::optional<std::string> error = TakeEngineFlag(flag, r.options, value);
+    if (missing) {
+      r.error = flag + " needs a value";
+      return r;
+    }
     if (!error) {
       auto registered = std::find_if(flags_.begin(), flags_.end(), [&](const LaunchFlag& f) { return f.name == flag; });
       if (registered == flags_.end()) {
@@ -174,7 +192,7 @@ ParseResult LaunchParser::Parse(const std::vector<std::string>& args) const {
       }
       std::string v;
       if (!registered->value.empty() && !value(v)) {
-        r.error = fmt::format("{} takes {}", flag, registered->value);
+        r.error = flag + " needs a value";
         return r;
       }
       error = registered->take(v);

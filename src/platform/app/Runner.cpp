@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <thread>
 
@@ -17,6 +18,12 @@ namespace platform {
 namespace {
 
 constexpr float kDefaultStep = 1.0f / 60.0f;
+
+// A headless run asked to stop (Ctrl+C, a service manager's stop) ends as a close does, with the
+// store flushed; a window gets these signals from SDL as a quit event.
+volatile std::sig_atomic_t stopSignalled = 0;
+
+void OnStopSignal(int) { stopSignalled = 1; }
 
 // From the command line: --headless, --screen, --dpi, --safe-area.
 PresentationOptions PresentationOptionsFrom(const LaunchOptions& launch, const AppIdentity& identity) {
@@ -61,13 +68,21 @@ int RunApp(const LaunchOptions& options, const AppIdentity& identity, const std:
   const long long frames = options.frames.value_or(-1);
   long long shotFrame = -1;
   if (options.screenshotFile) shotFrame = options.screenshotFrame.value_or(frames > 0 ? frames : 1);
-  // A headless picture run needs no more frames than the picture's.
-  const long long lastFrame = frames > 0 ? frames : (headless && shotFrame > 0 ? shotFrame : -1);
+  // A picture run needs no more frames than the picture's, in a window as headless.
+  const long long lastFrame = frames > 0 ? frames : (shotFrame > 0 ? shotFrame : -1);
+  // A window sleeps the rest of its frame; a headless run only when paced to the wall clock.
+  const double windowPeriod = presentation.framePeriod();
   bool shotOk = true;
+
+  if (headless) {
+    stopSignalled = 0;
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
+  }
 
   using Clock = std::chrono::steady_clock;
   auto previous = Clock::now();
-  for (long long frame = 1; (lastFrame < 0 || frame <= lastFrame) && !app.quitRequested(); ++frame) {
+  for (long long frame = 1; (lastFrame < 0 || frame <= lastFrame) && !app.quitRequested() && !stopSignalled; ++frame) {
     if (frame == shotFrame) presentation.RequestScreenshot(*options.screenshotFile);
     float dt = step;
     auto started = Clock::now();
@@ -77,10 +92,15 @@ int RunApp(const LaunchOptions& options, const AppIdentity& identity, const std:
     if (frame == shotFrame) shotOk = presentation.lastScreenshotOk();
     if (headless && options.realtime) {
       std::this_thread::sleep_until(started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(step)));
-    } else if (!headless && presentation.backend() && presentation.backend()->isSoftware()) {
-      // No vsync to pace a software window: hold it near the fixed step.
-      std::this_thread::sleep_until(started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(step)));
+    } else if (!headless && windowPeriod > 0) {
+      // Presenting may or may not have waited for the display: sleep what is left of the frame.
+      std::this_thread::sleep_until(started + std::chrono::duration_cast<Clock::duration>(
+                                                  std::chrono::duration<double>(windowPeriod)));
     }
+  }
+  if (headless) {
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
   }
   if (options.screenshotFile && shotFrame > 0 && (lastFrame < 0 || shotFrame <= lastFrame) && !shotOk) {
     log::Error(fmt::format("Runner: the screenshot {} was not written", *options.screenshotFile));

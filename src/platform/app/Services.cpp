@@ -11,15 +11,22 @@
 #include "platform/resources/Resources.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/storage/Store.h"
+#include "platform/window/DisplayLoss.h"
 
 namespace platform {
 
 PlatformServices::PlatformServices(const LaunchOptions& options, const AppIdentity& identity) {
   device::SetDataFolderNames({identity.name, identity.DataDirVariable()});
   if (options.dataDir) device::SetDataFolderOverride(*options.dataDir);
-  const auto folder = device::DataFolder();
-  fileLog_ = std::make_unique<log::FileLog>(folder / identity.LogFileName());
-  OpenStore(folder);
+  // A folder that cannot be written keeps the log on stderr; the data folder or the store said why.
+  const device::DataFolderStatus folder = device::DataFolderCheck();
+  if (folder.access == device::FolderAccess::Writable)
+    fileLog_ = std::make_unique<log::FileLog>(folder.path / identity.LogFileName());
+  if (folder.access == device::FolderAccess::Unusable) {
+    OpenStoreInMemory();
+  } else {
+    OpenStore(folder.path);
+  }
 
   device::DeviceOptions d;
   if (options.platform == "ios") d.os = device::OsFamily::Ios;
@@ -31,6 +38,8 @@ PlatformServices::PlatformServices(const LaunchOptions& options, const AppIdenti
   d.displayName = identity.displayName;
   device::Configure(d);
 
+  // A display that goes away ends the run as a close does: with everything stored.
+  window::SetDisplayLossAction([] { Store().Flush(); });
   if (options.offline) net::ForceReachability(net::Reachability::NotReachable);
   SetAppResourcesRoot(FindResourcesRoot(identity.ResourcesVariable()));
   audio::StartAudio(audio::BackendChoice::Automatic, options.headless);
@@ -41,6 +50,7 @@ PlatformServices::~PlatformServices() {
   if (app_ && App::Exists()) app_->RemovePhaseHandler(commitToken_);
   haptics::Haptics::CloseDevice();
   audio::StopAudio();
+  window::SetDisplayLossAction(nullptr);
   CloseStore();
   fileLog_.reset();
 }

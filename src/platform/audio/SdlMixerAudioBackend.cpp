@@ -96,7 +96,8 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string& er
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, 1024) != 0) {
     error = Mix_GetError();
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Quitting the audio subsystem waits for SDL's device-watching thread (about 0.1 s), which would
+    // hold up the first frame; it is released with the rest of SDL at exit.
     return nullptr;
   }
   std::unique_ptr<SdlMixerAudioBackend> backend(new SdlMixerAudioBackend());

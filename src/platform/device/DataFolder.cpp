@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fmt/format.h>
 #include <mutex>
 #include <optional>
@@ -19,7 +21,7 @@ struct DataFolderState {
   std::mutex mutex;
   DataFolderNames names;
   std::filesystem::path override;
-  std::optional<std::filesystem::path> chosen;
+  std::optional<DataFolderStatus> chosen;
 };
 
 DataFolderState& State() {
@@ -45,13 +47,42 @@ std::filesystem::path HomeFromPasswordDatabase() {
   return {};
 }
 
-void CreatePrivateFolder(const std::filesystem::path& folder) {
+std::string CreationProblem(int error) {
+  if (error == ENOTDIR || error == EEXIST) return "a part of its path is a file, not a folder";
+  return std::strerror(error);
+}
+
+// Creates the folder private when it is missing, and says how the run may use it.
+DataFolderStatus PrepareFolder(const std::filesystem::path& folder) {
+  DataFolderStatus status{folder, FolderAccess::Writable, {}};
   std::error_code ec;
-  if (std::filesystem::is_directory(folder, ec)) return;
-  std::filesystem::create_directories(folder.parent_path(), ec);
-  if (::mkdir(folder.c_str(), 0700) != 0 && !std::filesystem::is_directory(folder, ec)) {
-    log::Error(fmt::format("Data folder: cannot create {}; nothing will be saved", folder.string()));
+  const auto kind = std::filesystem::status(folder, ec).type();
+  if (kind == std::filesystem::file_type::not_found) {
+    std::filesystem::create_directories(folder.parent_path(), ec);
+    const int made = ::mkdir(folder.c_str(), 0700);
+    const int error = errno;
+    if (made != 0 && !std::filesystem::is_directory(folder, ec)) {
+      status.access = FolderAccess::Unusable;
+      status.problem = "cannot be created: " + CreationProblem(error);
+    }
+  } else if (kind == std::filesystem::file_type::regular) {
+    status.access = FolderAccess::Unusable;
+    status.problem = "is a file, not a folder";
+  } else if (kind != std::filesystem::file_type::directory) {
+    status.access = FolderAccess::Unusable;
+    status.problem = ec ? "cannot be reached: " + ec.message() : "is not a folder";
+  } else if (::access(folder.c_str(), R_OK | X_OK) != 0) {
+    status.access = FolderAccess::Unusable;
+    status.problem = "cannot be read";
+  } else if (::access(folder.c_str(), W_OK) != 0) {
+    status.access = FolderAccess::ReadOnly;
+    status.problem = "is read-only";
   }
+  if (status.access == FolderAccess::Unusable) {
+    log::Error(fmt::format("Data folder: {} {}; nothing is saved this run, everything is kept in memory",
+                           folder.string(), status.problem));
+  }
+  return status;
 }
 
 }  // namespace
@@ -83,15 +114,17 @@ void SetDataFolderOverride(const std::filesystem::path& folder) {
   state.chosen.reset();
 }
 
-std::filesystem::path DataFolder() {
+DataFolderStatus DataFolderCheck() {
   auto& state = State();
   std::lock_guard lock(state.mutex);
   if (!state.chosen) {
-    state.chosen = ChooseDataFolder(state.override, std::getenv(state.names.variable.c_str()),
-                                    std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), state.names.folderName);
-    CreatePrivateFolder(*state.chosen);
+    state.chosen = PrepareFolder(ChooseDataFolder(state.override, std::getenv(state.names.variable.c_str()),
+                                                  std::getenv("XDG_DATA_HOME"), std::getenv("HOME"),
+                                                  state.names.folderName));
   }
   return *state.chosen;
 }
+
+std::filesystem::path DataFolder() { return DataFolderCheck().path; }
 
 }  // namespace platform::device

@@ -3,6 +3,10 @@
 // files of later services. Chosen from --data-dir, else the program's data-folder variable (say
 // MYGAME_DATA_DIR), else $XDG_DATA_HOME/NAME, else ~/.local/share/NAME, and created private (0700)
 // when it does not exist. NAME and the variable are the program's (SetDataFolderNames).
+//
+// A folder that cannot be used (the path is a file, or it cannot be created) is said in one error line
+// and the run keeps everything in memory: nothing is written there or anywhere else. A folder that can
+// be read but not written is used read-only: the store's values are read, and nothing is kept.
 #include <filesystem>
 #include <string>
 
@@ -19,9 +23,19 @@ void SetDataFolderNames(DataFolderNames names);
 // The --data-dir flag; an empty path removes the override. The folder is chosen again on next use.
 void SetDataFolderOverride(const std::filesystem::path& folder);
 
-// The chosen folder, absolute and created. A folder that cannot be created is still returned, with
-// one error line; what is written there then fails in its own service, which says so.
+enum class FolderAccess { Writable, ReadOnly, Unusable };
+
+struct DataFolderStatus {
+  std::filesystem::path path;  // absolute
+  FolderAccess access = FolderAccess::Writable;
+  std::string problem;  // why it is not writable, e.g. "is a file, not a folder"; empty when writable
+};
+
+// The chosen folder, absolute and created when it can be. A folder that cannot be created is still
+// returned, with one error line (said once per choice); DataFolderCheck says whether it can be used.
 std::filesystem::path DataFolder();
+// The chosen folder and whether the run may read and write there.
+DataFolderStatus DataFolderCheck();
 
 // The choice itself, for given flag and environment values (null when unset).
 std::filesystem::path ChooseDataFolder(const std::filesystem::path& override, const char* dataDirVariable,

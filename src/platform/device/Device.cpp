@@ -124,7 +124,10 @@ bool WriteFileAtomically(const std::filesystem::path& file, const std::string& c
 }
 
 std::string ReadOrMakeDeviceId() {
-  const auto file = DataFolder() / "device_id";
+  const DataFolderStatus folder = DataFolderCheck();
+  // The data folder's own line said that nothing is kept this run.
+  if (folder.access == FolderAccess::Unusable) return NewUuid();
+  const auto file = folder.path / "device_id";
   std::string stored;
   {
     std::ifstream in(file);
@@ -132,6 +135,7 @@ std::string ReadOrMakeDeviceId() {
   }
   std::error_code ec;
   if (IsUuid(stored)) return Lowercase(stored);
+  if (folder.access == FolderAccess::ReadOnly) return NewUuid();
   if (std::filesystem::exists(file, ec)) {
     auto aside = file;
     aside += ".invalid-" + UtcTimestamp();

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "platform/log/Log.h"
 
@@ -36,13 +38,41 @@ SDL_Rect ToSdlRect(const Rect& r) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// An OpenGL renderer that Mesa runs on the processor (llvmpipe, softpipe): it spends far more of the
+// processor on each frame than SDL's own software renderer does for the same picture.
+bool IsProcessorGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string text(reinterpret_cast<const char*>(name));
+  return text.find("llvmpipe") != std::string::npos || text.find("softpipe") != std::string::npos ||
+         text.find("swrast") != std::string::npos;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, int screenWidth, int screenHeight) {
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer && IsProcessorGl(renderer) && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+    log::Info("Renderer: OpenGL runs on the processor here; drawing with SDL's software renderer");
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    // The software renderer's picture goes to the window as it is, not through OpenGL again.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    if (SDL_Renderer* plain = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
+      renderer = plain;
+    } else {
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
+  }
   bool software = false;
   if (!renderer) {
     log::Warning(fmt::format("Renderer: no accelerated renderer ({}); drawing in software", SDL_GetError()));
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     software = true;
   }
@@ -51,8 +81,13 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window
     return nullptr;
   }
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) == 0) software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  bool vsync = false;
+  if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    vsync = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  }
   auto backend = std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, window, nullptr, software));
+  backend->vsync_ = vsync;
   backend->SetScreenSize(screenWidth, screenHeight);
   return backend;
 }

@@ -42,6 +42,8 @@ class RenderBackend {
   virtual SDL_Renderer* sdlRenderer() const = 0;
   virtual std::uint64_t generation() const = 0;
   virtual bool isSoftware() const = 0;
+  // True when presenting waits for the display's refresh.
+  virtual bool hasVsync() const = 0;
 };
 
 class SdlRenderBackend final : public RenderBackend {
@@ -64,6 +66,7 @@ class SdlRenderBackend final : public RenderBackend {
   SDL_Renderer* sdlRenderer() const override { return renderer_; }
   std::uint64_t generation() const override { return generation_; }
   bool isSoftware() const override { return software_; }
+  bool hasVsync() const override { return vsync_; }
 
  private:
   SdlRenderBackend(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface, bool software);
@@ -78,6 +81,7 @@ class SdlRenderBackend final : public RenderBackend {
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Window* window_ = nullptr;
+  bool vsync_ = false;
   SDL_Surface* surface_ = nullptr;  // headless output
   bool software_ = false;
   std::uint64_t generation_ = 0;

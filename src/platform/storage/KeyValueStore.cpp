@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/Clock.h"
 #include "platform/log/Log.h"
@@ -40,11 +41,32 @@ void EnsurePrivateFolder(const std::filesystem::path& folder) {
 }
 
 // SQLite gives its journal files the mode of the database file, so a private main file keeps them
-// private too.
-void EnsurePrivateFile(const std::filesystem::path& file) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+// private too. A file that is there already keeps its mode: it is the player's.
+void CreatePrivateFileIfMissing(const std::filesystem::path& file) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd >= 0) ::close(fd);
-  ::chmod(file.c_str(), 0600);
+}
+
+// Why the store at `file` can be read but not written, or empty when it can be written.
+std::string WhyNotWritable(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return "its folder is read-only";
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec) && ::access(file.c_str(), W_OK) != 0) return "the file is read-only";
+  return {};
+}
+
+// A file: URI for SQLite, with the characters URIs give a meaning escaped.
+std::string FileUri(const std::filesystem::path& file, const char* query) {
+  std::string uri = "file:";
+  for (char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + query;
 }
 
 // Renames the database and its journal files to one free "<name>.corrupt-<time>" name.
@@ -102,6 +124,20 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
   store->file_ = file;
   EnsurePrivateFolder(file.parent_path());
 
+  std::error_code ec;
+  const auto kind = std::filesystem::status(file, ec).type();
+  if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular) {
+    log::Error(fmt::format("Key-value store: cannot use {} ({}); values are kept in memory only and will not persist",
+                           file.string(),
+                           kind == std::filesystem::file_type::directory ? "it is a folder, not a file" : "it is not a file"));
+    store->OpenMemoryDatabase();
+    return store;
+  }
+  if (std::string reason = WhyNotWritable(file); !reason.empty()) {
+    store->OpenReadOnly(file, reason);
+    return store;
+  }
+
   std::string failure;
   if (store->OpenFile(file, failure)) return store;
 
@@ -135,11 +171,65 @@ KeyValueStore::~KeyValueStore() {
   CloseDatabase();
 }
 
+// A store that cannot be written: its values are read once, the file is closed again, and the run
+// keeps its changes in memory.
+void KeyValueStore::OpenReadOnly(const std::filesystem::path& file, const std::string& reason) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    log::Warning(fmt::format("Key-value store: {} cannot be created ({}); changes made this run will not be kept",
+                             file.string(), reason));
+    return;
+  }
+  // Without a journal the file holds every value and is read as it stands, which adds no file beside
+  // it; a journal left by a run that did not close is read through SQLite's index when it can be.
+  std::filesystem::path journal = file;
+  journal += "-wal";
+  std::vector<const char*> queries = {"mode=ro&immutable=1"};
+  if (std::filesystem::exists(journal, ec)) queries.insert(queries.begin(), "mode=ro");
+  std::string failure;
+  bool read = false;
+  for (const char* query : queries) {
+    values_.clear();
+    const std::string uri = FileUri(file, query);
+    int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_extended_result_codes(db_, 1);
+      sqlite3_busy_timeout(db_, 1000);
+      std::string verdict;
+      rc = ExecFirstText(db_, "PRAGMA integrity_check", &verdict);
+      if (rc != SQLITE_OK) {
+        failure = ErrorText(db_, rc);
+      } else if (verdict != "ok") {
+        failure = "integrity check: " + FirstLine(verdict);
+      } else if (HasStoreShape(failure)) {
+        std::string tables;
+        ExecFirstText(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'kv'", &tables);
+        read = tables == "0" || LoadAll(failure);
+      }
+    } else {
+      failure = ErrorText(db_, rc);
+    }
+    CloseDatabase();
+    if (read) break;
+  }
+  if (!read) {
+    values_.clear();
+    if (failure.starts_with("damaged: ")) failure = failure.substr(9);
+    log::Error(fmt::format("Key-value store: cannot read {} ({}; {}); values are kept in memory only and will not persist",
+                           file.string(), failure, reason));
+    return;
+  }
+  readOnly_ = true;
+  log::Warning(fmt::format("Key-value store: {} cannot be written ({}); its values are read, but changes made this "
+                           "run will not be kept",
+                           file.string(), reason));
+}
+
 // On failure `failure` starts with "damaged: " when the content itself is unusable.
 bool KeyValueStore::OpenFile(const std::filesystem::path& file, std::string& failure) {
   CloseDatabase();
   values_.clear();
-  EnsurePrivateFile(file);
+  CreatePrivateFileIfMissing(file);
 
   auto fail = [&](int rc, std::string text, bool damage) {
     failure = (damage || IsDamage(rc) ? "damaged: " : "") + text;
@@ -366,6 +456,11 @@ void KeyValueStore::DeleteAll() {
 bool KeyValueStore::IsDirty() const {
   std::lock_guard lock(mutex_);
   return pendingDeleteAll_ || !pending_.empty();
+}
+
+bool KeyValueStore::IsReadOnly() const {
+  std::lock_guard lock(mutex_);
+  return readOnly_;
 }
 
 bool KeyValueStore::IsPersistent() const {

@@ -24,9 +24,10 @@ namespace platform {
 
 class KeyValueStore {
  public:
-  // Opens or creates the store at `file` (its folder is created 0700, the file is 0600). Never fails:
-  // a file that cannot be used is moved aside, and when no file can be made at all the store keeps its
-  // values in memory only. Each of these cases writes one error line.
+  // Opens or creates the store at `file` (a folder it creates is 0700, a file it creates 0600; what is
+  // there already keeps its mode). Never fails: a damaged file is moved aside, a file or folder that
+  // cannot be written is read and the run's changes are kept in memory only (one warning), and when no
+  // file can be used at all the store keeps its values in memory only. Each case writes one line.
   static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
   // A store that never touches the disk.
   static std::unique_ptr<KeyValueStore> InMemory();
@@ -63,6 +64,8 @@ class KeyValueStore {
   bool IsDirty() const;
   // False when the store could not open any file and lives in memory only.
   bool IsPersistent() const;
+  // True when the stored values were read from a file that cannot be written.
+  bool IsReadOnly() const;
   const std::filesystem::path& FilePath() const;
 
  private:
@@ -82,6 +85,7 @@ class KeyValueStore {
 
   KeyValueStore() = default;
   bool OpenFile(const std::filesystem::path& file, std::string& failure);
+  void OpenReadOnly(const std::filesystem::path& file, const std::string& reason);
   bool HasStoreShape(std::string& failure);
   bool LoadAll(std::string& failure);
   bool PrepareStatements();
@@ -99,6 +103,7 @@ class KeyValueStore {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
   bool persistent_ = false;
+  bool readOnly_ = false;
   bool lastCommitFailed_ = false;
 
   std::unordered_map<std::string, Value, StringHash, std::equal_to<>> values_;

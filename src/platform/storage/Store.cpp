@@ -37,6 +37,13 @@ void OpenStore(const std::filesystem::path& dataFolder) {
   state.opened = true;
 }
 
+void OpenStoreInMemory() {
+  auto& state = State();
+  state.store.reset();
+  state.store = KeyValueStore::InMemory();
+  state.opened = true;
+}
+
 void CloseStore() {
   auto& state = State();
   state.store.reset();

@@ -14,6 +14,9 @@ KeyValueStore& Store();
 // Opens `dataFolder`/store.db as the process-wide store, closing (and flushing) any previous one.
 void OpenStore(const std::filesystem::path& dataFolder);
 
+// Opens a store that keeps its values in memory for the run, when there is no folder to keep them in.
+void OpenStoreInMemory();
+
 // Flushes and closes the store; later uses get an in-memory store again.
 void CloseStore();
 

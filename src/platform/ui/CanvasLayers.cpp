@@ -147,13 +147,19 @@ bool QuadContains(const Vec2 q[4], Vec2 p) {
 
 // --- drawing ---------------------------------------------------------------------------------
 
+// A subtree scaled to nothing on an axis covers no pixel and takes no hit (a popup before it opens).
+bool IsFlattened(const Transform* t) {
+  const Vec3 scale = t->localScale();
+  return scale.x == 0 || scale.y == 0;
+}
+
 struct DrawWalker {
   UiDrawContext context;
   Canvas* layerCanvas;
 
   void Walk(Transform* t, float alpha) {
     GameObject* go = t->gameObject();
-    if (!go->activeInHierarchy()) return;
+    if (!go->activeInHierarchy() || IsFlattened(t)) return;
     NodeParts parts = PartsOf(go);
     if (parts.canvas && parts.canvas != layerCanvas && parts.canvas->overrideSorting()) return;
     if (parts.group) alpha = parts.group->ignoreParentGroups() ? parts.group->alpha() : alpha * parts.group->alpha();
@@ -206,7 +212,7 @@ struct RayWalker {
 
   void Walk(Transform* t, bool blocks, int clip) {
     GameObject* go = t->gameObject();
-    if (!go->activeInHierarchy()) return;
+    if (!go->activeInHierarchy() || IsFlattened(t)) return;
     NodeParts parts = PartsOf(go);
     if (parts.canvas && parts.canvas != layerCanvas && parts.canvas->overrideSorting()) return;
     if (parts.group) blocks = parts.group->ignoreParentGroups() ? parts.group->blocksRaycasts() : blocks && parts.group->blocksRaycasts();

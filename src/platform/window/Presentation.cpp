@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -45,6 +46,7 @@ Presentation::Presentation(App& app, PresentationOptions options) : app_(app), o
 }
 
 Presentation::~Presentation() {
+  for (auto& writer : screenshotWriters_) writer.wait();
   for (int t : tokens_) app_.RemovePhaseHandler(t);
   if (window_) window_->SetEventObserver(nullptr);
   RunRendererLossHooks();
@@ -55,6 +57,15 @@ Presentation::~Presentation() {
 }
 
 Presentation* Presentation::current() { return currentPresentation; }
+
+double Presentation::framePeriod() const {
+  if (!window_ || !backend_) return 0;
+  constexpr int kFallbackHz = 60;
+  int hz = window_->refreshRate();
+  if (hz <= 0) hz = kFallbackHz;
+  if (!backend_->hasVsync()) hz = std::min(hz, kFallbackHz);
+  return 1.0 / hz;
+}
 
 void Presentation::SetScreen(int width, int height, int top, int bottom) {
   options_.screenWidth = std::max(1, width);
@@ -81,7 +92,12 @@ void Presentation::OnInput() {
     }
   }
   Input::BeginFrame();
-  if (window_ && Input::KeyPressedThisFrame(Key::F12)) RequestScreenshot(F12File());
+  if (window_ && Input::KeyPressedThisFrame(Key::F12)) {
+    if (std::string file = F12File(); !file.empty()) {
+      RequestScreenshot(std::move(file));
+      pendingScreenshotInBackground_ = true;
+    }
+  }
 }
 
 std::string Presentation::F12File() const {
@@ -89,10 +105,12 @@ std::string Presentation::F12File() const {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
   std::string name = fmt::format("screenshot-{}.png", stamp);
-  std::error_code ec;
-  std::filesystem::path folder = device::DataFolder();
-  if (!std::filesystem::is_directory(folder, ec)) folder = std::filesystem::current_path(ec);
-  return (folder / name).string();
+  const device::DataFolderStatus folder = device::DataFolderCheck();
+  if (folder.access != device::FolderAccess::Writable) {
+    log::Error(fmt::format("Screenshot: not written; the data folder {} {}", folder.path.string(), folder.problem));
+    return {};
+  }
+  return (folder.path / name).string();
 }
 
 bool Presentation::EnsureBackend() {
@@ -187,11 +205,38 @@ bool Presentation::WritePending() {
   if (!pendingScreenshot_) return true;
   std::string file = std::move(*pendingScreenshot_);
   pendingScreenshot_.reset();
-  SDL_Surface* shot = backend_->CaptureScreen();
-  lastScreenshotOk_ = shot && render::SavePng(shot, file);
-  if (shot) SDL_FreeSurface(shot);
-  if (lastScreenshotOk_) log::Info(fmt::format("Screenshot: {}", file));
+  SDL_Surface* shot = window_ ? CaptureAtScreenSize() : backend_->CaptureScreen();
+  auto write = [](SDL_Surface* picture, const std::string& name) {
+    const bool ok = picture && render::SavePng(picture, name);
+    if (picture) SDL_FreeSurface(picture);
+    if (ok) log::Info(fmt::format("Screenshot: {}", name));
+    return ok;
+  };
+  if (pendingScreenshotInBackground_ && shot) {
+    pendingScreenshotInBackground_ = false;
+    std::erase_if(screenshotWriters_, [](const std::future<void>& f) {
+      return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    screenshotWriters_.push_back(std::async(std::launch::async, [write, shot, file] { write(shot, file); }));
+    lastScreenshotOk_ = true;
+    return true;
+  }
+  pendingScreenshotInBackground_ = false;
+  lastScreenshotOk_ = write(shot, file);
   return lastScreenshotOk_;
+}
+
+// A window shows the screen scaled to fit; the picture is the simulated screen at its own size, drawn
+// once more by an offscreen renderer (the window's own layers, such as the debug panel, are not in it).
+SDL_Surface* Presentation::CaptureAtScreenSize() {
+  std::unique_ptr<render::RenderBackend> offscreen = render::SdlRenderBackend::Headless(options_.screenWidth, options_.screenHeight);
+  if (!offscreen) return nullptr;
+  std::swap(backend_, offscreen);
+  BuildDrawList();
+  backend_->Render(drawList_, ui::FrameBackground());
+  SDL_Surface* shot = backend_->CaptureScreen();
+  std::swap(backend_, offscreen);
+  return shot;
 }
 
 void Presentation::RequestScreenshot(std::string file) { pendingScreenshot_ = std::move(file); }

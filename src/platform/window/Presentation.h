@@ -10,6 +10,7 @@
 //   ... build a scene, step frames ...
 //   presentation.SaveScreenshot("frame.png");
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@
 #include "platform/window/Window.h"
 
 union SDL_Event;
+
+struct SDL_Surface;
 
 namespace platform {
 
@@ -54,6 +57,9 @@ class Presentation {
   window::Window* window() const { return window_.get(); }
   // The drawing backend: the window's, or the headless surface once a picture has been asked for.
   render::RenderBackend* backend() const { return backend_.get(); }
+  // The seconds a window's frame should take: the display's refresh (60 Hz when it does not say),
+  // at most 60 Hz when presenting does not wait for the refresh; 0 headless.
+  double framePeriod() const;
 
   // Changes the simulated screen (device record, canvases and the headless surface follow).
   void SetScreen(int width, int height, int safeAreaTop = 0, int safeAreaBottom = 0);
@@ -112,11 +118,16 @@ class Presentation {
   App& app_;
   PresentationOptions options_;
   std::unique_ptr<window::Window> window_;
+  SDL_Surface* CaptureAtScreenSize();
   std::unique_ptr<render::RenderBackend> backend_;
   ui::EventSystem events_;
   render::DrawList drawList_;
   std::optional<std::string> pendingScreenshot_;
+  bool pendingScreenshotInBackground_ = false;
   bool lastScreenshotOk_ = false;
+  // F12's pictures are encoded on worker threads so the game does not stall; all are written before
+  // the presentation goes.
+  std::vector<std::future<void>> screenshotWriters_;
   bool quitRequested_ = false;
   int tokens_[3] = {0, 0, 0};
   int nextHookToken_ = 1;

@@ -3,10 +3,36 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "platform/input/Input.h"
+#include "platform/window/DisplayLoss.h"
 #include "platform/log/Log.h"
 
 namespace platform::window {
+namespace {
+
+// The dummy and offscreen drivers have a display of made-up size; a window there keeps its size.
+bool HasRealDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+}
+
+}  // namespace
+
+WindowPlacement FitWindowToArea(int width, int height, WindowPlacement area) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  const double scale = std::min({1.0, static_cast<double>(area.width) / width, static_cast<double>(area.height) / height});
+  WindowPlacement out;
+  out.width = std::max(1, static_cast<int>(std::floor(width * scale)));
+  out.height = std::max(1, static_cast<int>(std::floor(height * scale)));
+  out.x = area.x + (area.width - out.width) / 2;
+  out.y = area.y + (area.height - out.height) / 2;
+  return out;
+}
 
 std::unique_ptr<Window> Window::Create(int width, int height, const std::string& title) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -16,13 +42,35 @@ std::unique_ptr<Window> Window::Create(int width, int height, const std::string&
   // Touches come as fingers; the mouse events SDL would make from them would count twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+  WindowPlacement place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+  SDL_Rect usable{};
+  if (HasRealDisplay() && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+    place = FitWindowToArea(width, height, {usable.x, usable.y, usable.w, usable.h});
+  SDL_Window* w = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w) {
-    log::Error(fmt::format("Window: cannot open a {}x{} window: {}", width, height, SDL_GetError()));
+    log::Error(fmt::format("Window: cannot open a {}x{} window: {}", place.width, place.height, SDL_GetError()));
     return nullptr;
   }
+  // A window manager's frame takes room of its own: fit the frame too once it is known.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (HasRealDisplay() && usable.h > 0 && SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) == 0 &&
+      top + bottom + left + right > 0) {
+    WindowPlacement inner = FitWindowToArea(
+        width, height, {usable.x + left, usable.y + top, usable.w - left - right, usable.h - top - bottom});
+    SDL_SetWindowSize(w, inner.width, inner.height);
+    SDL_SetWindowPosition(w, inner.x, inner.y);
+  }
+  InstallDisplayLossHandler();
   return std::unique_ptr<Window>(new Window(w));
+}
+
+int Window::refreshRate() const {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 0;
 }
 
 Window::~Window() {

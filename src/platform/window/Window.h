@@ -14,6 +14,13 @@ union SDL_Event;
 
 namespace platform::window {
 
+// Where a window of `width` x `height` goes in a display's usable `area`: the same shape, as large as
+// fits but never larger than asked, centred.
+struct WindowPlacement {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+WindowPlacement FitWindowToArea(int width, int height, WindowPlacement area);
+
 struct WindowEvents {
   bool quit = false;
   bool resized = false;
@@ -21,8 +28,12 @@ struct WindowEvents {
 
 class Window {
  public:
-  // nullptr with an error line when there is no display.
+  // nullptr with an error line when there is no display. The window keeps the shape of `width` x
+  // `height`, shrunk to fit the display's usable area, centred on it.
   static std::unique_ptr<Window> Create(int width, int height, const std::string& title);
+
+  // The display's refresh rate in Hz, or 0 when it does not say.
+  int refreshRate() const;
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -251,17 +251,23 @@ TEST_F(GameConfigManagerTest, OfflineOrLocalReadsThePackagedCopyWithoutARequest)
     bool online;
     EnvironmentType environment;
     const char* copy;
+    bool hostSet = true;
   };
   const Case cases[] = {
       {"production offline", false, EnvironmentType::Production, GameConfigManager::kProductionCopy},
       {"development offline", false, EnvironmentType::Development, GameConfigManager::kDevelopmentCopy},
       {"local online", true, EnvironmentType::Local, GameConfigManager::kDevelopmentCopy},
+      {"production online without a host", true, EnvironmentType::Production, GameConfigManager::kProductionCopy, false},
+      {"development online without a host", true, EnvironmentType::Development, GameConfigManager::kDevelopmentCopy,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ConfigServer server;
     server.body = kServerConfig;
-    ConfigUrl::SetPrefix(server.Prefix());
+    ConfigUrl::SetPrefix(c.hostSet ? server.Prefix() : "");
+    ::unsetenv(ConfigUrl::kEnvironmentVariable);
+    EXPECT_EQ(ConfigUrl::IsSet(), c.hostSet);
     platform::net::ForceReachability(c.online ? platform::net::Reachability::ViaLocalNetwork
                                               : platform::net::Reachability::NotReachable);
     datatest::Log log;
@@ -276,7 +282,11 @@ TEST_F(GameConfigManagerTest, OfflineOrLocalReadsThePackagedCopyWithoutARequest)
     EXPECT_EQ(server.requests, 0);
     EXPECT_EQ(manager.ConfigData()->version.value_or(""), PackagedVersion(c.copy));
     EXPECT_EQ(log.Count("[Config.GameConfigManager] => Local Config Loaded!"), 1);
+    if (!c.hostSet) {
+      EXPECT_TRUE(log.Has(Level::Info, "Local Config Loaded! (no configuration host is set")) << log.All();
+    }
     EXPECT_EQ(log.Errors(), 0) << log.All();
+    EXPECT_EQ(log.lines.size(), 1u) << "one information line: " << log.All();
   }
 }
 

@@ -37,10 +37,11 @@ TEST(GameLaunch, BadValuesOfTheGamesFlagsAreRefused) {
   };
   const std::vector<Case> cases = {
       {{"--env", "staging"}, "--env takes local, development or production"},
-      {{"--env"}, "--env takes local|development|production"},
+      {{"--env"}, "--env needs a value"},
       {{"--ads", "always"}, "--ads takes fill, nofill, fail-display or editor"},
       {{"--config-url-prefix", ""}, "--config-url-prefix takes an address"},
-      {{"--opened-from-notification"}, "--opened-from-notification takes TITLE"},
+      {{"--opened-from-notification"}, "--opened-from-notification needs a value"},
+      {{"--config-url-prefix", "--offline"}, "--config-url-prefix needs a value"},
       {{"--bot"}, "unknown option --bot"},
   };
   for (const Case& c : cases) {

@@ -52,14 +52,15 @@ class StartupTest : public frametest::FrameTest {
 TEST_F(StartupTest, TheFirstStartShowsTheAgreementAfterASecondAndAcceptingItLoadsTheOpeningScene) {
   Splash* splash = LoadSplash();
   ASSERT_NE(splash, nullptr);
+  Step(50);  // 0.85 s
+  EXPECT_FALSE(splash->_popup) << "the popup is built when it is shown";
+  Step(10);  // past 1 s: built, growing from scale 0
   Transform* popup = splash->_popup.get();
   ButtonBase* accept = splash->_agreeButton.get();
   ASSERT_TRUE(popup && accept);
   EXPECT_TRUE(popup->gameObject()->activeSelf());
-
-  Step(50);  // 0.85 s
-  EXPECT_FLOAT_EQ(popup->localScale().x, 0.0f);
-  Step(40);  // the popup has grown: 1 s wait, 0.4 s of animation
+  EXPECT_LT(popup->localScale().x, 0.2f);
+  Step(30);  // the popup has grown: 1 s wait, 0.4 s of animation
   EXPECT_FLOAT_EQ(popup->localScale().x, 1.0f);
   EXPECT_EQ(ActiveSceneName(), "Splash");
 
@@ -78,9 +79,10 @@ TEST_F(StartupTest, TheFirstStartShowsTheAgreementAfterASecondAndAcceptingItLoad
 TEST_F(StartupTest, ALaterStartSkipsThePopupAndLoadsTheOpeningSceneAfterASecond) {
   Store().SetInt(Splash::kUserAgreementKey, 1);
   Splash* splash = LoadSplash();
-  ObjectRef<Transform> popup = splash->_popup;
   Step(55);
   EXPECT_EQ(ActiveSceneName(), "Splash");
+  EXPECT_FALSE(splash->_popup) << "a start that does not ask builds no popup";
+  EXPECT_EQ(GameObject::Find("Agreement Popup"), nullptr);
   ASSERT_TRUE(StepUntil([] { return ActiveSceneName() == "Opening"; }, 10));
   EXPECT_NEAR(Time::time(), 1.0f, 2.0f / 60);
 }

@@ -116,6 +116,42 @@ TEST(LaunchOptionsTest, RejectsWhatItDoesNotUnderstand) {
   }
 }
 
+// A flag that takes a value never takes the next flag as it; a run without an end says so; the screen
+// is a phone's, upright.
+TEST(LaunchOptionsTest, ValuesThatAreFlagsOrOutOfShapeAreRefusedWithTheReason) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;  // empty: accepted
+  };
+  const Case cases[] = {
+      {{"--data-dir", "--offline"}, "--data-dir needs a value"},
+      {{"--data-dir"}, "--data-dir needs a value"},
+      {{"--screenshot", "--at-frame", "3"}, "--screenshot needs a value"},
+      {{"--offline", "--frames", "--headless"}, "--frames needs a value"},
+      {{"--start-scene", "--help"}, "--start-scene needs a value"},
+      {{"--safe-area", "-1,2"}, "--safe-area takes TOP,BOTTOM in pixels, e.g. 96,48"},  // one dash is a value
+      {{"--data-dir", "-odd-name"}, ""},
+      {{"--frames", "0"}, "--frames takes a number of frames from 1; leave it out to run until the window closes"},
+      {{"--frames", "1"}, ""},
+      {{"--screen", "1920x1080"}, "--screen 1920x1080 is wider than tall; the screen is portrait, e.g. 1080x1920"},
+      {{"--screen", "1x1"}, "--screen 1x1 is smaller than a phone's screen; at least 320x480"},
+      {{"--screen", "319x480"}, "--screen 319x480 is smaller than a phone's screen; at least 320x480"},
+      {{"--screen", "320x479"}, "--screen 320x479 is smaller than a phone's screen; at least 320x480"},
+      {{"--screen", "480x320"}, "--screen 480x320 is wider than tall; the screen is portrait, e.g. 1080x1920"},
+      {{"--screen", "320x480"}, ""},
+      {{"--screen", "1000x1000"}, ""},
+      {{"--screen", "1440x3200"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    EXPECT_EQ(ParseLaunchOptions(c.args).error, c.error) << line;
+  }
+  const std::string help = LaunchParser().Help();
+  EXPECT_NE(help.find("portrait, at least 320x480"), std::string::npos) << help;
+  EXPECT_NE(help.find("N from 1 (without it: until closed)"), std::string::npos) << help;
+}
+
 // A program's own flags: a switch and a flag with a value go to their handlers, in the order given,
 // mixed with the engine's; their errors, and a missing value, stop the parse; the engine's flags and
 // duplicates cannot be registered; usage and help list them.
@@ -144,7 +180,8 @@ TEST(LaunchOptionsTest, RegisteredFlagsTakeTheirValuesAndErrors) {
   EXPECT_EQ(taken, (std::vector<std::string>{"mode=b", "fast"}));
 
   EXPECT_EQ(parser.Parse({"--mode", "c"}).error, "--mode takes a or b");
-  EXPECT_EQ(parser.Parse({"--mode"}).error, "--mode takes a|b");
+  EXPECT_EQ(parser.Parse({"--mode"}).error, "--mode needs a value");
+  EXPECT_EQ(parser.Parse({"--mode", "--fast"}).error, "--mode needs a value");
   EXPECT_EQ(ParseLaunchOptions({"--mode", "a"}).error, "unknown option --mode") << "the engine alone knows no --mode";
 
   const std::string usage = parser.Usage();

@@ -6,10 +6,12 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/device/DataFolder.h"
 #include "platform/log/Log.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -87,6 +89,91 @@ TEST_F(DeviceTest, DataFolderIsCreatedPrivate) {
   EXPECT_EQ(device::DataFolder(), base_ / "deep/new/data");
   EXPECT_TRUE(std::filesystem::is_directory(base_ / "deep/new/data"));
   EXPECT_EQ(Mode(base_ / "deep/new/data"), 0700u);
+}
+
+// What the run may do with the folder it is given: one error line naming the cause when it cannot use
+// it, a read-only folder read as it is, and a device id that is never written where it cannot be.
+TEST_F(DeviceTest, AFolderThatCannotBeUsedIsSaidOnceAndNothingIsWrittenThere) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<fs::path(const fs::path& base)> arrange;  // returns the folder to use
+    bool unprivileged;
+    std::string seen;  // access, problem, lines logged
+  };
+  const Case cases[] = {
+      {"a new folder", [](const fs::path& b) { return b / "new"; }, false, "writable||0"},
+      {"a file",
+       [](const fs::path& b) {
+         std::ofstream(b / "file") << "the player's";
+         return b / "file";
+       },
+       false, "unusable|is a file, not a folder|1"},
+      {"a folder under a file",
+       [](const fs::path& b) {
+         std::ofstream(b / "file") << "the player's";
+         return b / "file/data";
+       },
+       false, "unusable|cannot be created: a part of its path is a file, not a folder|1"},
+      {"a read-only folder",
+       [](const fs::path& b) {
+         fs::create_directory(b / "ro");
+         std::ofstream(b / "ro/device_id") << "0b8f3a4e-3c51-4f07-9d7c-3f2a3c5e8a11\n";
+         ::chmod((b / "ro/device_id").c_str(), 0644);
+         ::chmod((b / "ro").c_str(), 0555);
+         return b / "ro";
+       },
+       true, "read-only|is read-only|0"},
+      {"a folder that cannot be created",
+       [](const fs::path& b) {
+         fs::create_directory(b / "ro");
+         ::chmod((b / "ro").c_str(), 0555);
+         return b / "ro/data";
+       },
+       true, "unusable|cannot be created: Permission denied|1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::chmod(base_.c_str(), 0755);
+    const fs::path folder = c.arrange(base_);
+    auto entries = [&] {
+      std::vector<std::string> names;
+      for (const auto& e : fs::recursive_directory_iterator(base_)) names.push_back(e.path().string());
+      return names;
+    };
+    const auto before = entries();
+    auto observe = [&] {
+      platform::log::SetStderrEnabled(false);
+      LogCapture log;
+      device::SetDataFolderOverride(folder);
+      device::ForgetDeviceIdForTests();
+      const device::DataFolderStatus status = device::DataFolderCheck();
+      const char* access = status.access == device::FolderAccess::Writable   ? "writable"
+                           : status.access == device::FolderAccess::ReadOnly ? "read-only"
+                                                                             : "unusable";
+      std::string out = std::string(access) + "|" + status.problem + "|" + std::to_string(log.lines.size());
+      const std::string id = device::DeviceId();
+      if (id.size() != 36) out += " no-device-id";
+      if (std::string(c.name) == "a read-only folder" && id != "0b8f3a4e-3c51-4f07-9d7c-3f2a3c5e8a11")
+        out += " stored-id-not-read";
+      if (log.lines.size() > 0) out += "\n" + log.lines[0].second;
+      return out;
+    };
+    const std::string seen = c.unprivileged ? testing_support::RunUnprivileged(observe) : observe();
+    EXPECT_EQ(seen.substr(0, seen.find('\n')), c.seen) << seen;
+    if (c.seen.starts_with("unusable")) {
+      EXPECT_NE(seen.find("nothing is saved this run, everything is kept in memory"), std::string::npos) << seen;
+      EXPECT_NE(seen.find(folder.string()), std::string::npos) << "the line names the folder: " << seen;
+    }
+    if (c.seen.starts_with("writable")) {
+      EXPECT_TRUE(fs::exists(folder / "device_id"));
+    } else {
+      EXPECT_EQ(entries(), before) << "nothing was written";
+    }
+    for (const auto& e : fs::recursive_directory_iterator(base_))
+      if (e.is_directory()) ::chmod(e.path().c_str(), 0755);
+    for (const auto& e : fs::directory_iterator(base_)) fs::remove_all(e.path());
+  }
 }
 
 TEST_F(DeviceTest, DeviceIdIsMadeOnceAndKeptPerInstall) {

@@ -2,10 +2,18 @@
 
 #include <SDL.h>
 
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/App.h"
 #include "platform/core/Math.h"
+#include "platform/device/DataFolder.h"
 #include "platform/log/Log.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/window/Presentation.h"
@@ -60,6 +68,64 @@ TEST_F(WindowTest, WiderWindowLetterboxesTheScreenAndMapsPointsBack) {
   EXPECT_NEAR(shot->w, 507, 1) << "the picture is the phone's screen, without the bars";
   EXPECT_EQ(shot->h, 900);
   SDL_FreeSurface(shot);
+}
+
+// F12 in a window: the picture is the simulated screen, written into the data folder by a worker
+// while the game goes on; a data folder that cannot be used gets one line that says where it could
+// not write, and nothing is written anywhere else.
+TEST_F(WindowTest, F12WritesTheScreenIntoTheDataFolderOrSaysWhyNot) {
+  namespace fs = std::filesystem;
+  char name[] = "/tmp/quobble-f12-XXXXXX";
+  const fs::path base = ::mkdtemp(name);
+  std::ofstream(base / "a-file") << "x";
+  const fs::path cwd = fs::current_path();
+  fs::current_path(base);
+  struct Case {
+    fs::path folder;
+    bool written;
+  };
+  for (const Case& c : {Case{base / "data", true}, Case{base / "a-file", false}}) {
+    SCOPED_TRACE(c.folder.string());
+    platform::device::SetDataFolderOverride(c.folder);
+    std::vector<std::string> errors;
+    const int sink = log::AddSink([&](log::Level level, std::string_view text) {
+      if (level == log::Level::Error && text.starts_with("Screenshot")) errors.emplace_back(text);
+    });
+    PresentationOptions options;
+    options.headless = false;
+    presentation = std::make_unique<Presentation>(*app, options);
+    app->Step(1.0f / 60);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F12;
+    SDL_PushEvent(&key);
+    app->Step(1.0f / 60);
+    app->Step(1.0f / 60);
+    presentation.reset();  // waits for the worker
+    log::RemoveSink(sink);
+
+    std::vector<fs::path> pictures;
+    for (const auto& entry : fs::recursive_directory_iterator(base))
+      if (entry.path().extension() == ".png") pictures.push_back(entry.path());
+    if (c.written) {
+      ASSERT_EQ(pictures.size(), 1u);
+      EXPECT_EQ(pictures[0].parent_path(), c.folder);
+      SDL_Surface* picture = IMG_Load(pictures[0].c_str());
+      ASSERT_NE(picture, nullptr);
+      EXPECT_EQ(picture->w, 1080);
+      EXPECT_EQ(picture->h, 1920);
+      SDL_FreeSurface(picture);
+      EXPECT_TRUE(errors.empty());
+      fs::remove(pictures[0]);
+    } else {
+      EXPECT_TRUE(pictures.empty()) << pictures.front();
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0], "Screenshot: not written; the data folder " + c.folder.string() + " is a file, not a folder");
+    }
+  }
+  fs::current_path(cwd);
+  platform::device::SetDataFolderOverride({});
+  fs::remove_all(base);
 }
 
 }  // namespace

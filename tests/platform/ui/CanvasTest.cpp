@@ -90,4 +90,23 @@ TEST_F(CanvasTest, NestedCanvasIsALayerOnlyWhenItOverridesSorting) {
   EXPECT_FLOAT_EQ(nested->scaleFactor(), root->scaleFactor());
 }
 
+// A subtree scaled to nothing on either axis (a popup before it grows) draws nothing;
+// scaled back, it draws again.
+TEST_F(CanvasTest, ASubtreeAtScaleZeroDrawsNothing) {
+  Canvas* canvas = MakeCanvas();
+  MakeBox("backdrop", canvas->transform(), {540, 960}, {1080, 1920});
+  Image* panel = MakeBox("panel", canvas->transform(), {540, 960}, {600, 600});
+  MakeBox("button", panel->transform(), {300, 300}, {200, 100});
+  ASSERT_EQ(presentation->BuildDrawList().drawCount(), 3u);
+  struct Case {
+    Vec3 scale;
+    size_t draws;
+  };
+  const Case cases[] = {{{0, 0, 0}, 1}, {{0, 1, 1}, 1}, {{1, 0, 1}, 1}, {{1, 1, 0}, 3}, {{0.01f, 0.01f, 1}, 3}, {{1, 1, 1}, 3}};
+  for (const Case& c : cases) {
+    panel->transform()->SetLocalScale(c.scale);
+    EXPECT_EQ(presentation->BuildDrawList().drawCount(), c.draws) << c.scale.x << "," << c.scale.y << "," << c.scale.z;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,209 @@
+// The real binary in a window, on an X server of the test's own (Xvfb at 1366 x 768, the size of a
+// small laptop): the window opens at the largest upright size that fits and is centred, a picture run
+// writes the simulated screen's size and ends after its frame, and the ways a window is closed (the
+// X server killing the connection, a stop signal) end with 0 and the store's journal folded in.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+bool OnPath(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+pid_t Spawn(const std::vector<std::string>& args, const std::string& display, const fs::path& err) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+    ::unsetenv("SDL_VIDEODRIVER");
+    if (!err.empty()) {
+      std::FILE* f = std::freopen(err.c_str(), "w", stderr);
+      (void)f;
+    }
+    std::FILE* out = std::freopen("/dev/null", "w", stdout);
+    (void)out;
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
+// The exit code, or -1 when the process had not ended within `limit` (it is then killed) or died of
+// a signal.
+int Wait(pid_t child, std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > until) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The width and height a PNG file's header gives.
+std::pair<int, int> PngSize(const fs::path& file) {
+  const std::string bytes = ReadFile(file);
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+  auto word = [&](size_t at) {
+    return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+  };
+  return {static_cast<int>(word(16)), static_cast<int>(word(20))};
+}
+
+class WindowRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("Xvfb") || !OnPath("xwininfo")) GTEST_SKIP() << "Xvfb and xwininfo are needed";
+    char name[] = "/tmp/quobble-window-XXXXXX";
+    base = ::mkdtemp(name);
+    // A display number nobody holds: a free lock file decides.
+    for (int n = 40 + ::getpid() % 400; n < 1000 && display.empty(); ++n) {
+      if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") || fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+        continue;
+      const std::string candidate = ":" + std::to_string(n);
+      server = Spawn({"/usr/bin/env", "Xvfb", candidate, "-screen", "0", "1366x768x24", "-nolisten", "tcp"}, "",
+                     base / "xvfb.txt");
+      const auto until = std::chrono::steady_clock::now() + 10s;
+      while (std::chrono::steady_clock::now() < until && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+        std::this_thread::sleep_for(20ms);
+      int status = 0;
+      if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && ::waitpid(server, &status, WNOHANG) == 0) {
+        display = candidate;
+      } else {
+        ::kill(server, SIGKILL);
+        ::waitpid(server, &status, 0);
+        server = -1;
+      }
+    }
+    ASSERT_FALSE(display.empty()) << "no X server could be started";
+  }
+  void TearDown() override {
+    if (server > 0) {
+      ::kill(server, SIGTERM);
+      Wait(server, 10s);
+    }
+    std::error_code ec;
+    if (!base.empty()) fs::remove_all(base, ec);
+  }
+
+  std::vector<std::string> Game(std::vector<std::string> more) const {
+    std::vector<std::string> args = {(fs::path(QUOBBLE_BINARY_DIR) / "quobble").string(), "--offline", "--data-dir",
+                                      (base / "data").string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
+
+  // The game's window as xwininfo gives it ("432x768+467+0"), once it is shown.
+  std::string WaitForWindow() const {
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < until) {
+      std::istringstream tree(Output("DISPLAY=" + display + " xwininfo -root -tree 2>/dev/null"));
+      for (std::string line; std::getline(tree, line);) {
+        if (line.find("\"Quobble\"") == std::string::npos) continue;
+        std::istringstream head(line);
+        std::string id;
+        head >> id;
+        std::istringstream words(line.substr(line.find(')') + 1));
+        std::string geometry;
+        words >> geometry;
+        if (!geometry.empty()) return id + " " + geometry;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return {};
+  }
+
+  fs::path base;
+  std::string display;
+  pid_t server = -1;
+};
+
+TEST_F(WindowRunTest, APictureRunWritesTheScreensSizeAndEndsAfterItsFrame) {
+  const fs::path shot = base / "shot.png";
+  const pid_t game = Spawn(Game({"--screenshot", shot.string(), "--at-frame", "5"}), display, base / "err.txt");
+  EXPECT_EQ(Wait(game, 60s), 0) << ReadFile(base / "err.txt");
+  EXPECT_EQ(PngSize(shot), std::make_pair(1080, 1920)) << "the simulated screen, not the window";
+}
+
+TEST_F(WindowRunTest, TheWindowFitsTheDisplayAndEveryCloseEndsWithZeroAndTheStoreFlushed) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> flags;
+    std::string geometry;  // as xwininfo gives it
+    std::string close;     // "xkill" or "SIGTERM"
+  };
+  const Case cases[] = {
+      {"the default screen killed by the X server", {}, "432x768+467+0", "xkill"},
+      {"a tall phone stopped by a signal", {"--screen", "1080x2400"}, "345x768+510+0", "SIGTERM"},
+      {"a small phone", {"--screen", "360x640"}, "360x640+503+64", "xkill"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path err = base / "err.txt";
+    const pid_t game = Spawn(Game(c.flags), display, err);
+    const std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty()) << ReadFile(err);
+    const std::string id = window.substr(0, window.find(' '));
+    EXPECT_EQ(window.substr(window.find(' ') + 1), c.geometry);
+    std::this_thread::sleep_for(500ms);  // a few frames, with the store written
+    if (c.close == "xkill") {
+      EXPECT_EQ(std::system(("DISPLAY=" + display + " xkill -id " + id + " >/dev/null 2>&1").c_str()), 0);
+    } else {
+      ::kill(game, SIGTERM);
+    }
+    EXPECT_EQ(Wait(game, 30s), 0) << ReadFile(err);
+    const std::string said = ReadFile(err);
+    EXPECT_EQ(said.find("ERROR"), std::string::npos) << said;
+    EXPECT_EQ(said.find("X connection"), std::string::npos) << "no raw X error: " << said;
+    std::error_code ec;
+    const auto journal = fs::file_size(base / "data/store.db-wal", ec);
+    EXPECT_TRUE(ec || journal == 0) << "the journal is folded into the store: " << journal << " bytes";
+    // Gone before the next case opens its own.
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < until &&
+           Output("DISPLAY=" + display + " xwininfo -root -tree 2>/dev/null").find("\"Quobble\"") != std::string::npos)
+      std::this_thread::sleep_for(50ms);
+  }
+}
+
+}  // namespace
