@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/GameRunFixture.h"
 #include "frame/startup/Splash.h"
 #include "platform/json/Json.h"
 #include "platform/storage/Store.h"
@@ -19,46 +20,7 @@ namespace {
 using namespace platform;
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class LevelBotRunTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char name[] = "/tmp/quobble-bot-XXXXXX";
-    data = ::mkdtemp(name);
-    // The agreement accepted in an earlier run; nothing else is stored.
-    OpenStore(data);
-    Store().SetInt(Splash::kUserAgreementKey, 1);
-    CloseStore();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(data, ec);
-  }
-
-  // The game as a player would start it, with the bot's style; returns the log.
-  std::string Run(const std::string& style, int frames) {
-    const fs::path binary = fs::path(QUOBBLE_BINARY_DIR) / "quobble";
-    std::string command = binary.string() + " --headless --offline --bot " + style + " --frames " +
-                          std::to_string(frames) + " --data-dir '" + data.string() + "' >/dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return ReadFile(data / "quobble.log");
-  }
-
-  json::Json StoredGameData() {
-    OpenStore(data);
-    const std::string text = Store().GetString("game_data", "null");
-    CloseStore();
-    return json::Json::parse(text, nullptr, false);
-  }
-
-  fs::path data;
-};
+class LevelBotRunTest : public e2e::GameRunFixture {};
 
 TEST_F(LevelBotRunTest, ACarefulPlayerWinsTheFirstLevelWithThreeStarsAndIsPaid) {
   const std::string log = Run("careful", 3000);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/GameRunFixture.h"
 #include "frame/startup/Splash.h"
 #include "platform/json/Json.h"
 #include "platform/storage/Store.h"
@@ -26,32 +27,8 @@ struct Shown {
   int money;
 };
 
-class PopupRunTest : public ::testing::Test {
+class PopupRunTest : public e2e::GameRunFixture {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/quobble-popups-XXXXXX";
-    data = ::mkdtemp(name);
-    // The agreement accepted in an earlier run; nothing else is stored.
-    OpenStore(data);
-    Store().SetInt(Splash::kUserAgreementKey, 1);
-    CloseStore();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(data, ec);
-  }
-
-  std::string Run(const std::string& style, int frames) {
-    const fs::path binary = fs::path(QUOBBLE_BINARY_DIR) / "quobble";
-    const std::string command = binary.string() + " --headless --offline --bot " + style + " --frames " +
-                                std::to_string(frames) + " --data-dir '" + data.string() + "' >/dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream in(data / "quobble.log");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
   // What the bot read off each success popup, in order.
   static std::vector<Shown> SuccessPopups(const std::string& log) {
     std::vector<Shown> shown;
@@ -73,15 +50,6 @@ class PopupRunTest : public ::testing::Test {
     for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
     return n;
   }
-
-  json::Json StoredGameData() {
-    OpenStore(data);
-    const std::string text = Store().GetString("game_data", "null");
-    CloseStore();
-    return json::Json::parse(text, nullptr, false);
-  }
-
-  fs::path data;
 };
 
 // Levels passed over every episode played: each progress record counts from level 1.

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/GameRunFixture.h"
 #include "frame/startup/Splash.h"
 #include "platform/json/Json.h"
 #include "platform/storage/Store.h"
@@ -22,44 +23,8 @@ namespace {
 using namespace platform;
 namespace fs = std::filesystem;
 
-class TruckRunTest : public ::testing::Test {
+class TruckRunTest : public e2e::GameRunFixture {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/quobble-truck-XXXXXX";
-    data = ::mkdtemp(name);
-    // The agreement accepted in an earlier run; nothing else is stored.
-    OpenStore(data);
-    Store().SetInt(Splash::kUserAgreementKey, 1);
-    CloseStore();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(data, ec);
-  }
-
-  // One run of the game (style empty: no bot); the lines that run added to the log.
-  std::string Run(const std::string& style, int frames, const std::string& extra = "") {
-    std::error_code ec;
-    const auto before = fs::exists(data / "quobble.log") ? fs::file_size(data / "quobble.log", ec) : 0;
-    const fs::path binary = fs::path(QUOBBLE_BINARY_DIR) / "quobble";
-    const std::string bot = style.empty() ? "" : " --bot " + style;
-    const std::string command = binary.string() + " --headless --offline" + bot + " --frames " +
-                                std::to_string(frames) + " --data-dir '" + data.string() + "' " + extra +
-                                " >/dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream in(data / "quobble.log");
-    in.seekg(static_cast<std::streamoff>(before));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  json::Json StoredGameData() {
-    OpenStore(data);
-    const std::string text = Store().GetString("game_data", "null");
-    CloseStore();
-    return json::Json::parse(text, nullptr, false);
-  }
   // As if the game had been closed on the truck view: the queued offer is still saved.
   void QueueOffer() {
     json::Json game = StoredGameData();
@@ -69,8 +34,6 @@ class TruckRunTest : public ::testing::Test {
     Store().SetString("game_data", game.dump());
     CloseStore();
   }
-
-  fs::path data;
 };
 
 TEST_F(TruckRunTest, TheTruckComesAfterTheLevelBeforeAnOfferAndTheNextLevelFollows) {
