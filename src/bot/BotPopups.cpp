@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "bot/BotScreen.h"
+
 #include "frame/LogManager.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
@@ -23,22 +25,7 @@
 namespace bot {
 namespace {
 
-using platform::ui::RectTransform;
 
-// Where a button shows on the screen; false when it is not on screen at all.
-bool ScreenPointOf(const ButtonBase* button, platform::Vec2& point) {
-  if (!button || !button->gameObject()->activeInHierarchy()) return false;
-  auto* rect = RectTransform::Of(button->gameObject());
-  if (!rect) return false;
-  auto* canvas = button->GetComponentInParent<platform::ui::Canvas>();
-  const platform::render::Camera* camera = nullptr;
-  if (canvas && canvas->rootCanvas()->renderMode() != platform::ui::RenderMode::ScreenSpaceOverlay)
-    camera = canvas->rootCanvas()->worldCamera();
-  const platform::Rect box = platform::ui::ScreenRectOf(rect, camera);
-  if (box.width <= 1 || box.height <= 1) return false;
-  point = {box.x + box.width / 2, box.y + box.height / 2};
-  return true;
-}
 
 // The stars a player sees lit on the success popup.
 int LitStars(const SuccessPopupController& success) {

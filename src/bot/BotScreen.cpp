@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Text.h"
+#include "popups/ButtonBase.h"
 
 namespace bot {
 namespace {
@@ -88,6 +89,20 @@ BotScreen BotScreen::Read() {
   ReadSlots(screen);
   ReadBag(screen);
   return screen;
+}
+
+bool ScreenPointOf(const ButtonBase* button, platform::Vec2& point) {
+  if (!button || !button->gameObject()->activeInHierarchy()) return false;
+  auto* rect = platform::ui::RectTransform::Of(button->gameObject());
+  if (!rect) return false;
+  auto* canvas = button->GetComponentInParent<platform::ui::Canvas>();
+  const platform::render::Camera* camera = nullptr;
+  if (canvas && canvas->rootCanvas()->renderMode() != platform::ui::RenderMode::ScreenSpaceOverlay)
+    camera = canvas->rootCanvas()->worldCamera();
+  const platform::Rect box = platform::ui::ScreenRectOf(rect, camera);
+  if (box.width <= 1 || box.height <= 1) return false;
+  point = {box.x + box.width / 2, box.y + box.height / 2};
+  return true;
 }
 
 }  // namespace bot

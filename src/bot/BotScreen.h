@@ -12,6 +12,7 @@ namespace platform::render {
 class Sprite;
 }
 class DraggableSlot;
+class ButtonBase;
 
 namespace bot {
 
@@ -44,5 +45,8 @@ struct BotScreen {
 
 // "x3" -> 3; anything else -> 0.
 int ParseCount(const std::string& text);
+
+// Where a button shows on the screen (its centre, in screen pixels); false when it is not on screen.
+bool ScreenPointOf(const ButtonBase* button, platform::Vec2& point);
 
 }  // namespace bot

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "bot/BotScreen.h"
+
 #include "data/FoodItem.h"
 #include "data/GameDataManager.h"
 #include "frame/LogManager.h"
@@ -21,20 +23,6 @@
 namespace bot {
 namespace {
 
-// Where a button shows on the screen; false when it is not on screen at all.
-bool ScreenPointOf(const ButtonBase* button, platform::Vec2& point) {
-  if (!button || !button->gameObject()->activeInHierarchy()) return false;
-  auto* rect = platform::ui::RectTransform::Of(button->gameObject());
-  if (!rect) return false;
-  auto* canvas = button->GetComponentInParent<platform::ui::Canvas>();
-  const platform::render::Camera* camera = nullptr;
-  if (canvas && canvas->rootCanvas()->renderMode() != platform::ui::RenderMode::ScreenSpaceOverlay)
-    camera = canvas->rootCanvas()->worldCamera();
-  const platform::Rect box = platform::ui::ScreenRectOf(rect, camera);
-  if (box.width <= 1 || box.height <= 1) return false;
-  point = {box.x + box.width / 2, box.y + box.height / 2};
-  return true;
-}
 
 // A card a player can still take: on screen, turned towards the player, not ticked.
 bool Open(const OfferSlot& card) {
