@@ -48,6 +48,13 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& display, co
   if (child == 0) {
     if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
     ::unsetenv("SDL_VIDEODRIVER");
+    // Under the leak checker, a real window's X and OpenGL driver libraries (loaded and unloaded by
+    // SDL at run time) leave allocations no stack can name; our own code's leaks are checked by the
+    // headless runs, so the windowed game runs without the leak check.
+    if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+      const std::string options = std::string(asan) + ":detect_leaks=0";
+      ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+    }
     if (!err.empty()) {
       std::FILE* f = std::freopen(err.c_str(), "w", stderr);
       (void)f;
