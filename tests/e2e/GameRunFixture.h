@@ -38,7 +38,8 @@ class GameRunFixture : public ::testing::Test {
     const auto before = std::filesystem::exists(log) ? std::filesystem::file_size(log, ec) : 0;
     const auto binary = std::filesystem::path(QUOBBLE_BINARY_DIR) / "quobble";
     const std::string bot = style.empty() ? "" : " --bot " + style;
-    const std::string command = binary.string() + " --headless --offline" + bot + " --frames " +
+    const std::string network = offline ? " --offline" : "";
+    const std::string command = binary.string() + " --headless" + network + bot + " --frames " +
                                 std::to_string(frames) + " --data-dir '" + data.string() + "' " + extra +
                                 " >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
@@ -57,6 +58,8 @@ class GameRunFixture : public ::testing::Test {
   }
 
   std::filesystem::path data;
+  // Runs are offline unless a test needs the network's answers (the simulated ad network included).
+  bool offline = true;
 };
 
 }  // namespace e2e
