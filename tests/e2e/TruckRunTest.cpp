@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e/GameRunFixture.h"
 #include "frame/startup/Splash.h"
@@ -81,6 +84,30 @@ TEST_F(TruckRunTest, AGameClosedOnTheTruckViewShowsItAgainAtOnceThenPlaysOn) {
   ASSERT_NE(reload, std::string::npos) << log;
   EXPECT_NE(log.find("dragging", reload), std::string::npos) << log;
   EXPECT_FALSE(StoredGameData().value("offerSceneQueued", true));
+}
+
+}  // namespace
+
+namespace {
+
+// With the simulated ad network answering, the careful player buys what it can afford, watches the
+// video for the rewarded food, and every food it took is unlocked in the store.
+TEST_F(TruckRunTest, TheRewardedFoodIsUnlockedByWatchingTheVideo) {
+  offline = false;  // no configuration host is set, so only the simulated ad network answers
+  const std::string log = Run("careful", 6000, "--ads fill");
+  std::smatch watched;
+  ASSERT_TRUE(std::regex_search(log, watched, std::regex(R"(truck: tapped watch for (\S+))"))) << log;
+  EXPECT_NE(log.find("truck: tapped close the video", watched.position(0)), std::string::npos) << log;
+  const json::Json game = StoredGameData();
+  ASSERT_TRUE(game.is_object());
+  const json::Json& episode = game["episodeProgresses"][0];
+  std::vector<std::string> unlocked;
+  for (const json::Json& food : episode["unlockedFoods"]) unlocked.push_back(food.value("foodId", ""));
+  EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), watched[1].str()), unlocked.end()) << episode.dump();
+  EXPECT_EQ(episode.value("timesWatchedRewarded", 0), 1) << episode.dump();
+  const std::regex bought(R"(truck: tapped buy (\S+) for)");
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), bought); it != std::sregex_iterator(); ++it)
+    EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), (*it)[1].str()), unlocked.end()) << (*it)[1];
 }
 
 }  // namespace
