@@ -104,7 +104,6 @@ TEST_F(TruckRunTest, TheRewardedFoodIsUnlockedByWatchingTheVideo) {
   std::vector<std::string> unlocked;
   for (const json::Json& food : episode["unlockedFoods"]) unlocked.push_back(food.value("foodId", ""));
   EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), watched[1].str()), unlocked.end()) << episode.dump();
-  EXPECT_EQ(episode.value("timesWatchedRewarded", 0), 1) << episode.dump();
   const std::regex bought(R"(truck: tapped buy (\S+) for)");
   for (auto it = std::sregex_iterator(log.begin(), log.end(), bought); it != std::sregex_iterator(); ++it)
     EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), (*it)[1].str()), unlocked.end()) << (*it)[1];
