@@ -26,6 +26,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 #include "support/AllocationCounter.h"
+#include "support/FrameTimes.h"
 
 namespace {
 
@@ -73,37 +74,18 @@ PlayedLevel& Level() {
   return level;
 }
 
-// Times each iteration on its own and reports the median and the 99th percentile.
-template <class Body>
-void TimeFrames(benchmark::State& state, double unit, const char* unitName, Body body) {
-  std::vector<double> samples;
-  samples.reserve(1 << 16);
-  const long long allocationsBefore = bench_support::AllocationCount();
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    body();
-    samples.push_back(std::chrono::duration<double>(Clock::now() - start).count() * unit);
-  }
-  std::sort(samples.begin(), samples.end());
-  auto at = [&](double q) { return samples[std::min(samples.size() - 1, size_t(q * double(samples.size())))]; };
-  state.counters[std::string("median_") + unitName] = at(0.5);
-  state.counters[std::string("p99_") + unitName] = at(0.99);
-  state.counters["allocs_per_frame"] =
-      double(bench_support::AllocationCount() - allocationsBefore) / double(std::max<size_t>(1, samples.size()));
-}
-
 // One frame of play without drawing: input, the bot, the level's components, routines, tweens,
 // animators, layout.
 void BM_LevelFrameHeadless(benchmark::State& state) {
   auto& level = Level();
-  TimeFrames(state, 1e6, "us", [&] { level.app->Step(kStep); });
+  bench_support::TimeFrames(state, 1e6, "us", [&] { level.app->Step(kStep); });
 }
 BENCHMARK(BM_LevelFrameHeadless)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 // The same frame drawn by the software renderer at 1080 x 1920.
 void BM_LevelFrameDrawn(benchmark::State& state) {
   auto& level = Level();
-  TimeFrames(state, 1e3, "ms", [&] {
+  bench_support::TimeFrames(state, 1e3, "ms", [&] {
     level.app->Step(kStep);
     level.Draw();
   });
@@ -114,21 +96,21 @@ BENCHMARK(BM_LevelFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(1500);
 // Where the drawing goes: the walk into a draw list, the drawing of it, and the clear alone.
 void BM_LevelBuildDrawList(benchmark::State& state) {
   auto& level = Level();
-  TimeFrames(state, 1e6, "us", [&] { benchmark::DoNotOptimize(level.presentation->BuildDrawList().drawCount()); });
+  bench_support::TimeFrames(state, 1e6, "us", [&] { benchmark::DoNotOptimize(level.presentation->BuildDrawList().drawCount()); });
 }
 BENCHMARK(BM_LevelBuildDrawList)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 void BM_LevelSoftwareRender(benchmark::State& state) {
   auto& level = Level();
   const auto& list = level.presentation->BuildDrawList();
-  TimeFrames(state, 1e3, "ms", [&] { level.presentation->backend()->Render(list, Color::Black()); });
+  bench_support::TimeFrames(state, 1e3, "ms", [&] { level.presentation->backend()->Render(list, Color::Black()); });
 }
 BENCHMARK(BM_LevelSoftwareRender)->Unit(benchmark::kMillisecond)->Iterations(800);
 
 void BM_LevelSoftwareClearOnly(benchmark::State& state) {
   auto& level = Level();
   render::DrawList empty;
-  TimeFrames(state, 1e3, "ms", [&] { level.presentation->backend()->Render(empty, Color::Black()); });
+  bench_support::TimeFrames(state, 1e3, "ms", [&] { level.presentation->backend()->Render(empty, Color::Black()); });
 }
 BENCHMARK(BM_LevelSoftwareClearOnly)->Unit(benchmark::kMillisecond)->Iterations(800);
 

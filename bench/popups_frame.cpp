@@ -23,6 +23,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 #include "support/AllocationCounter.h"
+#include "support/FrameTimes.h"
 
 namespace {
 
@@ -83,35 +84,17 @@ PopupScreen& Screen() {
   return screen;
 }
 
-template <class Body>
-void TimeFrames(benchmark::State& state, double unit, const char* unitName, Body body) {
-  std::vector<double> samples;
-  samples.reserve(1 << 16);
-  const long long allocationsBefore = bench_support::AllocationCount();
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    body();
-    samples.push_back(std::chrono::duration<double>(Clock::now() - start).count() * unit);
-  }
-  std::sort(samples.begin(), samples.end());
-  auto at = [&](double q) { return samples[std::min(samples.size() - 1, size_t(q * double(samples.size())))]; };
-  state.counters[std::string("median_") + unitName] = at(0.5);
-  state.counters[std::string("p99_") + unitName] = at(0.99);
-  state.counters["allocs_per_frame"] =
-      double(bench_support::AllocationCount() - allocationsBefore) / double(std::max<size_t>(1, samples.size()));
-}
-
 // The success popup resting over the dimmed level: nothing of the popups should cost per frame.
 void BM_SuccessPopupShownHeadless(benchmark::State& state) {
   auto& screen = Screen();
-  TimeFrames(state, 1e6, "us", [&] { screen.app->Step(kStep); });
+  bench_support::TimeFrames(state, 1e6, "us", [&] { screen.app->Step(kStep); });
 }
 BENCHMARK(BM_SuccessPopupShownHeadless)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // The doubled claim's twelve coins flying, the animation started again as soon as it ends.
 void BM_ClaimAnimationHeadless(benchmark::State& state) {
   auto& screen = Screen();
-  TimeFrames(state, 1e6, "us", [&] {
+  bench_support::TimeFrames(state, 1e6, "us", [&] {
     screen.KeepClaimRunning();
     screen.app->Step(kStep);
   });
@@ -121,7 +104,7 @@ BENCHMARK(BM_ClaimAnimationHeadless)->Unit(benchmark::kMicrosecond)->Iterations(
 // The same, drawn by the software renderer.
 void BM_ClaimAnimationDrawn(benchmark::State& state) {
   auto& screen = Screen();
-  TimeFrames(state, 1e3, "ms", [&] {
+  bench_support::TimeFrames(state, 1e3, "ms", [&] {
     screen.KeepClaimRunning();
     screen.app->Step(kStep);
     screen.Draw();

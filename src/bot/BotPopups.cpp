@@ -6,10 +6,7 @@
 
 #include "frame/LogManager.h"
 #include "platform/core/Engine.h"
-#include "platform/device/Device.h"
-#include "platform/immediate/Gui.h"
 #include "platform/input/Input.h"
-#include "platform/sdk/AdMediation.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransformUtility.h"
@@ -45,18 +42,11 @@ bool ToastShowing() {
 }  // namespace
 
 bool BotPopups::TapWhenReady(const char* action, platform::Vec2 screenPoint, float deltaTime) {
-  if (_pending != action) {
-    _pending = action;
-    _waited = 0;
-  }
-  _waited += deltaTime;
-  if (_waited < _style.reactionTime) return false;
+  if (!_reaction.Over(action, _style.reactionTime, deltaTime)) return false;
   platform::Input::ScriptTap(screenPoint);
   LogManager::Log(this, fmt::format("tapped {}", action));
   _lastAction = action;
   ++_taps;
-  _pending.clear();
-  _waited = 0;
   return true;
 }
 
@@ -71,24 +61,15 @@ void BotPopups::Report(const PopupBase& panel) const {
 }
 
 bool BotPopups::WatchRewardedVideo(float deltaTime) {
-  // The video covers the screen as a modal layer; without one there is nothing to watch, and the
-  // SDK is not asked (asking would make it).
-  platform::immediate::Gui* gui = platform::immediate::Gui::current();
-  if (!gui || !gui->hasModalPanel()) return false;
-  auto sdk = std::dynamic_pointer_cast<platform::sdk::SimulatedAdMediation>(platform::sdk::AdMediation());
-  if (!sdk || !sdk->showing()) return false;
+  const std::optional<float> secondsLeft = RewardedVideoSecondsLeft();
+  if (!secondsLeft) return false;
   // A player watches to the end ("Reward granted"), then closes it.
-  if (sdk->videoSecondsLeft() > 0) {
-    _pending.clear();
+  if (*secondsLeft > 0) {
+    _reaction.Clear();
     return true;
   }
-  const platform::device::ScreenSize screen = platform::device::Screen();
-  const auto layout = platform::sdk::RewardedOverlayLayout::For(static_cast<float>(screen.width),
-                                                                static_cast<float>(screen.height));
-  const auto& close = layout.skipOrClose;
   // The doubled money follows with the claim animation: nothing more to tap on that popup.
-  if (TapWhenReady("close the video", {close.x + close.width / 2, close.y + close.height / 2}, deltaTime))
-    _handled = true;
+  if (TapWhenReady("close the video", RewardedVideoClosePoint(), deltaTime)) _handled = true;
   return true;
 }
 
@@ -100,7 +81,7 @@ bool BotPopups::Step(float deltaTime) {
   const bool dimmed = dimmer && dimmer->gameObject()->activeInHierarchy();
   PopupBase* panel = manager->currentPopup();
   if (!panel) {
-    _pending.clear();
+    _reaction.Clear();
     return dimmed;
   }
   // A new popup: start afresh.
@@ -109,7 +90,7 @@ bool BotPopups::Step(float deltaTime) {
     _triedDoubling = false;
     _handled = false;
     _reported = false;
-    _pending.clear();
+    _reaction.Clear();
   }
   // Still scaling in or out: a player waits for it to settle.
   if (!panel->isVisible() || _handled) return true;

@@ -7,6 +7,7 @@
 //   if (popups.Step(deltaTime)) return;  // a popup is up: leave the level alone this frame
 #include <string>
 
+#include "bot/BotScreen.h"
 #include "platform/core/Math.h"
 
 class PopupBase;
@@ -41,8 +42,7 @@ class BotPopups {
   void Report(const PopupBase& panel) const;
 
   Style _style;
-  float _waited = 0;
-  std::string _pending;
+  ReactionDelay _reaction;
   std::string _lastAction;
   int _taps = 0;
   bool _triedDoubling = false;

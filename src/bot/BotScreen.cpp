@@ -15,6 +15,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Text.h"
+#include "platform/device/Device.h"
+#include "platform/immediate/Gui.h"
+#include "platform/sdk/AdMediation.h"
 #include "popups/ButtonBase.h"
 
 namespace bot {
@@ -103,6 +106,22 @@ bool ScreenPointOf(const ButtonBase* button, platform::Vec2& point) {
   if (box.width <= 1 || box.height <= 1) return false;
   point = {box.x + box.width / 2, box.y + box.height / 2};
   return true;
+}
+
+std::optional<float> RewardedVideoSecondsLeft() {
+  platform::immediate::Gui* gui = platform::immediate::Gui::current();
+  if (!gui || !gui->hasModalPanel()) return std::nullopt;
+  auto sdk = std::dynamic_pointer_cast<platform::sdk::SimulatedAdMediation>(platform::sdk::AdMediation());
+  if (!sdk || !sdk->showing()) return std::nullopt;
+  return sdk->videoSecondsLeft();
+}
+
+platform::Vec2 RewardedVideoClosePoint() {
+  const platform::device::ScreenSize screen = platform::device::Screen();
+  const auto close = platform::sdk::RewardedOverlayLayout::For(static_cast<float>(screen.width),
+                                                               static_cast<float>(screen.height))
+                         .skipOrClose;
+  return {close.x + close.width / 2, close.y + close.height / 2};
 }
 
 }  // namespace bot

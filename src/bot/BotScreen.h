@@ -4,6 +4,7 @@
 // pictures and locks, and where the bag stands. Positions are screen pixels, origin bottom-left.
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -48,5 +49,35 @@ int ParseCount(const std::string& text);
 
 // Where a button shows on the screen (its centre, in screen pixels); false when it is not on screen.
 bool ScreenPointOf(const ButtonBase* button, platform::Vec2& point);
+
+// A player's reaction time: a tap asked for frame after frame is made once it has been waited for.
+class ReactionDelay {
+ public:
+  // True on the frame the action's wait is over; asking for another action starts a new wait.
+  bool Over(const std::string& action, float reactionTime, float deltaTime) {
+    if (_pending != action) {
+      _pending = action;
+      _waited = 0;
+    }
+    _waited += deltaTime;
+    if (_waited < reactionTime) return false;
+    Clear();
+    return true;
+  }
+  void Clear() {
+    _pending.clear();
+    _waited = 0;
+  }
+
+ private:
+  std::string _pending;
+  float _waited = 0;
+};
+
+// The simulated network's rewarded video, as a player sees it: the seconds still to watch, or nothing
+// when no video covers the screen (the SDK is not asked then: asking would make it).
+std::optional<float> RewardedVideoSecondsLeft();
+// The centre of the video's skip / close button, in screen pixels.
+platform::Vec2 RewardedVideoClosePoint();
 
 }  // namespace bot

@@ -8,10 +8,7 @@
 #include "data/GameDataManager.h"
 #include "frame/LogManager.h"
 #include "platform/core/Engine.h"
-#include "platform/device/Device.h"
-#include "platform/immediate/Gui.h"
 #include "platform/input/Input.h"
-#include "platform/sdk/AdMediation.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "popups/ButtonBase.h"
@@ -34,17 +31,10 @@ bool Open(const OfferSlot& card) {
 }  // namespace
 
 bool BotTruck::TapWhenReady(const std::string& action, platform::Vec2 screenPoint, float deltaTime) {
-  if (_pending != action) {
-    _pending = action;
-    _waited = 0;
-  }
-  _waited += deltaTime;
-  if (_waited < _style.reactionTime) return false;
+  if (!_reaction.Over(action, _style.reactionTime, deltaTime)) return false;
   platform::Input::ScriptTap(screenPoint);
   LogManager::Log(this, fmt::format("truck: tapped {}", action));
   _lastAction = action;
-  _pending.clear();
-  _waited = 0;
   return true;
 }
 
@@ -55,17 +45,11 @@ bool BotTruck::TapWhenReady(const std::string& action, const ButtonBase* button,
 }
 
 bool BotTruck::WatchVideo(float deltaTime) {
-  platform::immediate::Gui* gui = platform::immediate::Gui::current();
-  if (!gui || !gui->hasModalPanel()) return false;
-  auto sdk = std::dynamic_pointer_cast<platform::sdk::SimulatedAdMediation>(platform::sdk::AdMediation());
-  if (!sdk || !sdk->showing()) return false;
+  const std::optional<float> secondsLeft = RewardedVideoSecondsLeft();
+  if (!secondsLeft) return false;
   // Watched to the end ("Reward granted"), then closed.
-  if (sdk->videoSecondsLeft() > 0) return true;
-  const platform::device::ScreenSize screen = platform::device::Screen();
-  const auto close = platform::sdk::RewardedOverlayLayout::For(static_cast<float>(screen.width),
-                                                               static_cast<float>(screen.height))
-                         .skipOrClose;
-  TapWhenReady("close the video", platform::Vec2{close.x + close.width / 2, close.y + close.height / 2}, deltaTime);
+  if (*secondsLeft > 0) return true;
+  TapWhenReady("close the video", RewardedVideoClosePoint(), deltaTime);
   return true;
 }
 
@@ -73,7 +57,7 @@ bool BotTruck::Step(float deltaTime) {
   OfferManager* offers = platform::FindObjectOfType<OfferManager>();
   if (!offers || !offers->presenting()) {
     _inVisit = false;
-    _pending.clear();
+    _reaction.Clear();
     return false;
   }
   if (!_inVisit) {

@@ -8,6 +8,7 @@
 //   if (truck.Step(deltaTime)) return;  // the truck view shows: leave the level alone this frame
 #include <string>
 
+#include "bot/BotScreen.h"
 #include "platform/core/Math.h"
 
 class ButtonBase;
@@ -42,8 +43,7 @@ class BotTruck {
   void Choose(OfferManager& offers, float deltaTime);
 
   Style _style;
-  float _waited = 0;
-  std::string _pending;
+  ReactionDelay _reaction;
   std::string _lastAction;
   bool _inVisit = false;
   bool _triedVideo = false;
