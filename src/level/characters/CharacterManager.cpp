@@ -92,17 +92,11 @@ void CharacterManager::OrderEnded(const Order& prevOrder) {
   if (!front) return;
   front->Exit(prevOrder);
   platform::ObjectRef<CharacterController> leaving(front);
-  auto contact = std::make_shared<platform::Event<platform::Transform*>::Token>();
-  *contact = front->OnContactedPackage.Add(this, [this, leaving, contact](platform::Transform* t) {
-    if (auto* c = leaving.get()) c->OnContactedPackage.Remove(*contact);
+  front->OnContactedPackage.AddOnce(this, [this, leaving](platform::Transform* t) {
     _leaving = leaving;
     ContactedPackage(t);
   });
-  auto exit = std::make_shared<platform::Event<CharacterController*>::Token>();
-  *exit = front->OnExited.Add(this, [this, exit](CharacterController* c) {
-    c->OnExited.Remove(*exit);
-    CharacterExited(c);
-  });
+  front->OnExited.AddOnce(this, [this](CharacterController* c) { CharacterExited(c); });
 }
 
 void CharacterManager::ContactedPackage(platform::Transform* transform) {

@@ -36,18 +36,6 @@ class RatePopupRequest;
 
 using Game::Audio::AudioManager;
 
-namespace {
-// Adds a handler that removes itself on its first call.
-void AddOnce(platform::Event<>& event, const platform::Object* owner, std::function<void()> handler) {
-  auto token = std::make_shared<platform::Event<>::Token>();
-  auto* target = &event;
-  *token = event.Add(owner, [target, token, handler = std::move(handler)] {
-    target->Remove(*token);
-    handler();
-  });
-}
-}  // namespace
-
 // --- scene set-up ------------------------------------------------------------------------------
 
 void LevelManager::OnInject(CharacterManager* characterManager, OrderManager* orderManager, SlotManager* slotManager,
@@ -166,7 +154,7 @@ void LevelManager::_orderManager_OnOrderEnded(float) {
   _orderManager->OnOrderItemDropped.Remove(_itemDroppedToken);
   _characterManager->OrderEnded(*ended);
   if (!_orders.empty()) {
-    AddOnce(_characterManager->OnCharacterEntered, this, [this] { StartOrder(); });
+    _characterManager->OnCharacterEntered.AddOnce(this, [this] { StartOrder(); });
   } else {
     // The level ends when the last customer has left (with a quick last order the one before may
     // still be walking off and leave first).
@@ -206,7 +194,7 @@ void LevelManager::HandleLevelFail(float) {
   ReportAnalytics("LevelFailEvent");
   auto request = std::make_shared<FailPopupRequest>(_episodeProgress);
   request->setShouldDismiss(false);
-  AddOnce(request->OnCloseClicked, this, [this] { Reload(); });
+  request->OnCloseClicked.AddOnce(this, [this] { Reload(); });
   _popupManager->Present(request, true);
 }
 
@@ -276,7 +264,7 @@ void LevelManager::_popupManager_OnMoneyClaimAnimEnded() {
     return;
   }
   if (!_successPopReq) return;
-  AddOnce(_successPopReq->OnDismissed, this, [this] { ShowNewEpisodePopup(); });
+  _successPopReq->OnDismissed.AddOnce(this, [this] { ShowNewEpisodePopup(); });
   _successPopReq->Dismiss.Invoke();
 }
 
@@ -290,7 +278,7 @@ void LevelManager::ShowNewEpisodePopup() {
       _prefabManager ? _prefabManager->GetEpisodeDataFor(current->episodeId()) : nullptr);
   request->setShouldDismiss(false);
   std::weak_ptr<NewEpisodePopupRequest> weak = request;
-  AddOnce(request->OnCloseClicked, this, [this, weak] {
+  request->OnCloseClicked.AddOnce(this, [this, weak] {
     if (auto r = weak.lock()) r->setButtonsEnabled(false);
     Reload();
   });
@@ -339,7 +327,7 @@ bool LevelManager::ServiceAvailable(const char* serviceName, const char* call) {
 bool LevelManager::PresentOffer(bool useTransition) {
   if (!ServiceAvailable<OfferManager>("OfferManager", "PresentOffer")) return false;
   auto* offers = GameInstaller::GameInstallerContainer->TryResolve<OfferManager>();
-  AddOnce(offers->OnTruckSceneEnded, this, [this] { Reload(); });
+  offers->OnTruckSceneEnded.AddOnce(this, [this] { Reload(); });
   _presentingOffer = true;
   offers->PresentOffer(_episodeProgress, useTransition);
   return true;

@@ -51,6 +51,18 @@ class Event {
     return token;
   }
 
+  // Bound to owner and called at most once: it is removed as its first call begins, so a subscriber
+  // that wants one notification needs no token of its own.
+  Token AddOnce(const Object* owner, Handler handler) {
+    if (!handler) return {};
+    auto token = std::make_shared<Token>();
+    *token = Add(owner, [this, token, handler = std::move(handler)](Args... args) {
+      Remove(*token);
+      handler(args...);
+    });
+    return *token;
+  }
+
   void Remove(Token token) {
     if (!state_ || !token) return;
     for (auto& e : state_->entries)

@@ -80,3 +80,16 @@ TEST(EventTest, HandlerThatRemovesItselfSurvivesItsOwnCall) {
   EXPECT_EQ(seen, "kept alive while running");
   EXPECT_FALSE(e.HasSubscribers());
 }
+
+TEST(EventTest, AOneShotHandlerRunsOnceEvenWhenTheEventIsRaisedFromIt) {
+  Event<int> e;
+  std::vector<int> calls;
+  e.AddOnce(nullptr, [&](int v) {
+    calls.push_back(v);
+    e.Invoke(v + 1);  // raised again from inside: the one-shot handler is already gone
+  });
+  e.Invoke(1);
+  e.Invoke(5);
+  EXPECT_EQ(calls, (std::vector<int>{1}));
+  EXPECT_FALSE(e.HasSubscribers());
+}
