@@ -3,6 +3,22 @@
 set(QUOBBLE_PAGE_DIR "${CMAKE_BINARY_DIR}/page")
 set(WEB_PAGE_SOURCES "${CMAKE_SOURCE_DIR}/src/platform/web/page")
 
+# The first download holds what the first episodes need; the later episodes' foods, backgrounds and
+# music come in a second package that the page fetches once the game runs (later.data), long
+# before a player gets there.
+set(QUOBBLE_WEB_LATER_EPISODES "FastFood;IceCream;SeaFood;SoftDrink" CACHE STRING
+    "Episodes whose foods, backgrounds and music the page fetches after the game starts")
+set(WEB_LATER_EXCLUDES)
+set(WEB_LATER_FILES)
+foreach(episode ${QUOBBLE_WEB_LATER_EPISODES})
+  foreach(part "Foods/${episode}" "Episodes/${episode}/background.png" "Audio/Music/Episode_${episode}.ogg")
+    if(EXISTS "${CMAKE_SOURCE_DIR}/resources/${part}")
+      list(APPEND WEB_LATER_EXCLUDES "SHELL:--exclude-file */resources/${part}")
+      list(APPEND WEB_LATER_FILES "${CMAKE_SOURCE_DIR}/resources/${part}@/resources/${part}")
+    endif()
+  endforeach()
+endforeach()
+
 set_target_properties(quobble PROPERTIES
   OUTPUT_NAME index
   SUFFIX ".html"
@@ -24,8 +40,19 @@ target_link_options(quobble PRIVATE
   "SHELL:--shell-file ${WEB_PAGE_SOURCES}/shell.html"
   "SHELL:--pre-js ${WEB_PAGE_SOURCES}/pre.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
-  "SHELL:--exclude-file *.md")
+  "SHELL:--exclude-file *.md"
+  ${WEB_LATER_EXCLUDES})
 set_property(TARGET quobble APPEND PROPERTY LINK_DEPENDS
   "${WEB_PAGE_SOURCES}/shell.html" "${WEB_PAGE_SOURCES}/pre.js")
 
-add_custom_target(quobble_page ALL DEPENDS quobble COMMENT "The page is in ${QUOBBLE_PAGE_DIR}")
+file(GLOB_RECURSE WEB_RESOURCE_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/resources/*")
+add_custom_command(OUTPUT "${QUOBBLE_PAGE_DIR}/later.data" "${QUOBBLE_PAGE_DIR}/later.js"
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+          python3 "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py" later.data
+          --preload ${WEB_LATER_FILES} --js-output=later.js --exclude "*.md"
+  WORKING_DIRECTORY "${QUOBBLE_PAGE_DIR}"
+  DEPENDS ${WEB_RESOURCE_FILES}
+  COMMENT "Packaging the later episodes for the page"
+  VERBATIM)
+add_custom_target(quobble_page ALL DEPENDS quobble "${QUOBBLE_PAGE_DIR}/later.data"
+  COMMENT "The page is in ${QUOBBLE_PAGE_DIR}")

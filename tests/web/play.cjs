@@ -195,7 +195,7 @@ async function main() {
         ++gestures;
         if (gesture.moveFrames === 0) ++taps;
         if (gestures === 1) await shot(page, '2-after-first-touch');
-        if (gestures === 12 && !measured) {
+        if (gestures === 2 && !measured) {
           await shot(page, '3-playing');
           measured = await frameTimes(page, 3000);
         }
@@ -229,6 +229,7 @@ async function main() {
     check('the progress is kept across the reload', progress(after) >= 2 && (after.money || 0) > 0,
           `level ${progress(after)}, money ${after && after.money} (before the reload: level ${progress(before)})`);
     check('no error in the console', errors.length === 0, errors.slice(0, 5).join(' | '));
+    if (shots) fs.writeFileSync(path.join(shots, 'console.txt'), log.join('\n') + '\n');
   } finally {
     await browser.close();
     fs.rmSync(profile, {recursive: true, force: true});

@@ -20,17 +20,18 @@ def main():
             continue
         data = open(path, "rb").read()
         first.append((name, len(data), len(gzip.compress(data, 9))))
-    print("page download (compressed as gzip -9):")
+    later = [f for f in first if f[0].startswith("later.")]
+    first = [f for f in first if not f[0].startswith("later.")]
+    print("first download, before the game starts (compressed as gzip -9):")
     for name, raw, packed in first:
         print(f"  {name:<24} {human(raw):>10} raw  {human(packed):>10} gzip")
     total_raw = sum(r for _, r, _ in first)
     total = sum(p for _, _, p in first)
     print(f"  {'total':<24} {human(total_raw):>10} raw  {human(total):>10} gzip")
-    # The packaged resources by top folder, from the package's table of contents.
-    for name, _, _ in first:
-        if not name.endswith(".js") or name == "index.js":
-            continue
-    meta = os.path.join(page, "index.data.json")
+    if later:
+        print("fetched once the game runs (the later episodes' foods, backgrounds and music):")
+        for name, raw, packed in later:
+            print(f"  {name:<24} {human(raw):>10} raw  {human(packed):>10} gzip")
     folders = {}
     js = open(os.path.join(page, "index.js"), encoding="utf-8", errors="replace").read()
     marker = "loadPackage("
@@ -54,7 +55,7 @@ def main():
         except (ValueError, KeyError):
             folders = {}
     if folders:
-        print("largest packaged resources (raw; pictures and sound barely compress):")
+        print("largest resources in the first download (raw; pictures and sound barely compress):")
         for key, size in sorted(folders.items(), key=lambda kv: -kv[1])[:8]:
             print(f"  {key:<32} {human(size):>10}")
     return 0
