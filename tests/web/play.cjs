@@ -163,7 +163,7 @@ async function main() {
 
     // The first visit: the bot plays, its moves made here as touches.
     const started = Date.now();
-    await page.goto(new URL('?bot=careful&bot-touch=1', base).href, {waitUntil: 'load'});
+    await page.goto(new URL('?bot=careful&bot-touch=1&config=here', base).href, {waitUntil: 'load'});
     const firstFrame = await waitForLine(log, /PlayerBot\] => playing careful/, 60000);
     check('the page starts the game', firstFrame !== null, `${((Date.now() - started) / 1000).toFixed(1)} s`);
     await sleep(1500);
@@ -209,6 +209,10 @@ async function main() {
     const audioAfter = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none');
     check('the agreement is accepted and the level played by touch', gestures > 3 && taps > 0,
           `${gestures} gestures (${taps} taps)`);
+    // After the agreement the game asks this page's server for its configuration.
+    const configured = log.find((l) => /Config loaded from server!|Local Config Loaded/.test(l));
+    check('the configuration is downloaded through the browser\'s fetch', configured !== undefined && /from server/.test(configured),
+          configured || 'no configuration line');
     check('the first level ends with three stars', ended !== null && /with 3 stars/.test(ended), ended || 'no level end');
     if (audioBefore !== 'none' || audioAfter !== 'none')
       check('the first touch unlocks sound', audioAfter === 'running', `${audioBefore} -> ${audioAfter}`);
