@@ -197,7 +197,9 @@ async function main() {
         if (gestures === 1) await shot(page, '2-after-first-touch');
         if (gestures === 2 && !measured) {
           await shot(page, '3-playing');
+          await page.evaluate(() => Module.ccall('quobble_frame_work', 'string', [], []));
           measured = await frameTimes(page, 3000);
+          measured.work = (await page.evaluate(() => Module.ccall('quobble_frame_work', 'string', [], []))).split(',').map(Number);
         }
       } else {
         await sleep(30);
@@ -217,7 +219,8 @@ async function main() {
     if (audioBefore !== 'none' || audioAfter !== 'none')
       check('the first touch unlocks sound', audioAfter === 'running', `${audioBefore} -> ${audioAfter}`);
     if (measured)
-      console.log(`frame time while playing: mean ${measured.mean.toFixed(1)} ms, 95th percentile ${measured.p95.toFixed(1)} ms over ${measured.frames} frames`);
+      console.log(`frame interval while playing: mean ${measured.mean.toFixed(1)} ms, 95th percentile ${measured.p95.toFixed(1)} ms ` +
+                  `over ${measured.frames} frames; the game's own work per frame: mean ${measured.work[1]} ms, longest ${measured.work[2]} ms`);
 
     // Let the end of the level reach the store and the store reach IndexedDB, then reload without the bot.
     await sleep(2500);

@@ -123,10 +123,23 @@ int FrameLoop::Finish() {
 }
 
 #ifdef __EMSCRIPTEN__
+// How long the frames' own work took (the page's tests and anyone profiling read it).
+struct FrameWork {
+  double totalMs = 0;
+  double longestMs = 0;
+  long long frames = 0;
+} frameWork;
+
 // The page calls this once per animation frame. The loop owns itself: it ends with the run.
 void BrowserFrame(void* state) {
   auto* loop = static_cast<FrameLoop*>(state);
-  if (loop->Frame()) return;
+  const double started = emscripten_get_now();
+  const bool going = loop->Frame();
+  const double ms = emscripten_get_now() - started;
+  frameWork.totalMs += ms;
+  frameWork.longestMs = std::max(frameWork.longestMs, ms);
+  ++frameWork.frames;
+  if (going) return;
   emscripten_cancel_main_loop();
   loop->Finish();
   delete loop;
@@ -135,6 +148,17 @@ void BrowserFrame(void* state) {
 #endif
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The frames' work since the last call: "frames,mean ms,longest ms"; the count starts again.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_frame_work() {
+  static std::string answer;
+  answer = fmt::format("{},{:.2f},{:.2f}", frameWork.frames, frameWork.frames ? frameWork.totalMs / frameWork.frames : 0.0,
+                       frameWork.longestMs);
+  frameWork = FrameWork{};
+  return answer.c_str();
+}
+#endif
 
 int RunApp(const LaunchOptions& options, const AppIdentity& identity, const std::function<void(RunContext&)>& setup) {
   auto loop = std::make_unique<FrameLoop>(options, identity);
