@@ -241,6 +241,22 @@ async function main() {
     await browser.close();
     fs.rmSync(profile, {recursive: true, force: true});
   }
+  // A browser without WebGL gets a clear message instead of a broken page.
+  const bare = await puppeteer.launch({executablePath: chromium, headless: true,
+                                       args: ['--no-sandbox', '--disable-webgl', '--disable-3d-apis']});
+  try {
+    const page = await bare.newPage();
+    await page.goto(base, {waitUntil: 'load'});
+    await sleep(500);
+    const message = await page.evaluate(() => {
+      const box = document.getElementById('message');
+      return box && getComputedStyle(box).display !== 'none' ? box.textContent : '';
+    });
+    check('without WebGL the page says so', /WebGL/.test(message), message || 'no message');
+  } finally {
+    await bare.close();
+  }
+
   const failed = results.filter((r) => !r.ok).length;
   console.log(`${results.length - failed} passed, ${failed} failed`);
   return failed === 0 ? 0 : 1;
