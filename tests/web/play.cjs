@@ -235,6 +235,37 @@ async function main() {
     const progress = (g) => (g && g.episodeProgresses && g.episodeProgresses[0]) ? g.episodeProgresses[0].currentLevel : 0;
     check('the progress is kept across the reload', progress(after) >= 2 && (after.money || 0) > 0,
           `level ${progress(after)}, money ${after && after.money} (before the reload: level ${progress(before)})`);
+
+    // Two fingers: the first owns the pointer; the second neither moves it nor ends its press.
+    const pointer = async () => {
+      await sleep(150);
+      const [held, x, y] = (await page.evaluate(() => Module.ccall('quobble_pointer', 'string', [], []))).split(',').map(Number);
+      return {held, x, y};
+    };
+    const [sw, sh] = (await page.evaluate(() => Module.ccall('quobble_screen_size', 'string', [], []))).split(',').map(Number);
+    const rect = await page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return {width: r.width, height: r.height};
+    });
+    // Over the backdrop's sky, where a press starts nothing.
+    const first = {x: rect.width * 0.5, y: rect.height * 0.2, id: 1};
+    const second = {x: rect.width * 0.3, y: rect.height * 0.3, id: 2};
+    const expectX = (first.x / rect.width) * sw;
+    await client.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [first]});
+    const one = await pointer();
+    await client.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [first, second]});
+    await client.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [first, {...second, x: rect.width * 0.8}]});
+    const two = await pointer();
+    // The driver lifts a finger by leaving it out of the active points.
+    await client.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [first]});
+    const secondLifted = await pointer();
+    await client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    const bothLifted = await pointer();
+    check('a second finger neither moves nor ends the first finger\'s press',
+          one.held === 1 && Math.abs(one.x - expectX) < 2 && two.held === 1 && Math.abs(two.x - expectX) < 2 &&
+          secondLifted.held === 1 && bothLifted.held === 0,
+          `first down ${JSON.stringify(one)}, second moved ${JSON.stringify(two)}, second up ${JSON.stringify(secondLifted)}, ` +
+          `both up ${JSON.stringify(bothLifted)}`);
     check('no error in the console', errors.length === 0, errors.slice(0, 5).join(' | '));
     if (shots) fs.writeFileSync(path.join(shots, 'console.txt'), log.join('\n') + '\n');
   } finally {

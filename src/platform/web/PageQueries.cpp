@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
@@ -34,6 +35,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_find_text(const char* wanted
   }
   return answer.c_str();
 }
+// The pointer as this frame sees it: "held,x,y" (1 or 0, screen pixels).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_pointer() {
+  static std::string answer;
+  const platform::Vec2 at = platform::Input::pointerPosition();
+  answer = fmt::format("{},{},{}", platform::Input::pointerHeld() ? 1 : 0, at.x, at.y);
+  return answer.c_str();
+}
+
 // The simulated screen's size in pixels as "w,h"; it is drawn over the whole canvas.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_screen_size() {
   static std::string answer;
