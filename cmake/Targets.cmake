@@ -53,6 +53,8 @@ target_link_libraries(quobble_platform PUBLIC
   PkgConfig::SQLITE3 PkgConfig::CURL PkgConfig::IMGUI quobble_imgui_backends
   nlohmann_json::nlohmann_json fmt::fmt Threads::Threads)
 quobble_warnings(quobble_platform)
+quobble_unity(quobble_platform)
+quobble_pch(quobble_platform ${QUOBBLE_PCH_HEADERS})
 
 # The game: every subsystem folder and the scene builders.
 set(GAME_SOURCES)
@@ -69,6 +71,8 @@ if(GAME_SOURCES)
   target_link_libraries(quobble_game PUBLIC quobble_platform)
   target_compile_definitions(quobble_game PUBLIC QUOBBLE_ENVIRONMENT="${QUOBBLE_ENVIRONMENT}")
   quobble_warnings(quobble_game)
+  quobble_unity(quobble_game)
+  quobble_pch(quobble_game ${QUOBBLE_PCH_HEADERS})
 else()
   target_link_libraries(quobble_game INTERFACE quobble_platform)
 endif()
