@@ -7,6 +7,7 @@
 #include "analytics/FirebaseAnalyticsManager.h"
 #include "analytics/FirebaseInitializer.h"
 #include "data/GameDataManager.h"
+#include "data/SettingsManager.h"
 #include "frame/LogManager.h"
 #include "platform/device/Device.h"
 #include "platform/sdk/AttributionSdk.h"
@@ -39,10 +40,16 @@ AnalyticsManager::AnalyticsManager(GameDataManager* gameDataManager, FirebaseIni
   _adManager = adManager;
   // 3.
   _eventQueuController.OnInitialize(firebaseInitializer, this);
+  // The settings service reports each switch the player changes.
+  SettingsManager::SetAnalyticsReport([](const std::string& name, bool value) {
+    if (instance) instance->SettingsChanged(name, value);
+  });
 }
 
 AnalyticsManager::~AnalyticsManager() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  instance = nullptr;
+  SettingsManager::SetAnalyticsReport({});
 }
 
 void AnalyticsManager::Initialize(std::vector<std::shared_ptr<IAnalyticsManager>> backends) {
