@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bot/PlayerBot.h"
-#include "frame/startup/ContainerManager.h"
+#include "wiring/ContainerManager.h"
 #include "level/flow/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DataFolder.h"

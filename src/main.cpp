@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bot/PlayerBot.h"
-#include "frame/startup/GameLaunch.h"
+#include "wiring/GameLaunch.h"
 #include "platform/app/LaunchOptions.h"
 #include "platform/app/Runner.h"
 #include "platform/app/Services.h"

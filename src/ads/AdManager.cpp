@@ -5,8 +5,8 @@
 #include "ads/EditorAds.h"
 #include "ads/IAdAnalytics.h"
 #include "data/GameDataManager.h"
-#include "frame/startup/Constants.h"
-#include "frame/startup/ContainerManager.h"
+#include "data/Constants.h"
+#include "frame/ContainerAccess.h"
 #include "frame/InternetConnection.h"
 #include "frame/LogManager.h"
 #include "platform/device/Device.h"
@@ -25,7 +25,7 @@ const char* RewardedResultName(RewardedResult result) {
 }
 
 IAdAnalytics* FindAdAnalytics() {
-  platform::di::Container* container = ContainerManager::MainContainer;
+  platform::di::Container* container = MainContainerAccess::MainContainer;
   return container ? container->TryResolve<IAdAnalytics>() : nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "popups/FailPopupController.h"
 
-#include "level/progress/EpisodeProgress.h"
+#include "shared/EpisodeProgress.h"
 #include "popups/ButtonBase.h"
 #include "popups/LevelEndPopupRequests.h"
 

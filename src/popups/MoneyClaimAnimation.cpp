@@ -5,7 +5,7 @@
 #include "frame/Extensions.h"
 #include "platform/anim/AnimationEvents.h"
 #include "platform/anim/Animator.h"
-#include "level/layout/SafeArea.h"
+#include "shared/SafeArea.h"
 #include "platform/ui/Canvas.h"
 #include "popups/ClaimCoin.h"
 

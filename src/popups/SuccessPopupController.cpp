@@ -6,7 +6,7 @@
 #include "audio/HapticManager.h"
 #include "data/FoodItem.h"
 #include "frame/Extensions.h"
-#include "level/progress/EpisodeProgress.h"
+#include "shared/EpisodeProgress.h"
 #include "platform/anim/AnimationEvents.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"

@@ -1,6 +1,6 @@
 #include "scenes/GameScene.h"
 
-#include "frame/startup/GameInstaller.h"
+#include "wiring/GameInstaller.h"
 #include "level/characters/CharacterManager.h"
 #include "level/flow/LevelManager.h"
 #include "level/orders/OrderManager.h"

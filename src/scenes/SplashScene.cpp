@@ -1,7 +1,7 @@
 #include "scenes/SplashScene.h"
 
-#include "frame/startup/Constants.h"
-#include "frame/startup/Splash.h"
+#include "data/Constants.h"
+#include "wiring/Splash.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

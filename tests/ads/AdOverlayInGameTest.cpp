@@ -13,7 +13,7 @@
 #include "audio/AudioManager.h"
 #include "data/GameData.h"
 #include "data/GameDataManager.h"
-#include "frame/startup/ClientEnvironment.h"
+#include "wiring/ClientEnvironment.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/immediate/Gui.h"
 #include "platform/render/Camera.h"

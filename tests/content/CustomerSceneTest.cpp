@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "frame/startup/FrameFixture.h"
+#include "wiring/FrameFixture.h"
 #include "level/characters/CharacterController.h"
 #include "level/characters/CharacterManager.h"
 #include "level/flow/LevelManager.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "frame/startup/Splash.h"
+#include "wiring/Splash.h"
 #include "platform/json/Json.h"
 #include "platform/storage/Store.h"
 

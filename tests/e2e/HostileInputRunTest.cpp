@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "frame/startup/Splash.h"
+#include "wiring/Splash.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Store.h"
 #include "support/LoopbackConfigHost.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "e2e/GameRunFixture.h"
-#include "frame/startup/Splash.h"
+#include "wiring/Splash.h"
 #include "platform/json/Json.h"
 #include "platform/storage/Store.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "e2e/GameRunFixture.h"
-#include "frame/startup/Splash.h"
+#include "wiring/Splash.h"
 #include "platform/json/Json.h"
 #include "platform/storage/Store.h"
 

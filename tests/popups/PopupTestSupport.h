@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "frame/startup/FrameFixture.h"
+#include "wiring/FrameFixture.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"

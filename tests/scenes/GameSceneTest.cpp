@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "frame/startup/ContainerManager.h"
-#include "frame/startup/GameInstaller.h"
+#include "wiring/ContainerManager.h"
+#include "wiring/GameInstaller.h"
 #include "level/flow/LevelManager.h"
 #include "level/orders/OrderManager.h"
 #include "level/package/PackageManager.h"
-#include "level/progress/MoneyDisplay.h"
+#include "shared/MoneyDisplay.h"
 #include "level/progress/MoneyTextAnimation.h"
 #include "level/progress/StarBar.h"
 #include "level/slots/DraggableSlot.h"
@@ -20,7 +20,7 @@
 #include "level/layout/Background.h"
 #include "level/layout/SlotGlass.h"
 #include "level/layout/TopBar.h"
-#include "level/progress/EpisodeProgress.h"
+#include "shared/EpisodeProgress.h"
 #include "level/slots/Slot.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DataFolder.h"

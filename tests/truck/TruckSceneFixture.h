@@ -12,7 +12,7 @@
 #include "data/EpisodeProgressData.h"
 #include "data/FoodItem.h"
 #include "data/GameDataManager.h"
-#include "frame/startup/ContainerManager.h"
+#include "wiring/ContainerManager.h"
 #include "level/flow/LevelSceneFixture.h"
 #include "popups/ButtonBase.h"
 #include "popups/InfoText.h"

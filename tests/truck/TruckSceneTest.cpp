@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "level/progress/MoneyDisplay.h"
+#include "shared/MoneyDisplay.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"

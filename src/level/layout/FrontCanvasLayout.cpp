@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "level/flow/LevelManager.h"
-#include "level/layout/SafeArea.h"
+#include "shared/ILevelEvents.h"
+#include "shared/SafeArea.h"
 #include "level/package/PackageManager.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -11,7 +11,7 @@
 
 using namespace platform;
 
-void FrontCanvasLayout::OnInject(PackageManager* packageManager, LevelManager* levelManager) {
+void FrontCanvasLayout::OnInject(PackageManager* packageManager, ILevelEvents* levelManager) {
   _packageManager = packageManager;
   if (levelManager) levelManager->OnLevelLoadStart.Add(this, [this] { BottomLayout(); });
 }

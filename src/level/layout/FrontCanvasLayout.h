@@ -11,7 +11,7 @@ namespace platform::ui {
 class Canvas;
 class RectTransform;
 }  // namespace platform::ui
-class LevelManager;
+class ILevelEvents;
 class PackageManager;
 
 class FrontCanvasLayout : public platform::Component {
@@ -29,7 +29,7 @@ class FrontCanvasLayout : public platform::Component {
   platform::ObjectRef<platform::ui::RectTransform> _bottomContainer, _desk, _slots, _glassInner;
   platform::ObjectRef<platform::render::Camera> _camera;
 
-  void OnInject(PackageManager* packageManager, LevelManager* levelManager);
+  void OnInject(PackageManager* packageManager, ILevelEvents* levelManager);
   void Start() override;
 
   void TopLayout();

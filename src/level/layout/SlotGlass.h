@@ -12,7 +12,7 @@ class CanvasGroup;
 }
 class EpisodeProgress;
 class GameDataManager;
-class LevelManager;
+class ILevelEvents;
 class PopupManager;
 enum class PopupType : std::int32_t;
 
@@ -30,7 +30,7 @@ class SlotGlass : public platform::Component {
   // The level camera: while it is off the truck view is showing.
   platform::ObjectRef<platform::render::Camera> _levelCamera;
 
-  void OnInject(LevelManager* levelManager, GameDataManager* gameDataManager, PopupManager* popupManager);
+  void OnInject(ILevelEvents* levelManager, GameDataManager* gameDataManager, PopupManager* popupManager);
   void Update() override;
 
   void Show();
@@ -45,7 +45,7 @@ class SlotGlass : public platform::Component {
   void _popupManager_OnPopupPresented(PopupType type);
   void _popupManager_OnPopupDismissed(PopupType type);
 
-  LevelManager* _levelManager = nullptr;
+  ILevelEvents* _levelManager = nullptr;
   GameDataManager* _gameDataManager = nullptr;
   PopupManager* _popupManager = nullptr;
   platform::Tween _tapAnim, _hideAnim;

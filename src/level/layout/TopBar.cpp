@@ -1,7 +1,7 @@
 #include "level/layout/TopBar.h"
 
 #include "frame/LogManager.h"
-#include "level/flow/LevelManager.h"
+#include "shared/ILevelEvents.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTweens.h"
@@ -9,7 +9,7 @@
 
 using namespace platform;
 
-void TopBar::OnInject(LevelManager* levelManager, PopupManager* popupManager, PrefabManager* prefabManager,
+void TopBar::OnInject(ILevelEvents* levelManager, PopupManager* popupManager, PrefabManager* prefabManager,
                       GameDataManager* gameDataManager, Config::GameConfigManager* gameConfigManager) {
   _levelManager = levelManager;
   _popupManager = popupManager;

@@ -7,7 +7,7 @@
 #include "audio/HapticManager.h"
 #include "frame/Extensions.h"
 #include "level/flow/Hierarchy.h"
-#include "frame/startup/GameInstaller.h"
+#include "frame/ContainerAccess.h"
 #include "level/slots/DropTarget.h"
 #include "level/slots/Slot.h"
 #include "platform/render/Camera.h"
@@ -53,7 +53,7 @@ void DraggableSlot::Start() {
 
 DropTarget* DraggableSlot::_dropTarget() {
   if (!_dropTargetRef) {
-    if (auto* container = GameInstaller::GameInstallerContainer) _dropTargetRef = container->TryResolve<DropTarget>();
+    if (auto* container = GameContainerAccess::GameInstallerContainer) _dropTargetRef = container->TryResolve<DropTarget>();
   }
   return _dropTargetRef.get();
 }

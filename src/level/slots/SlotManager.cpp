@@ -9,7 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/LayoutGroup.h"
 
-void SlotManager::OnInject(LevelManager* levelManager) { _levelManager = levelManager; }
+void SlotManager::OnInject(ILevelEvents* levelManager) { _levelManager = levelManager; }
 
 void SlotManager::Awake() { AdjustGridForScreen(); }
 

@@ -8,7 +8,7 @@
 namespace platform::ui {
 class GridLayoutGroup;
 }
-class LevelManager;
+class ILevelEvents;
 
 class SlotManager : public platform::Component {
  public:
@@ -21,7 +21,7 @@ class SlotManager : public platform::Component {
   VisualTemplate _slotTemplate;
   platform::ObjectRef<platform::ui::GridLayoutGroup> gridLayout;
 
-  void OnInject(LevelManager* levelManager);
+  void OnInject(ILevelEvents* levelManager);
   void Awake() override;
 
   void Initialize(const FoodList& foodItems);
@@ -29,5 +29,5 @@ class SlotManager : public platform::Component {
  private:
   void AdjustGridForScreen();
 
-  LevelManager* _levelManager = nullptr;
+  ILevelEvents* _levelManager = nullptr;
 };

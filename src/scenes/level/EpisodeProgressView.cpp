@@ -1,6 +1,6 @@
 #include "scenes/level/EpisodeProgressView.h"
 
-#include "level/progress/EpisodeProgress.h"
+#include "shared/EpisodeProgress.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"

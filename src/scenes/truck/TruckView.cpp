@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "level/progress/MoneyDisplay.h"
+#include "shared/MoneyDisplay.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"

@@ -4,7 +4,7 @@
 
 #include "ads/AdManager.h"
 #include "frame/TransitionCanvas.h"
-#include "frame/startup/Constants.h"
+#include "data/Constants.h"
 #include "platform/device/Device.h"
 #include "level/flow/LevelSceneFixture.h"
 #include "popups/LevelEndPopupRequests.h"

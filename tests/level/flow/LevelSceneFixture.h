@@ -16,8 +16,8 @@
 
 #include "audio/AudioManager.h"
 #include "data/GameDataManager.h"
-#include "frame/startup/ContainerManager.h"
-#include "frame/startup/GameInstaller.h"
+#include "wiring/ContainerManager.h"
+#include "wiring/GameInstaller.h"
 #include "level/characters/CharacterController.h"
 #include "level/characters/CharacterManager.h"
 #include "level/flow/LevelManager.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "level/layout/FrontCanvasLayout.h"
-#include "level/layout/SafeArea.h"
+#include "shared/SafeArea.h"
 #include "level/package/PackageController.h"
 #include "level/package/PackageManager.h"
 #include "platform/core/Engine.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "data/EpisodeProgressData.h"
-#include "level/progress/EpisodeProgress.h"
+#include "shared/EpisodeProgress.h"
 #include "platform/json/Json.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/startup/FrameFixture.h"
+#include "wiring/FrameFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"

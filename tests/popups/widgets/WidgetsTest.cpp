@@ -1,7 +1,7 @@
 // The game's button, the url button and the toast, driven through the pointer.
 #include <gtest/gtest.h>
 
-#include "frame/startup/FrameFixture.h"
+#include "wiring/FrameFixture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"

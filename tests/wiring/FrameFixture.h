@@ -10,8 +10,8 @@
 #include <string>
 
 #include "frame/VeltSceneManager.h"
-#include "frame/startup/ContainerManager.h"
-#include "frame/startup/GameInstaller.h"
+#include "wiring/ContainerManager.h"
+#include "wiring/GameInstaller.h"
 #include "platform/core/App.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/DataFolder.h"

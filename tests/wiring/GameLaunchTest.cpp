@@ -3,8 +3,8 @@
 
 #include "ads/AdsMode.h"
 #include "data/ConfigUrl.h"
-#include "frame/startup/ClientEnvironment.h"
-#include "frame/startup/GameLaunch.h"
+#include "wiring/ClientEnvironment.h"
+#include "wiring/GameLaunch.h"
 #include "platform/sdk/AdMediation.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "frame/startup/OpeningController.h"
+#include "wiring/OpeningController.h"
 
 #include <cmath>
 
@@ -13,10 +13,10 @@
 #include "frame/LogManager.h"
 #include "frame/SceneLoadDelegate.h"
 #include "frame/VeltSceneManager.h"
-#include "frame/startup/AnalyticsSdkStartup.h"
-#include "frame/startup/ClientEnvironment.h"
-#include "frame/startup/Constants.h"
-#include "frame/startup/ContainerManager.h"
+#include "wiring/AnalyticsSdkStartup.h"
+#include "wiring/ClientEnvironment.h"
+#include "data/Constants.h"
+#include "wiring/ContainerManager.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
