@@ -9,7 +9,7 @@
 #include "frame/LogManager.h"
 #include "frame/VeltMono.h"
 #include "frame/VeltSceneManager.h"
-#include "level/progress/MoneyDisplay.h"
+#include "shared/MoneyDisplay.h"
 #include "platform/debugpanel/OptionsRegistry.h"
 #include "platform/di/Container.h"
 #include "platform/sdk/AdMediation.h"

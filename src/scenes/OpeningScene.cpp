@@ -14,6 +14,7 @@
 #include "frame/VeltSceneManager.h"
 #include "wiring/ClientEnvironment.h"
 #include "wiring/OpeningController.h"
+#include "analytics/AppsFlyerInitializer.h"
 #include "wiring/OpeningInstaller.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -106,6 +107,8 @@ void BuildOpening(Scene&) {
   auto* audioManager = Game::Audio::BuildAudioManager()->GetComponent<Game::Audio::AudioManager>();
   auto* internetConnection = GameObject::Create("InternetConnection")->AddComponent<InternetConnection>();
   BuildInfoCanvas();
+
+  GameObject::Create("AppsFlyerInitializer")->AddComponent<Helpers::AppsFlyerInit::AppsFlyerInitializer>();
 
   GameObject* controllerObject = GameObject::Create("OpeningController");
   auto* controller = controllerObject->AddComponent<OpeningController>();

@@ -6,7 +6,7 @@
 #include "data/PersistenceManager.h"
 #include "data/PrefabManager.h"
 #include "debug/DebugOptions.h"
-#include "level/progress/MoneyDisplay.h"
+#include "shared/MoneyDisplay.h"
 #include "platform/debugpanel/OptionsRegistry.h"
 #include "platform/json/Json.h"
 #include "platform/storage/Store.h"

@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/App.h"
 #include "platform/core/MainThread.h"
 #include "platform/device/DataFolder.h"
 #include "platform/log/Log.h"
@@ -82,6 +83,36 @@ struct FileAnalyticsSdk::State {
   std::thread checker;
   std::condition_variable stopping;
   bool stop = false;
+  // The check in flight on a running App: answered there, on the main thread, once its delay of
+  // unscaled game time has passed (waiting for the worker if it is late), so a run at a fixed step
+  // hears the answer on the same frame every time.
+  App* app = nullptr;
+  int phaseToken = 0;
+  std::weak_ptr<int> appLink;
+  double waited = 0;
+  std::optional<DependencyStatus> answer;
+  DependencyHandler pending;
+
+  // The check itself: the sink can take events (or there is nowhere to keep them, which is no fault
+  // of the SDK's).
+  DependencyStatus Check() {
+    if (!options.available) return DependencyStatus::UnavailableOther;
+    std::lock_guard lock(mutex);
+    Open();
+    return DependencyStatus::Available;
+  }
+
+  void Step(float dt) {
+    if (!pending) return;
+    waited += dt;
+    if (waited + 1e-9 < std::chrono::duration<double>(options.checkDelay).count()) return;
+    if (checker.joinable()) checker.join();
+    DependencyHandler done = std::move(pending);
+    pending = nullptr;
+    if (phaseToken && !appLink.expired()) app->RemovePhaseHandler(phaseToken);
+    phaseToken = 0;
+    done(answer.value_or(DependencyStatus::UnavailableOther));
+  }
 
   // Opens the file on the first event; false when events cannot be kept this run.
   bool Open() {
@@ -127,6 +158,7 @@ FileAnalyticsSdk::FileAnalyticsSdk(FileAnalyticsOptions options) : state_(std::m
 }
 
 FileAnalyticsSdk::~FileAnalyticsSdk() {
+  if (state_->phaseToken && !state_->appLink.expired()) state_->app->RemovePhaseHandler(state_->phaseToken);
   {
     std::lock_guard lock(state_->mutex);
     state_->stop = true;
@@ -140,19 +172,33 @@ FileAnalyticsSdk::~FileAnalyticsSdk() {
 }
 
 void FileAnalyticsSdk::CheckAndFixDependencies(DependencyHandler done) {
-  const DependencyStatus status =
-      state_->options.available ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
+  State* state = state_.get();
+  if (state->checker.joinable()) state->checker.join();
 #ifdef __EMSCRIPTEN__
-  // No worker threads in the browser: the answer comes with the next frame.
+  // No worker threads in the browser: the check runs here, the answer comes with the next frame.
+  const DependencyStatus status = state->Check();
   PostToMainThread([done = std::move(done), status] { done(status); });
 #else
-  if (state_->checker.joinable()) state_->checker.join();
-  state_->checker = std::thread([state = state_.get(), done = std::move(done), status] {
+  if (App::Exists()) {
+    if (state->phaseToken && !state->appLink.expired()) state->app->RemovePhaseHandler(state->phaseToken);
+    state->app = &App::Current();
+    state->waited = 0;
+    state->answer.reset();
+    state->pending = std::move(done);
+    state->checker = std::thread([state] { state->answer = state->Check(); });
+    auto link = std::make_shared<int>(0);
+    state->appLink = link;
+    state->phaseToken =
+        state->app->AddPhaseHandler(FramePhase::Animation, [state, link] { state->Step(Time::unscaledDeltaTime()); });
+    return;
+  }
+  // Without a running App the answer comes on the worker thread after the delay.
+  state->checker = std::thread([state, done = std::move(done)] {
     {
       std::unique_lock lock(state->mutex);
       if (state->stopping.wait_for(lock, state->options.checkDelay, [state] { return state->stop; })) return;
     }
-    done(status);
+    done(state->Check());
   });
 #endif
 }

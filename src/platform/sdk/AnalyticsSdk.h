@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -51,8 +52,11 @@ class AnalyticsSdk {
 struct FileAnalyticsOptions {
   // Unavailable makes the dependency check answer UnavailableOther, so nothing is ever usable.
   bool available = true;
-  // How long the dependency check takes before it answers, on its own thread.
-  std::chrono::milliseconds checkDelay{150};
+  // How long the dependency check takes before it answers. The check runs on a worker thread; on a
+  // running App its answer is handed over on the main thread once this much unscaled game time has
+  // passed (so fixed-step runs hear it on the same frame every time), else on the worker after this
+  // much wall-clock time.
+  std::chrono::milliseconds checkDelay{200};
   // Where events go; empty means "analytics.jsonl" in the data folder.
   std::filesystem::path file;
 };
