@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bot/PlayerBot.h"
+#include "wiring/DebugOptionsPanel.h"
 #include "wiring/GameLaunch.h"
 #include "platform/app/LaunchOptions.h"
 #include "platform/app/Runner.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   return platform::RunApp(options, identity, [&](platform::RunContext& run) {
     services.Attach(run.app);
     scenes::SetUpGame(options.startScene);
+    RegisterDebugOptions();
     if (botStyle) bot::PlayerBot::Start(*botStyle);
   });
 }

@@ -10,6 +10,7 @@
 #include "frame/VeltMono.h"
 #include "frame/VeltSceneManager.h"
 #include "shared/MoneyDisplay.h"
+#include "platform/debugpanel/DebugPanel.h"
 #include "platform/debugpanel/OptionsRegistry.h"
 #include "platform/di/Container.h"
 #include "platform/sdk/AdMediation.h"
@@ -139,7 +140,11 @@ void DebugOptions::PlayRepeating() { HapticManager::LightImpact(1, false); }
 
 void DebugOptions::PlayContinuous() { platform::haptics::Haptics::PlayContinuous(_intensity, _sharpness, 1.0f); }
 
-void DebugOptions::Mediation() { platform::sdk::AdMediation()->ShowMediationDebugger(); }
+void DebugOptions::Mediation() {
+  // The SDK's screen replaces the panel, as it would take the whole screen on a phone.
+  if (auto* panel = platform::debugpanel::DebugPanel::current()) panel->Close();
+  platform::sdk::AdMediation()->ShowMediationDebugger();
+}
 
 void DebugOptions::Register(platform::debugpanel::OptionsRegistry& registry) {
   using platform::haptics::HapticKind;
