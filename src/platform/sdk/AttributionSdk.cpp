@@ -33,12 +33,12 @@ class DesktopAttribution final : public AttributionSdk {
       return;
     }
     started_ = true;
-    log::Info(fmt::format("Attribution: started for {}", applicationId_));
+    log::Info("Attribution: started");
   }
   std::string AttributionId() override { return started_ ? InstallAttributionId() : std::string(); }
 
  private:
-  bool hasKey_ = false;
+  bool hasKey_ = false;  // the key itself is a credential and is not kept
   bool started_ = false;
   std::string applicationId_;
 };
