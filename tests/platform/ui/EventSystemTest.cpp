@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -174,3 +175,46 @@ TEST_F(EventSystemTest, HandlerThatDestroysItsObjectEndsTheSequenceQuietly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Like the game's buttons: ignores the pointer while some object is selected.
+class GuardedButton : public Recorder {
+ public:
+  void OnPointerClick(PointerEventData&) override {
+    auto* events = EventSystem::current();
+    if (events && events->currentSelectedGameObject()) return;
+    Note("click");
+  }
+};
+
+}  // namespace
+
+// An overlay that marked itself selected and went away (or stayed, doing nothing) must not keep the
+// screen from input: the next press clears the selection, and an inactive or destroyed selected
+// object is no selection at all.
+TEST_F(EventSystemTest, ALeftOverSelectionNeverBlocksTheNextTap) {
+  enum class Then { Stays, Deactivated, Destroyed };
+  for (Then then : {Then::Stays, Then::Deactivated, Then::Destroyed}) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(then));
+    log.clear();
+    auto* button = Target<GuardedButton>("button", {300, 300});
+    GameObject* overlay = GameObject::Create("Overlay");
+    EventSystem* events = EventSystem::current();
+    ASSERT_NE(events, nullptr);
+    events->SetSelectedGameObject(overlay);
+    if (then == Then::Deactivated) overlay->SetActive(false);
+    if (then == Then::Destroyed) Destroy(overlay);
+    Run(1);
+    if (then != Then::Stays) {
+      EXPECT_EQ(events->currentSelectedGameObject(), nullptr);
+    }
+    Input::ScriptTap({300, 300});
+    Run(2);
+    EXPECT_NE(std::find(log.begin(), log.end(), "button:click"), log.end());
+    EXPECT_EQ(events->currentSelectedGameObject(), nullptr);
+    Destroy(button->gameObject());
+    if (then == Then::Stays) Destroy(overlay);
+    Run(1);
+  }
+}
