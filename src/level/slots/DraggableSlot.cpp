@@ -37,6 +37,8 @@ void DraggableSlot::BuildVisual() {
   auto* picture = visual ? visual->GetComponentInChildren<platform::ui::Image>(true) : nullptr;
   if (picture) picture->SetSprite((_foodItem->unlocked ? _foodItem->image() : _foodItem->lockedImage()).Get());
   SetEnabled(_foodItem->unlocked);
+  platform::ui::UiRole::Set(gameObject(), _foodItem->unlocked ? platform::ui::roles::kSlot : platform::ui::roles::kSlotLocked,
+                            _foodItem->id());
 }
 
 void DraggableSlot::Start() {

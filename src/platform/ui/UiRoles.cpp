@@ -44,7 +44,7 @@ Reach ReachOf(const GameObject* object) {
         if (!group->interactable() || !group->blocksRaycasts()) reach.interactable = false;
         if (group->ignoreParentGroups()) groupsDone = true;
       }
-      if (auto* gate = dynamic_cast<IInteractable*>(c); gate && c->enabled() && !gate->IsInteractable())
+      if (auto* gate = dynamic_cast<IInteractable*>(c); gate && !gate->IsInteractable())
         reach.interactable = false;
     }
   }

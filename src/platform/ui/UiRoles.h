@@ -28,6 +28,8 @@ namespace platform::ui {
 
 // The role names, one vocabulary for the scene builders, the overlays and the bot.
 namespace roles {
+// The first start's agreement.
+inline constexpr const char* kAccept = "accept";
 // The level screen.
 inline constexpr const char* kGlass = "glass";              // the glass over the slots: tap to start
 inline constexpr const char* kSlot = "slot";                // a food ready to drag; picture: the food
@@ -36,13 +38,19 @@ inline constexpr const char* kOrderCell = "order-cell";     // a wanted food in 
 inline constexpr const char* kBag = "bag";                  // where foods are dropped
 // Popups. The panel carries kPopup with the popup's type name as its label.
 inline constexpr const char* kPopup = "popup";
+inline constexpr const char* kDimmer = "dimmer";            // the shade behind a popup or the claim
 inline constexpr const char* kStar = "star";                // a lit star of the success popup
-inline constexpr const char* kMoney = "money";              // a money amount shown as text
+inline constexpr const char* kMoney = "money";              // a money amount shown as text; label: kEarned or kWallet
+inline constexpr const char* kEarned = "earned";            // money labels: what a level earned
+inline constexpr const char* kWallet = "wallet";            //               the player's money
 inline constexpr const char* kClaim = "claim";              // take the reward as it is
 inline constexpr const char* kClaimDoubled = "claim-doubled";  // double the reward with a video
+inline constexpr const char* kSkip = "skip";                // turn the offer down and take what there is
+inline constexpr const char* kNewFood = "new-food";         // a food given with the reward; picture: the food
 inline constexpr const char* kNext = "next";                // on to the next level or episode
 inline constexpr const char* kRetry = "retry";
 inline constexpr const char* kClose = "close";
+inline constexpr const char* kToast = "toast";              // a short message over the screen; text: the message
 // The food truck. Cards carry the food's id as their label.
 inline constexpr const char* kTruck = "truck";              // the truck view, while it takes taps
 inline constexpr const char* kBuy = "buy";                  // a food for money; text: the price
@@ -76,7 +84,8 @@ class UiRole : public Component {
   std::string role_, label_;
 };
 
-// A component that can say its object takes no input now (and neither do the objects under it).
+// A component that can say its object takes no input now (and neither do the objects under it). It
+// is asked whether it is enabled or not: a component that takes no input while disabled says so.
 class IInteractable {
  public:
   virtual ~IInteractable() = default;

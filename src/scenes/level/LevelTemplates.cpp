@@ -13,6 +13,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/UiRoles.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -84,6 +85,7 @@ PrefabBuilder BackgroundVisual(std::string picture) {
 GameObject* BuildOrderCell(Transform* parent) {
   RectTransform* root = MakeRect("Cell", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {160, 136});
   root->gameObject()->AddComponent<OrderGridItem>();
+  ui::UiRole::Set(root->gameObject(), ui::roles::kOrderCell);
   // One picture and one text: the cell finds them among its children. The count stands beside the
   // food, not over it.
   RectTransform* food = MakeRect("Food", root, {0, 0.5f}, {0, 0.5f}, {4, 0}, {116, 116}, {0, 0.5f});
