@@ -59,7 +59,7 @@ void BotPopups::AnswerSuccess(const Screen& screen, float deltaTime) {
   }
 }
 
-void BotPopups::Notice(const Screen& screen) {
+void BotPopups::Notice(const Screen& screen, float deltaTime) {
   // The truck view covers the popup it came after (and the level camera is off meanwhile): that
   // popup has had its answer, and is not a new one when the view goes.
   if (screen.Shows(roles::kTruck)) return;
@@ -67,11 +67,16 @@ void BotPopups::Notice(const Screen& screen) {
   if (!panel) {
     if (_popupShown) _reaction.Clear();
     _popupShown = false;
+    _goneFor += deltaTime;
     return;
   }
+  const bool same = panel->label == _seenPopup;
+  const bool cameBack = !_popupShown && same && _goneFor < kGoneFor;
+  const bool isNew = _popupShown ? !same : !cameBack;
+  _popupShown = true;
+  _goneFor = 0;
   // A new popup: start afresh.
-  if (!_popupShown || panel->label != _seenPopup) {
-    _popupShown = true;
+  if (isNew) {
     _seenPopup = panel->label;
     _triedDoubling = false;
     _handled = false;

@@ -26,8 +26,12 @@ class BotPopups {
   BotPopups() = default;
   explicit BotPopups(Style style) : _style(style) {}
 
+  // A popup that leaves the screen for less than this and comes back is the same one (a fade or
+  // a view switch passed over it), not a new one.
+  static constexpr float kGoneFor = 1.0f;
+
   // Once per frame, before anything covers the popups (the truck view): which popup shows.
-  void Notice(const Screen& screen);
+  void Notice(const Screen& screen, float deltaTime);
   // Once per frame after Notice, when nothing covers the popups. True while a popup or the claim
   // animation covers the level.
   bool Step(const Screen& screen, float deltaTime);
@@ -57,6 +61,7 @@ class BotPopups {
   // A popup is on the screen, and which.
   bool _popupShown = false;
   std::string _seenPopup;
+  float _goneFor = kGoneFor;
 };
 
 }  // namespace bot

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "bot/BotScreen.h"
 #include "platform/app/LaunchOptions.h"
@@ -58,13 +57,8 @@ void PlayerBot::Update() {
   // The truck view covers the success popup it came after, so it goes first.
   // One look at the screen a frame, shared by every step.
   const Screen screen = Screen::Look();
-  if (std::getenv("BOT_DEBUG") && Time::frameCount() % 60 == 0) {
-    std::string all;
-    for (const auto& e : platform::ui::QueryRoles()) all += fmt::format(" {}:{}{}@{:.0f},{:.0f},{:.0f}x{:.0f}a{:.2f}", e.role, e.label, e.interactable ? "+" : "-", e.rect.x, e.rect.y, e.rect.width, e.rect.height, e.alpha);
-    Say("DEBUG", fmt::format("{}{}", Time::frameCount(), all));
-  }
   if (_style != BotStyle::Idle) {
-    _popups.Notice(screen);
+    _popups.Notice(screen, dt);
     if (_truck.Step(screen, dt) || _popups.Step(screen, dt)) return;
   }
   if (Input::scriptRunning()) return;

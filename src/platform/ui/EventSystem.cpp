@@ -113,6 +113,11 @@ void EventSystem::Raycast(Vec2 position) {
   hits_.clear();
 }
 
+void EventSystem::SetSelectedGameObject(GameObject* object) {
+  selected_.Reset(object);
+  selectedFrame_ = App::Exists() ? Time::frameCount() : 0;
+}
+
 GameObject* EventSystem::currentSelectedGameObject() const {
   GameObject* selected = selected_.get();
   return selected && selected->activeInHierarchy() ? selected : nullptr;
@@ -138,7 +143,7 @@ void EventSystem::Process() {
 }
 
 void EventSystem::Press(Vec2 position) {
-  selected_.Reset();
+  if (!App::Exists() || selectedFrame_ != Time::frameCount()) selected_.Reset();
   lastPosition_ = position_ = pressPosition_ = position;
   held_ = true;
   dragging_ = false;

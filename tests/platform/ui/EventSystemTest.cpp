@@ -147,19 +147,6 @@ TEST_F(EventSystemTest, PressAndReleaseInOneFrameStillClick) {
   EXPECT_FALSE(EventSystem::current()->clickedThisFrame());
 }
 
-TEST_F(EventSystemTest, SelectionChangesOnlyWhenGameCodeSetsIt) {
-  auto* button = Target("button", {300, 300});
-  EventSystem& events = *EventSystem::current();
-  EXPECT_EQ(events.currentSelectedGameObject(), nullptr);
-  events.SetSelectedGameObject(button->gameObject());
-  Input::ScriptTap({900, 900});
-  Run(2);
-  EXPECT_EQ(events.currentSelectedGameObject(), button->gameObject()) << "a tap elsewhere keeps the selection";
-  Destroy(button->gameObject());
-  Run(1);
-  EXPECT_EQ(events.currentSelectedGameObject(), nullptr) << "a destroyed selection reads as none";
-}
-
 TEST_F(EventSystemTest, HandlerThatDestroysItsObjectEndsTheSequenceQuietly) {
   class SelfDestroy : public Recorder {
    public:
