@@ -6,13 +6,13 @@
 #include "audio/HapticManager.h"
 #include "data/FoodItem.h"
 #include "frame/Extensions.h"
-#include "shared/EpisodeProgress.h"
 #include "platform/anim/AnimationEvents.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "popups/ButtonBase.h"
 #include "popups/LevelEndPopupRequests.h"
+#include "shared/EpisodeProgress.h"
 
 namespace {
 

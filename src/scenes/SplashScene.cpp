@@ -1,7 +1,6 @@
 #include "scenes/SplashScene.h"
 
 #include "data/Constants.h"
-#include "wiring/Splash.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -9,6 +8,7 @@
 #include "popups/ButtonBase.h"
 #include "popups/UrlButton.h"
 #include "scenes/SceneKit.h"
+#include "wiring/Splash.h"
 
 namespace scenes {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "ads/AdsMode.h"
 #include "data/ConfigUrl.h"
-#include "wiring/ClientEnvironment.h"
 #include "data/Constants.h"
+#include "wiring/ClientEnvironment.h"
 
 platform::AppIdentity GameIdentity() {
   platform::AppIdentity identity;

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "shared/ILevelEvents.h"
-#include "shared/SafeArea.h"
 #include "level/package/PackageManager.h"
 #include "level/slots/SlotManager.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "shared/ILevelEvents.h"
+#include "shared/SafeArea.h"
 
 using namespace platform;
 

@@ -5,9 +5,9 @@
 
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
+#include "frame/ContainerAccess.h"
 #include "frame/Extensions.h"
 #include "level/flow/Hierarchy.h"
-#include "frame/ContainerAccess.h"
 #include "level/slots/DropTarget.h"
 #include "level/slots/Slot.h"
 #include "platform/render/Camera.h"

@@ -11,9 +11,9 @@
 #include "platform/core/App.h"
 #include "platform/device/Device.h"
 #include "platform/immediate/Gui.h"
-#include "platform/ui/UiRoles.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
+#include "platform/ui/UiRoles.h"
 
 namespace platform::sdk {
 

@@ -13,12 +13,12 @@
 #include "platform/log/Log.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
-#include "platform/ui/UiRoles.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRoles.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes::level {

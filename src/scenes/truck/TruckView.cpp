@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "shared/MoneyDisplay.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/UiRoles.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiRoles.h"
 #include "popups/ButtonBase.h"
 #include "scenes/SceneKit.h"
+#include "shared/MoneyDisplay.h"
 #include "truck/BackLights.h"
 #include "truck/FoodPlatform.h"
 #include "truck/OfferManager.h"

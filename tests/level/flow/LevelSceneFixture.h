@@ -16,8 +16,6 @@
 
 #include "audio/AudioManager.h"
 #include "data/GameDataManager.h"
-#include "wiring/ContainerManager.h"
-#include "wiring/GameInstaller.h"
 #include "level/characters/CharacterController.h"
 #include "level/characters/CharacterManager.h"
 #include "level/flow/LevelManager.h"
@@ -52,8 +50,10 @@
 #include "scenes/Scenes.h"
 #include "scenes/characters/PlaceholderCustomer.h"
 #include "scenes/truck/TruckView.h"
-#include "truck/OfferManager.h"
 #include "support/AppFixture.h"
+#include "truck/OfferManager.h"
+#include "wiring/ContainerManager.h"
+#include "wiring/GameInstaller.h"
 
 namespace leveltest {
 
