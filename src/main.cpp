@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "bot/PlayerBot.h"
-#include "wiring/DebugOptionsPanel.h"
-#include "wiring/GameLaunch.h"
 #include "platform/app/LaunchOptions.h"
 #include "platform/app/Runner.h"
 #include "platform/app/Services.h"
 #include "scenes/Scenes.h"
+#include "wiring/DebugOptionsPanel.h"
+#include "wiring/GameLaunch.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

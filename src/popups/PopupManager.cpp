@@ -4,11 +4,11 @@
 
 #include "frame/Extensions.h"
 #include "frame/LogManager.h"
-#include "shared/ILevelEvents.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTweens.h"
 #include "popups/MoneyClaimAnimation.h"
 #include "popups/PopupBase.h"
+#include "shared/ILevelEvents.h"
 
 void PopupManager::SetDimmer(platform::ui::Image* dimmer) { _dimmer = dimmer; }
 

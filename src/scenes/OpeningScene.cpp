@@ -1,3 +1,4 @@
+#include "analytics/AppsFlyerInitializer.h"
 #include "scenes/OpeningScene.h"
 
 #include "audio/AudioManager.h"
@@ -12,16 +13,15 @@
 #include "frame/TransitionCanvas.h"
 #include "frame/VeltMono.h"
 #include "frame/VeltSceneManager.h"
-#include "wiring/ClientEnvironment.h"
-#include "wiring/OpeningController.h"
-#include "analytics/AppsFlyerInitializer.h"
-#include "wiring/OpeningInstaller.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTweens.h"
 #include "scenes/RunWideObjects.h"
 #include "scenes/SceneKit.h"
+#include "wiring/ClientEnvironment.h"
+#include "wiring/OpeningController.h"
+#include "wiring/OpeningInstaller.h"
 
 namespace scenes {
 namespace {

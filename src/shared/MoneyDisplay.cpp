@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "data/GameDataManager.h"
+#include "platform/ui/Text.h"
 #include "shared/ILevelEvents.h"
 #include "shared/Money.h"
-#include "platform/ui/Text.h"
 
 using namespace platform;
 

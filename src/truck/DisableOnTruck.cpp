@@ -1,7 +1,7 @@
 #include "truck/DisableOnTruck.h"
 
-#include "shared/ILevelEvents.h"
 #include "platform/ui/Canvas.h"
+#include "shared/ILevelEvents.h"
 #include "truck/OfferManager.h"
 
 void DisableOnTruck::OnInject(OfferManager* offerManager, ILevelEvents* levelManager) {

@@ -7,10 +7,10 @@
 #include "data/GameDataManager.h"
 #include "frame/LogManager.h"
 #include "frame/TransitionCanvas.h"
-#include "shared/ILevelEvents.h"
-#include "shared/Money.h"
 #include "platform/random/Random.h"
 #include "platform/render/Camera.h"
+#include "shared/ILevelEvents.h"
+#include "shared/Money.h"
 #include "truck/TruckSceneController.h"
 
 void OfferManager::OnInject(GameDataManager* gameDataManager, TransitionCanvas* transitionCanvas,

@@ -1,6 +1,5 @@
 #include "wiring/GameInstaller.h"
 
-#include "wiring/ContainerManager.h"
 #include "level/characters/CharacterManager.h"
 #include "level/flow/LevelManager.h"
 #include "level/orders/OrderManager.h"
@@ -9,6 +8,7 @@
 #include "level/slots/SlotManager.h"
 #include "popups/PopupManager.h"
 #include "truck/OfferManager.h"
+#include "wiring/ContainerManager.h"
 
 namespace {
 template <class T>

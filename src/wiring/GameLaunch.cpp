@@ -2,10 +2,10 @@
 
 #include "ads/AdsMode.h"
 #include "data/ConfigUrl.h"
-#include "wiring/ClientEnvironment.h"
 #include "data/Constants.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/LocalNotifications.h"
+#include "wiring/ClientEnvironment.h"
 
 platform::AppIdentity GameIdentity() {
   platform::AppIdentity identity;

@@ -7,6 +7,7 @@
 #include "analytics/NotificationManager.h"
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
+#include "data/Constants.h"
 #include "data/GameConfigManager.h"
 #include "data/GameDataManager.h"
 #include "data/PrefabManager.h"
@@ -15,12 +16,11 @@
 #include "frame/LogManager.h"
 #include "frame/SceneLoadDelegate.h"
 #include "frame/VeltSceneManager.h"
-#include "wiring/AnalyticsSdkStartup.h"
-#include "wiring/ClientEnvironment.h"
-#include "data/Constants.h"
-#include "wiring/ContainerManager.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "wiring/AnalyticsSdkStartup.h"
+#include "wiring/ClientEnvironment.h"
+#include "wiring/ContainerManager.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "ads/IAdAnalytics.h"
 #include "ads/Reward.h"
 #include "data/Constants.h"
-#include "wiring/ContainerManager.h"
-#include "wiring/FrameFixture.h"
 #include "platform/app/ScreenOverlays.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/net/Reachability.h"
 #include "platform/sdk/AdMediation.h"
+#include "wiring/ContainerManager.h"
+#include "wiring/FrameFixture.h"
 
 namespace adstest {
 

@@ -14,9 +14,7 @@
 #include "frame/TransitionCanvas.h"
 #include "frame/VeltSceneManager.h"
 #include "level/characters/CharacterManager.h"
-#include "shared/Money.h"
 #include "level/orders/OrderManager.h"
-#include "shared/MoneyDisplay.h"
 #include "level/slots/DropTarget.h"
 #include "level/slots/SlotManager.h"
 #include "ads/IAdAnalytics.h"
@@ -24,6 +22,8 @@
 #include "popups/InfoText.h"
 #include "popups/LevelEndPopupRequests.h"
 #include "popups/PopupManager.h"
+#include "shared/Money.h"
+#include "shared/MoneyDisplay.h"
 #include "truck/OfferManager.h"
 
 using Game::Audio::AudioType;

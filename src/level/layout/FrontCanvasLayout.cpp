@@ -2,12 +2,13 @@
 
 #include <cmath>
 
-#include "shared/ILevelEvents.h"
-#include "shared/SafeArea.h"
 #include "level/package/PackageManager.h"
+#include "level/slots/SlotManager.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "shared/ILevelEvents.h"
+#include "shared/SafeArea.h"
 
 using namespace platform;
 
@@ -55,7 +56,9 @@ void FrontCanvasLayout::BottomLayout() {
     if (glass) _glassInnerInitialY = glass->anchoredPosition().y;
     if (camera) _cameraInitialY = camera->transform()->position().y;
   }
-  const bool narrow = camera && camera->aspect() < kNarrowAspect;
+  const SlotManager* slotManager = slots ? slots->gameObject()->GetComponent<SlotManager>() : nullptr;
+  const SlotGrid grid = slotManager ? slotManager->_grid : SlotGrid{};
+  const bool narrow = camera && grid.IsNarrow(camera->aspect());
   const float extra = narrow && slots ? kNarrowLowering * slots->rect().height : 0.0f;
   const float raise = ToCanvasUnits(SafeArea::bottomAreaHeight());
 

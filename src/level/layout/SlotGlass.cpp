@@ -1,14 +1,14 @@
 #include "level/layout/SlotGlass.h"
 
 #include "data/GameDataManager.h"
-#include "shared/ILevelEvents.h"
-#include "shared/EpisodeProgress.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiTweens.h"
 #include "popups/PopupManager.h"
+#include "shared/EpisodeProgress.h"
+#include "shared/ILevelEvents.h"
 
 using namespace platform;
 

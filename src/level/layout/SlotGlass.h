@@ -3,6 +3,7 @@
 // prompt. A release anywhere on the screen starts the level, unless a popup is up, a button took the
 // tap, or the truck view is showing.
 #include "platform/core/Engine.h"
+#include "platform/ui/UiRoles.h"
 
 namespace platform::render {
 class Camera;
@@ -16,7 +17,7 @@ class ILevelEvents;
 class PopupManager;
 enum class PopupType : std::int32_t;
 
-class SlotGlass : public platform::Component {
+class SlotGlass : public platform::Component, public platform::ui::IInteractable {
  public:
   static constexpr float kPulseScale = 0.8f;
   static constexpr float kPulseDuration = 0.5f;
@@ -35,6 +36,8 @@ class SlotGlass : public platform::Component {
 
   void Show();
   bool tapped() const { return _tapped; }
+  // Up and not tapped yet.
+  bool IsInteractable() const override { return !_tapped; }
   bool listenToTaps() const { return _listenToTaps; }
   // The glass would take a release now.
   bool TakesTaps() const;

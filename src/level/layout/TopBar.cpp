@@ -1,11 +1,11 @@
 #include "level/layout/TopBar.h"
 
 #include "frame/LogManager.h"
-#include "shared/ILevelEvents.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTweens.h"
 #include "popups/ButtonBase.h"
+#include "shared/ILevelEvents.h"
 
 using namespace platform;
 

@@ -1,10 +1,10 @@
 #include "level/package/PackageManager.h"
 
 #include "data/GameDataManager.h"
-#include "shared/ILevelEvents.h"
 #include "level/orders/OrderManager.h"
 #include "level/package/PackageController.h"
 #include "platform/render/SpriteRenderer.h"
+#include "shared/ILevelEvents.h"
 
 void PackageManager::OnInject(OrderManager* orderManager, GameDataManager* gameDataManager,
                               ILevelEvents* levelManager) {

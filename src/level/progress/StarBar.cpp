@@ -6,12 +6,12 @@
 
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
-#include "frame/Util.h"
 #include "data/LevelData.h"
-#include "shared/ILevelEvents.h"
+#include "frame/Util.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "shared/ILevelEvents.h"
 
 using Game::Audio::AudioType;
 

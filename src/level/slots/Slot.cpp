@@ -1,8 +1,8 @@
 #include "level/slots/Slot.h"
 
-#include "shared/ILevelEvents.h"
 #include "level/slots/DraggableSlot.h"
 #include "platform/ui/Canvas.h"
+#include "shared/ILevelEvents.h"
 
 void Slot::Initialize(std::shared_ptr<FoodItem> foodItem, ILevelEvents* levelManager) {
   _foodItem = std::move(foodItem);
