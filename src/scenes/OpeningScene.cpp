@@ -1,3 +1,4 @@
+#include "analytics/AppsFlyerInitializer.h"
 #include "scenes/OpeningScene.h"
 
 #include "audio/AudioManager.h"
@@ -12,15 +13,15 @@
 #include "frame/TransitionCanvas.h"
 #include "frame/VeltMono.h"
 #include "frame/VeltSceneManager.h"
-#include "frame/startup/ClientEnvironment.h"
-#include "frame/startup/OpeningController.h"
-#include "frame/startup/OpeningInstaller.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTweens.h"
 #include "scenes/RunWideObjects.h"
 #include "scenes/SceneKit.h"
+#include "wiring/ClientEnvironment.h"
+#include "wiring/OpeningController.h"
+#include "wiring/OpeningInstaller.h"
 
 namespace scenes {
 namespace {
@@ -106,6 +107,8 @@ void BuildOpening(Scene&) {
   auto* audioManager = Game::Audio::BuildAudioManager()->GetComponent<Game::Audio::AudioManager>();
   auto* internetConnection = GameObject::Create("InternetConnection")->AddComponent<InternetConnection>();
   BuildInfoCanvas();
+
+  GameObject::Create("AppsFlyerInitializer")->AddComponent<Helpers::AppsFlyerInit::AppsFlyerInitializer>();
 
   GameObject* controllerObject = GameObject::Create("OpeningController");
   auto* controller = controllerObject->AddComponent<OpeningController>();

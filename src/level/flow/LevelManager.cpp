@@ -9,27 +9,26 @@
 #include "data/GameDataManager.h"
 #include "data/PersistenceManager.h"
 #include "data/PrefabManager.h"
-#include "frame/startup/GameInstaller.h"
+#include "frame/ContainerAccess.h"
 #include "frame/LogManager.h"
 #include "frame/TransitionCanvas.h"
 #include "frame/VeltSceneManager.h"
 #include "level/characters/CharacterManager.h"
-#include "level/flow/Money.h"
 #include "level/orders/OrderManager.h"
-#include "level/progress/MoneyDisplay.h"
 #include "level/slots/DropTarget.h"
 #include "level/slots/SlotManager.h"
+#include "ads/IAdAnalytics.h"
+#include "analytics/AnalyticsManager.h"
 #include "popups/InfoText.h"
 #include "popups/LevelEndPopupRequests.h"
 #include "popups/PopupManager.h"
+#include "shared/Money.h"
+#include "shared/MoneyDisplay.h"
 #include "truck/OfferManager.h"
 
 using Game::Audio::AudioType;
 
-// Services of Parts that join the Game scene later; resolved by type when they are there.
-namespace Helpers::AnalyticsManager {
-class AnalyticsManager;
-}
+// Looked up in the scene's container when they are there.
 class TutorialManager;
 class UpdatePopupRequest;
 class RatePopupRequest;
@@ -39,7 +38,8 @@ using Game::Audio::AudioManager;
 // --- scene set-up ------------------------------------------------------------------------------
 
 void LevelManager::OnInject(CharacterManager* characterManager, OrderManager* orderManager, SlotManager* slotManager,
-                            GameDataManager* gameDataManager, PopupManager* popupManager, DropTarget* dropTarget,
+                            GameDataManager* gameDataManager, PopupManager* popupManager, Ads::AdManager* adManager,
+                            DropTarget* dropTarget, OfferManager* offerManager,
                             Config::GameConfigManager* gameConfigManager, PrefabManager* prefabManager,
                             TransitionCanvas* transitionCanvas, PersistenceManager* persistenceManager) {
   _characterManager = characterManager;
@@ -47,7 +47,9 @@ void LevelManager::OnInject(CharacterManager* characterManager, OrderManager* or
   _slotManager = slotManager;
   _gameDataManager = gameDataManager;
   _popupManager = popupManager;
+  _adManager = adManager;
   _dropTarget = dropTarget;
+  _offerManager = offerManager;
   _gameConfigManager = gameConfigManager;
   _prefabManager = prefabManager;
   _transitionCanvas = transitionCanvas;
@@ -126,7 +128,8 @@ void LevelManager::PlayTapped() {
   OnLevelStarted.Invoke();
   if (auto* audio = AudioManager::instance.get()) audio->Play(AudioType::TimeProgressStart, false, 0, 1);
   StartOrder();
-  ReportAnalytics("LevelStartEvent");
+  if (auto* analytics = Helpers::AnalyticsManager::AnalyticsManager::instance)
+    analytics->LevelStartEvent(_episodeProgress->totalLevelIndex(), _episodeProgress->episodeId());
   if (_episodeProgress->hasTutorial()) ShowTutorial();
   HapticManager::MediumImpact();
 }
@@ -190,16 +193,19 @@ void LevelManager::HandleLevelEnd() {
   }
 }
 
-void LevelManager::HandleLevelFail(float) {
-  ReportAnalytics("LevelFailEvent");
+void LevelManager::HandleLevelFail(float progress) {
+  if (auto* analytics = Helpers::AnalyticsManager::AnalyticsManager::instance)
+    analytics->LevelFailEvent(_episodeProgress->totalLevelIndex(), progress, _wrongItemsDropped, _totalNoOrderItemsInLevel);
   auto request = std::make_shared<FailPopupRequest>(_episodeProgress);
   request->setShouldDismiss(false);
   request->OnCloseClicked.AddOnce(this, [this] { Reload(); });
   _popupManager->Present(request, true);
 }
 
-void LevelManager::HandleLevelSuccess(int starCount, float) {
-  ReportAnalytics("LevelCompleteEvent");
+void LevelManager::HandleLevelSuccess(int starCount, float progress) {
+  if (auto* analytics = Helpers::AnalyticsManager::AnalyticsManager::instance)
+    analytics->LevelCompleteEvent(_episodeProgress->totalLevelIndex(), _earnedMoney, starCount, progress,
+                                  _wrongItemsDropped, _totalNoOrderItemsInLevel);
   _gameDataManager->LevelPassed();
   _gameDataManager->MoneyEarned(_earnedMoney);
 
@@ -216,7 +222,7 @@ void LevelManager::SkipTapped() {
   if (!_successPopReq) return;
   _successPopReq->setButtonsEnabled(false);
   ShowMoneyClaimAnimation(false);
-  ReportAnalytics("RefusedReward");
+  if (Ads::IAdAnalytics* analytics = Ads::FindAdAnalytics()) analytics->RefusedReward(_reward);
 }
 
 void LevelManager::ClaimTapped() {
@@ -226,7 +232,7 @@ void LevelManager::ClaimTapped() {
     ShowMoneyClaimAnimation(true);
     return;
   }
-  ReportAnalytics("RewardedAdClick");
+  if (Ads::IAdAnalytics* analytics = Ads::FindAdAnalytics()) analytics->RewardedAdClick(_reward);
   if (!IsRewardedReady()) {
     if (auto* toast = InfoText::instance.get()) toast->Show(InfoText::Type::NoRewarded);
     return;
@@ -314,19 +320,18 @@ void LevelManager::Reload() {
       VeltScene::Game, SceneLoadDelegate::NewBuilder().SetAllowSceneActivation(true).SetUseLoadTransition(true).Build());
 }
 
-// --- services of later Parts -----------------------------------------------------------------
+// --- the truck, the rewarded advertisement, the tutorial and analytics ----------------------------
 
 template <class Service>
 bool LevelManager::ServiceAvailable(const char* serviceName, const char* call) {
-  platform::di::Container* container = GameInstaller::GameInstallerContainer;
+  platform::di::Container* container = GameContainerAccess::GameInstallerContainer;
   if (container && container->TryResolve<Service>()) return true;
   LogManager::Log(this, std::string(serviceName) + " is not available: " + call + " skipped");
   return false;
 }
 
 bool LevelManager::PresentOffer(bool useTransition) {
-  if (!ServiceAvailable<OfferManager>("OfferManager", "PresentOffer")) return false;
-  auto* offers = GameInstaller::GameInstallerContainer->TryResolve<OfferManager>();
+  OfferManager* offers = _offerManager;
   offers->OnTruckSceneEnded.AddOnce(this, [this] { Reload(); });
   _presentingOffer = true;
   offers->PresentOffer(_episodeProgress, useTransition);
@@ -336,16 +341,11 @@ bool LevelManager::PresentOffer(bool useTransition) {
 void LevelManager::ShowTutorial() { ServiceAvailable<TutorialManager>("TutorialManager", "ShowTutorial"); }
 
 bool LevelManager::IsRewardedReady() {
-  if (!ServiceAvailable<Ads::AdManager>("AdManager", "IsRewardedReady")) return false;
-  return GameInstaller::GameInstallerContainer->TryResolve<Ads::AdManager>()->IsRewardedReady();
+  return _adManager->IsRewardedReady();
 }
 
 void LevelManager::ShowRewardedAd() {
-  if (!ServiceAvailable<Ads::AdManager>("AdManager", "ShowRewardedAd")) {
-    _successPopReq->setButtonsEnabled(true);
-    return;
-  }
-  auto* ads = GameInstaller::GameInstallerContainer->TryResolve<Ads::AdManager>();
+  Ads::AdManager* ads = _adManager;
   // One answer is awaited: the result, or a failure to display, which brings no result and would
   // otherwise leave the popup's buttons off for good.
   struct Pending {
@@ -370,6 +370,3 @@ void LevelManager::ShowRewardedAd() {
   ads->ShowRewardedAd(_reward);
 }
 
-void LevelManager::ReportAnalytics(const std::string& event) {
-  ServiceAvailable<Helpers::AnalyticsManager::AnalyticsManager>("AnalyticsManager", event.c_str());
-}
