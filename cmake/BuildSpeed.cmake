@@ -43,12 +43,14 @@ endif()
 # Sources compiled on their own even in a unity build: their file-local names (in an anonymous
 # namespace or static) clash with a neighbour's. A new clash shows as a "redefinition" or
 # "ambiguating new declaration" error in a Debug build only; rename the file-local name, or list the
-# source here (its path from src/ or tests/).
+# source here (its path from src/ or tests/, or a folder's, ending in /: platform/sdk/ keeps one
+# `Process` per source).
 set(QUOBBLE_UNITY_SKIP
   platform/debugpanel/OptionsRegistry.cpp
   platform/device/Device.cpp
   platform/render/SpriteRenderer.cpp
   platform/ui/LayoutGroup.cpp
+  platform/sdk/
   e2e/StartupRunTest.cpp
   e2e/WindowRunTest.cpp
   platform/storage/StoreAccessTest.cpp
@@ -68,7 +70,7 @@ function(quobble_unity target)
     get_target_property(sources ${target} SOURCES)
     foreach(src ${sources})
       foreach(skip ${QUOBBLE_UNITY_SKIP})
-        if(src MATCHES "/${skip}$")
+        if(src MATCHES "/${skip}")
           set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
         endif()
       endforeach()
