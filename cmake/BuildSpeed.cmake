@@ -88,6 +88,17 @@ function(quobble_pch target)
   endif()
 endfunction()
 
+# quobble_pch_reuse(target from): compiles the target with the precompiled header made for `from`
+# (their compile options must match).
+function(quobble_pch_reuse target from)
+  if(QUOBBLE_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${from})
+    if(QUOBBLE_PCH_LAUNCHER)
+      set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${QUOBBLE_PCH_LAUNCHER}")
+    endif()
+  endif()
+endfunction()
+
 # The standard and third-party headers most of the game's sources include.
 set(QUOBBLE_PCH_HEADERS <algorithm> <chrono> <cmath> <cstdint> <filesystem> <fstream> <functional>
     <map> <memory> <optional> <string> <string_view> <vector> <fmt/format.h>)
