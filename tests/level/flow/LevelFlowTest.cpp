@@ -95,6 +95,10 @@ TEST_F(LevelFlowTest, ServingEveryCustomerEndsTheLevelAndCreditsTheMoneyBeforeTh
     lastProgress = p;
   });
   float moneyAtPopup = -1;
+  // The money is computed from the orders and the foods' prices before play, never read back from the
+  // level: a level that paid only its last item, or any wrong sum, shows here.
+  const UnlockedItems expected = UnlockedItemsOf(level().orders());
+  ASSERT_GT(expected.count, 1) << "a level of several items, so that a sum differs from its last term";
   log.lines.clear();
   const int sink = platform::log::AddSink([&](platform::log::Level, std::string_view line) {
     if (line.find("show Success") != std::string_view::npos) moneyAtPopup = data->moneyAmount();
@@ -117,7 +121,8 @@ TEST_F(LevelFlowTest, ServingEveryCustomerEndsTheLevelAndCreditsTheMoneyBeforeTh
   const int stars = LevelManager::StarCountFor(p, level().levelData()->starTresholds());
   ASSERT_GT(stars, 0) << "a careful player wins the first level";
   EXPECT_TRUE(log.Contains("level ended with " + std::to_string(stars) + " stars"));
-  EXPECT_FLOAT_EQ(data->moneyAmount(), moneyBefore + level().earnedMoney());
+  EXPECT_EQ(level().orderItemsDropped(), expected.count) << "every unlocked item delivered";
+  EXPECT_NEAR(data->moneyAmount(), moneyBefore + expected.price, 1e-3) << "the prices of the delivered items";
   EXPECT_FLOAT_EQ(moneyAtPopup, data->moneyAmount()) << "credited before the success popup";
   EXPECT_EQ(data->episodeProgress()->currentLevel(), levelBefore + 1);
   EXPECT_FALSE(scene().package->gameObject()->activeSelf()) << "the bag went with the last customer";
