@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <csignal>
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "platform/app/ScreenOverlays.h"
@@ -74,6 +76,27 @@ int RunApp(const LaunchOptions& options, const AppIdentity& identity, const std:
   const double windowPeriod = presentation.framePeriod();
   bool shotOk = true;
 
+  // A film writes frame-NNNNNN.png into its folder; the frame numbers are the run's own, so frames of
+  // two runs with the same seed and flags line up.
+  const long long filmEvery = options.screenshotEvery.value_or(0);
+  const long long filmFrom = options.screenshotFrom.value_or(1);
+  std::filesystem::path filmDir;
+  long long filmWritten = 0, filmFailed = 0;
+  if (filmEvery > 0 && options.screenshotDir) {
+    filmDir = *options.screenshotDir;
+    std::error_code error;
+    std::filesystem::create_directories(filmDir, error);
+    if (error || !std::filesystem::is_directory(filmDir)) {
+      log::Error(fmt::format("Runner: the film folder {} cannot be made ({})", filmDir.string(),
+                             error ? error.message() : "not a folder"));
+      return 1;
+    }
+  }
+  auto filmFile = [&](long long frame) {
+    if (filmEvery <= 0 || frame < filmFrom || (frame - filmFrom) % filmEvery != 0) return std::string();
+    return (filmDir / fmt::format("frame-{:06}.png", frame)).string();
+  };
+
   if (headless) {
     stopSignalled = 0;
     std::signal(SIGTERM, OnStopSignal);
@@ -83,13 +106,28 @@ int RunApp(const LaunchOptions& options, const AppIdentity& identity, const std:
   using Clock = std::chrono::steady_clock;
   auto previous = Clock::now();
   for (long long frame = 1; (lastFrame < 0 || frame <= lastFrame) && !app.quitRequested() && !stopSignalled; ++frame) {
-    if (frame == shotFrame) presentation.RequestScreenshot(*options.screenshotFile);
+    const std::string filmed = filmFile(frame);
+    if (frame == shotFrame) {
+      presentation.RequestScreenshot(*options.screenshotFile);
+    } else if (!filmed.empty()) {
+      presentation.RequestScreenshot(filmed, true);
+    }
     float dt = step;
     auto started = Clock::now();
     if (!headless) dt = std::chrono::duration<float>(started - previous).count();
     previous = started;
     app.Step(frame == 1 && !headless ? step : dt);
     if (frame == shotFrame) shotOk = presentation.lastScreenshotOk();
+    if (!filmed.empty()) {
+      bool ok = presentation.lastScreenshotOk();
+      if (ok && frame == shotFrame) {
+        std::error_code error;
+        ok = std::filesystem::copy_file(*options.screenshotFile, filmed,
+                                        std::filesystem::copy_options::overwrite_existing, error);
+      }
+      ok ? ++filmWritten : ++filmFailed;
+      if (!ok && filmFailed == 1) log::Error(fmt::format("Runner: the film frame {} was not written", filmed));
+    }
     if (headless && options.realtime) {
       std::this_thread::sleep_until(started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(step)));
     } else if (!headless && windowPeriod > 0) {
@@ -101,6 +139,11 @@ int RunApp(const LaunchOptions& options, const AppIdentity& identity, const std:
   if (headless) {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
+  }
+  if (filmEvery > 0) {
+    log::Info(fmt::format("Runner: filmed {} frames into {}{}", filmWritten, filmDir.string(),
+                          filmFailed ? fmt::format(" ({} not written)", filmFailed) : std::string()));
+    if (filmFailed) return 1;
   }
   if (options.screenshotFile && shotFrame > 0 && (lastFrame < 0 || shotFrame <= lastFrame) && !shotOk) {
     log::Error(fmt::format("Runner: the screenshot {} was not written", *options.screenshotFile));
