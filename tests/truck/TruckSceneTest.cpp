@@ -128,6 +128,8 @@ TEST_F(TruckViewTest, NoThanksComesAfterFiveSecondsClosesTheVisitAndReportsTheRe
   ASSERT_TRUE(noThanks->activeSelf());
   const std::string lastId = Card(2)->itemId();
   Tap(platform::ui::RectTransform::Of(noThanks));
+  // The visit ends once the fade covers the truck.
+  ASSERT_TRUE(StepUntil([&] { return !offers()->presenting(); }, 120));
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(offers()->_root->gameObject()->activeSelf());
   EXPECT_TRUE(scene().camera->enabled());
