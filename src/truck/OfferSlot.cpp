@@ -57,6 +57,14 @@ void OfferSlot::SetOfferItem(const OfferItem& item) {
   if (auto* text = _moneyText.get()) text->SetText(std::to_string(item.price));
 }
 
+void OfferSlot::SetAffordable(bool affordable) {
+  _affordable = affordable;
+  if (auto* text = _moneyText.get())
+    text->SetColor(platform::Color::Hex(affordable ? kPriceColour : kOutOfReachColour));
+  if (auto* priceBg = _priceBg.get())
+    if (auto* tag = priceBg->GetComponent<platform::ui::Image>()) tag->SetAlpha(affordable ? 1.0f : kOutOfReachAlpha);
+}
+
 void OfferSlot::SetClaimed() {
   if (auto* tick = _tick.get()) tick->SetActive(true);
   if (auto* priceBg = _priceBg.get()) priceBg->SetActive(false);

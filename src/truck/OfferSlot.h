@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // One price card of the truck view: the offered food's picture, its price, and a tick once claimed.
 #include "platform/core/Engine.h"
 #include "truck/OfferItem.h"
@@ -13,6 +14,9 @@ class ButtonBase;
 
 class OfferSlot : public platform::Component {
  public:
+  static constexpr std::uint32_t kPriceColour = 0x5a3b2e;
+  static constexpr std::uint32_t kOutOfReachColour = 0xc23b2a;
+  static constexpr float kOutOfReachAlpha = 0.55f;
   // Editor settings; _moneyText may be empty (a card without a price).
   platform::ObjectRef<platform::Transform> _foodContainer;
   platform::ObjectRef<platform::ui::Text> _moneyText;
@@ -25,6 +29,10 @@ class OfferSlot : public platform::Component {
   void Start() override;
   void SetOfferItem(const OfferItem& item);
   void SetClaimed();
+  // A price above the player's money is shown out of reach (faded tag, red figure); the card still
+  // takes its tap, which says there are not enough funds.
+  void SetAffordable(bool affordable);
+  bool affordable() const { return _affordable; }
 
   const std::optional<OfferItem>& offerItem() const { return _offerItem; }
   std::string itemId() const;
@@ -32,4 +40,5 @@ class OfferSlot : public platform::Component {
  private:
   std::optional<OfferItem> _offerItem;
   bool _subscribed = false;
+  bool _affordable = true;
 };

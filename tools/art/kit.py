@@ -205,6 +205,9 @@ def level():
     lock = (rect(18, 22, s - 36, s - 40, 28, "#3b2a23", stroke=False, extra='opacity="0.45"')
             + group(padlock(), f"translate({s / 2},{s / 2 + 8}) scale(1.0)"))
     out.append(("UI/Level/slot_lock", doc(s, s, lock), None))
+    # The badge on an order cell whose food is locked: the slot shows only its shape.
+    out.append(("UI/Level/order_lock", doc(96, 96, circle(48, 48, 42, "#5a3b2e", width=5, extra='fill-opacity="0.9"')
+                                           + group(padlock(), "translate(48,52) scale(0.72)")), None))
     # Glass over the slots.
     w, h = 1080, 560
     glass = (rect(8, 8, w - 16, h - 16, 48, "#dff3f8", width=O, extra='fill-opacity="0.55"')

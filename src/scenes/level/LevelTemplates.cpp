@@ -90,6 +90,10 @@ GameObject* BuildOrderCell(Transform* parent) {
   AddImage(food, nullptr)->SetPreserveAspect(true);
   RectTransform* count = MakeRect("Count", root, {1, 0}, {1, 0}, {4, 6}, {64, 60}, {1, 0});
   AddText(count, "x1", "LeagueSpartan-Black", 46, Color::Hex(kOutline), ui::TextAnchor::LowerLeft);
+  // A locked food's badge, on the picture's upper left: its slot shows only a dark shape.
+  RectTransform* lock = MakeRect(OrderGridItem::kLockName, root, {0, 1}, {0, 1}, {0, 0}, {54, 54}, {0, 1});
+  AddImage(lock, "UI/Level/order_lock")->SetRaycastTarget(false);
+  lock->gameObject()->SetActive(false);
   return root->gameObject();
 }
 
