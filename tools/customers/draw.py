@@ -594,11 +594,12 @@ def band_centre(value, strip_h):
 def eye(kind, x, cy, iris, female, side, lid, ink_colour=OUTLINE):
     out = ""
     if kind in ("open", "wide", "half"):
-        rx, ry, ir = (12, 14, 9) if kind != "wide" else (14, 17, 7)
-        out += ellipse(x, cy, rx, ry, "white", width=THIN)
+        rx, ry, ir = (13.8, 16.1, 10.3) if kind != "wide" else (16.1, 19.5, 8)
+        out += ellipse(x, cy, rx, ry, "white", width=THIN + (1.5 if ink_colour != OUTLINE else 0), extra=f'stroke="{ink_colour}"')
         out += circle(x, cy + (1 if kind != "wide" else 0), ir, iris, stroke=False)
         out += circle(x, cy + 1, ir * 0.5, "#2c2220", stroke=False)
-        out += circle(x - 3, cy - 4, 3, "white", stroke=False)
+        out += circle(x - 3, cy - 4, 3.6, "white", stroke=False)
+        out += circle(x + 3.5, cy + 3, 1.6, "white", stroke=False)
         if kind == "half":
             out += path(f"M{x - rx - 2},{cy + 1} C{x - rx},{cy - ry - 4} {x + rx},{cy - ry - 4} {x + rx + 2},{cy + 1} Z", lid, width=THIN)
         if female:
@@ -621,6 +622,8 @@ def strip_drawing(p, part, kind, w, cy):
                 + eye(kind, ex + w / 2, cy, p["iris"], female, 1, lid, ink(p)))
     if part == "eyebrows":
         col_ = darker(colour(p, "brows"), 0.85)
+        if p["skin"] in DARK_SKINS:
+            col_ = "#1a0f0a"  # brows that read on dark skin whatever the hair's colour
         thick = 7 if female else 10
         out = ""
         for s in (-1, 1):
@@ -629,8 +632,8 @@ def strip_drawing(p, part, kind, w, cy):
                 out += line(f"M{x - 16},{cy + 4} Q{x},{cy - 5} {x + 16},{cy + 4}", thick, col_)
             elif kind == "raised":
                 out += line(f"M{x - 16},{cy + 2} Q{x},{cy - 14} {x + 16},{cy + 2}", thick, col_)
-            else:  # angry: inner ends pulled down
-                out += line(f"M{x - s * 17},{cy - 8} L{x + s * 15},{cy + 8}", thick, col_)
+            else:  # angry: a V, the inner ends pulled down hard towards the nose
+                out += line(f"M{x + s * 18},{cy - 9} L{x - s * 14},{cy + 10}", thick + 2, col_)
         return out
     # mouth
     m = w / 2

@@ -28,6 +28,7 @@ TEXTURE_SCALE = 0.6
 Z = {"LegL": 0.0, "LegR": 0.0, "Torso": -0.002, "Body": 0.0, "ArmL": -0.001, "ArmR": -0.001, "Head": -0.0015,
      "ForearmL": -0.0003, "ForearmR": -0.0003,
      "HairBack": 0.003, "Eyes": -0.0004, "Mouth": -0.0004, "Hair": -0.0007, "Eyebrows": -0.001, "BagHolder": -0.12}
+HEAD_SCALE = 1.12
 FACE_Y = {"eyes": 0.02, "eyebrows": -0.3, "mouth": 0.56}  # centre, in head half-heights below the head's centre
 
 
@@ -57,6 +58,8 @@ def units(dx, dy):
 
 def build(p):
     """Returns ({relative svg path: text}, rig record) for one person."""
+    # Heads a little larger than the build's own proportions: the faces must read at a phone's size.
+    p = dict(p, head_w=p["head_w"] * HEAD_SCALE, head_h=p["head_h"] * HEAD_SCALE)
     name = p["name"]
     j = draw.Joints(p)
     files, parts, face = {}, [], []
