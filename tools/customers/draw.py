@@ -594,7 +594,7 @@ def band_centre(value, strip_h):
 def eye(kind, x, cy, iris, female, side, lid, ink_colour=OUTLINE):
     out = ""
     if kind in ("open", "wide", "half"):
-        rx, ry, ir = (13.8, 16.1, 10.3) if kind != "wide" else (16.1, 19.5, 8)
+        rx, ry, ir = (13.8, 16.1, 10.3) if kind != "wide" else (15.5, 17.2, 8)
         out += ellipse(x, cy, rx, ry, "white", width=THIN + (1.5 if ink_colour != OUTLINE else 0), extra=f'stroke="{ink_colour}"')
         out += circle(x, cy + (1 if kind != "wide" else 0), ir, iris, stroke=False)
         out += circle(x, cy + 1, ir * 0.5, "#2c2220", stroke=False)

@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scenes/SceneKit.h"
+#include "level/layout/EpisodeSurfaces.h"
 #include "scenes/level/LevelTemplates.h"
 
 namespace scenes::level {
@@ -76,6 +77,8 @@ void BuildCounter() {
   go->transform()->SetLocalScale({scale, scale, 1});
   const float heightPixels = renderer->sprite()->worldSize().y * scale / UnitsPerPixelAt(kCounterZ);
   go->transform()->SetPosition(WorldAtScreen({kReferenceScreen.x / 2, kCounterTopY - heightPixels / 2}, kCounterZ));
+  // The episode's own counter front, the same size as the kit's.
+  go->AddComponent<EpisodeSurfaces>()->_counter = renderer;
 }
 
 CashRegisterController* BuildCashRegister() {
