@@ -2,6 +2,7 @@
 #include <cstdint>
 // One price card of the truck view: the offered food's picture, its price, and a tick once claimed.
 #include "platform/core/Engine.h"
+#include "platform/ui/UiRoles.h"
 #include "truck/OfferItem.h"
 
 #include <optional>
@@ -12,7 +13,7 @@ class Text;
 }
 class ButtonBase;
 
-class OfferSlot : public platform::Component {
+class OfferSlot : public platform::Component, public platform::ui::IInteractable {
  public:
   static constexpr std::uint32_t kPriceColour = 0x5a3b2e;
   static constexpr std::uint32_t kOutOfReachColour = 0xc23b2a;
@@ -35,6 +36,8 @@ class OfferSlot : public platform::Component {
   bool affordable() const { return _affordable; }
 
   const std::optional<OfferItem>& offerItem() const { return _offerItem; }
+  // Turned towards the player, not taken yet, and the truck takes taps.
+  bool IsInteractable() const override;
   std::string itemId() const;
 
  private:
