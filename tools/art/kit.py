@@ -290,6 +290,11 @@ def level():
     lock = (rect(18, 22, s - 36, s - 40, 28, "#3b2a23", stroke=False, extra='opacity="0.45"')
             + group(padlock(), f"translate({s / 2},{s / 2 + 8}) scale(1.0)"))
     out.append(("UI/Level/slot_lock", doc(s, s, lock), None))
+    # A slot with no food (an episode with fewer foods than slots): a shaded, empty well with the
+    # dashed outline of a plate, so it reads as room for more rather than a picture that failed.
+    empty = (rect(18, 22, s - 36, s - 40, 28, "#5a3b2e", stroke=False, extra='opacity="0.28"')
+             + ellipse(s / 2, s / 2 + 30, 74, 20, "none", width=5, extra='stroke="#f6e6cf" stroke-dasharray="12 10" opacity="0.8"'))
+    out.append(("UI/Level/slot_empty", doc(s, s, empty), None))
     # The badge on an order cell whose food is locked: the slot shows only its shape.
     out.append(("UI/Level/order_lock", doc(96, 96, circle(48, 48, 42, "#5a3b2e", width=5, extra='fill-opacity="0.9"')
                                            + group(padlock(), "translate(48,52) scale(0.72)")), None))

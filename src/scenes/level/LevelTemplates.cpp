@@ -44,6 +44,10 @@ GameObject* BuildSlot(Transform* parent) {
   AddImage(lock, "UI/Level/slot_lock")->SetRaycastTarget(false);
   lock->gameObject()->SetActive(false);
   slot->lockImg = lock->gameObject();
+  RectTransform* empty = MakeFill("Empty", root);
+  AddImage(empty, "UI/Level/slot_empty")->SetRaycastTarget(false);
+  empty->gameObject()->SetActive(false);
+  slot->emptyImg = empty->gameObject();
   return root->gameObject();
 }
 
