@@ -46,7 +46,7 @@ constexpr float kSlotInset = 24;
 constexpr SlotGrid kSlotGrid{};
 // Right of the customer's head, under the backgrounds' centrepieces; its right edge stays put and a
 // wider order grows it to the left.
-constexpr float kBubbleTop = 730;
+constexpr float kBubbleTop = 590;  // clear of the first waiting customer's head
 constexpr float kBubbleRightMargin = 36;
 constexpr float kBubbleHeight = 262;
 constexpr float kOrderCell = 136;
