@@ -14,6 +14,7 @@
 #include "scenes/SceneKit.h"
 #include "level/layout/EpisodeSurfaces.h"
 #include "scenes/level/LevelTemplates.h"
+#include "truck/DisableOnTruck.h"
 
 namespace scenes::level {
 namespace {
@@ -65,10 +66,12 @@ void BuildBackground() {
   GameObject* go = GameObject::Create("Background");
   go->transform()->SetPosition({0, 0, kBackgroundZ});
   go->AddComponent<Background>();
+  go->AddComponent<DisableOnTruck>();
 }
 
 void BuildCounter() {
   GameObject* go = GameObject::Create("Counter");
+  go->AddComponent<DisableOnTruck>();
   auto* renderer = go->AddComponent<render::SpriteRenderer>();
   renderer->SetSprite(render::LoadSprite("UI/Level/counter"));
   if (!renderer->sprite()) return;
@@ -90,6 +93,7 @@ CashRegisterController* BuildCashRegister() {
   renderer->SetSortingOrder(1);
   StandOn(go, renderer, {kRegisterX, kOnCounterY}, kRegisterHeight, kOnCounterZ);
   go->AddComponent<anim::Animator>(anim::LoadController("Animations/Register/CashRegister"));
+  go->AddComponent<DisableOnTruck>();
   return go->AddComponent<CashRegisterController>();
 }
 
