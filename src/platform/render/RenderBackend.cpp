@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -185,6 +186,7 @@ void SdlRenderBackend::Render(const DrawList& list, Color background) {
   // Opaque fills replace pixels; blending them would cost the software renderer a full pass.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_Color bg = ToSdl(background);
+  const size_t firstVisible = FirstVisible(list);
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   if (viewport_.x > 0 || viewport_.y > 0 || viewport_.width < outW || viewport_.height < outH) {
@@ -193,8 +195,8 @@ void SdlRenderBackend::Render(const DrawList& list, Color background) {
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_FRect screen{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
     SDL_RenderFillRectF(renderer_, &screen);
-  } else if (CoversScreen(list)) {
-    // The first picture replaces every pixel of the screen: clearing it first would be a wasted pass.
+  } else if (firstVisible != SIZE_MAX) {
+    // A picture replaces every pixel of the screen: clearing it first would be a wasted pass.
   } else {
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer_);
@@ -205,14 +207,12 @@ void SdlRenderBackend::Render(const DrawList& list, Color background) {
   clipStack_.clear();
   clipStack_.push_back(viewport_);
   ApplyClip();
-  size_t index = 0;
+  size_t index = firstVisible == SIZE_MAX ? 0 : firstVisible;
   DrawRange(list, index, list.commands().size());
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-bool SdlRenderBackend::CoversScreen(const DrawList& list) const {
-  if (list.commands().empty()) return false;
-  const DrawCommand& c = list.commands().front();
+bool SdlRenderBackend::CoversScreen(const DrawList& list, const DrawCommand& c) const {
   if (c.op != DrawOp::Quad || !c.texture || !c.texture->opaque() || c.color.a < 1 || !c.texture->surface()) return false;
   const DrawVertex* v = &list.vertices()[c.first];
   if (!IsAxisAligned(v)) return false;
@@ -220,6 +220,24 @@ bool SdlRenderBackend::CoversScreen(const DrawList& list) const {
   const float left = std::round(std::min(a.x, b.x)), right = std::round(std::max(a.x, b.x));
   const float top = std::round(std::min(a.y, b.y)), bottom = std::round(std::max(a.y, b.y));
   return left <= viewport_.x && top <= viewport_.y && right >= viewport_.xMax() && bottom >= viewport_.yMax();
+}
+
+size_t SdlRenderBackend::FirstVisible(const DrawList& list) const {
+  // The last opaque picture over the whole screen, outside any clip or mask, hides all before it.
+  size_t first = SIZE_MAX;
+  int depth = 0;
+  const auto& commands = list.commands();
+  for (size_t i = 0; i < commands.size(); ++i) {
+    switch (commands[i].op) {
+      case DrawOp::PushClip:
+      case DrawOp::BeginMask: ++depth; break;
+      case DrawOp::PopClip:
+      case DrawOp::EndMask: depth = std::max(0, depth - 1); break;
+      default:
+        if (depth == 0 && CoversScreen(list, commands[i])) first = i;
+    }
+  }
+  return first;
 }
 
 void SdlRenderBackend::DrawRange(const DrawList& list, size_t& index, size_t end) {

@@ -73,7 +73,9 @@ class SdlRenderBackend final : public RenderBackend {
   void UpdateViewport();
   Vec2 ToOutput(Vec2 screen) const;
   void DrawRange(const DrawList& list, size_t& index, size_t end);
-  bool CoversScreen(const DrawList& list) const;
+  bool CoversScreen(const DrawList& list, const DrawCommand& c) const;
+  // Where drawing starts: everything under an opaque picture that covers the screen is skipped.
+  size_t FirstVisible(const DrawList& list) const;
   void DrawQuad(const DrawList& list, const DrawCommand& c);
   // A quad along the axes, given by its top-left and bottom-right corners in output pixels.
   void DrawAligned(const DrawCommand& c, Vec2 topLeft, Vec2 bottomRight, Vec2 uvTopLeft, Vec2 uvBottomRight);
