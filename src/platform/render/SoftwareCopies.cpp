@@ -83,22 +83,47 @@ void DrawParallelogramCopy(const std::uint32_t* source, int sourceWidth, int sou
   const float tw = static_cast<float>(sourceWidth), th = static_cast<float>(sourceHeight);
   const Vec2 du = shape.uvBottomRight - shape.uvBottomLeft, dv = shape.uvTopLeft - shape.uvBottomLeft;
   const float sPerX = side.y / det, tPerX = -bottom.y / det;
+  // The texel moves the same way along every row.
+  const float xPerX = (du.x * sPerX + dv.x * tPerX) * tw, yPerX = (du.y * sPerX + dv.y * tPerX) * th;
   const int sourceStride = sourcePitch / 4;
+  // Where along a row a value v0 + i * step lies in [0, 1): i in [low, high).
+  auto within = [](float v0, float step, float& low, float& high) {
+    if (std::fabs(step) < 1e-12f) {
+      if (v0 < 0 || v0 >= 1) high = low;  // nowhere
+      return;
+    }
+    float a = (0 - v0) / step, b = (1 - v0) / step;
+    if (a > b) std::swap(a, b);
+    low = std::max(low, a);
+    high = std::min(high, b);
+  };
   for (int j = 0; j < boxHeight; ++j) {
     auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels) + j * pitch);
     const Vec2 d{0.5f - boxWidth * 0.5f, j + 0.5f - boxHeight * 0.5f};
-    float sv = Cross(d, side) / det + 0.5f;
-    float tv = Cross(bottom, d) / det + 0.5f;
-    for (int i = 0; i < boxWidth; ++i, sv += sPerX, tv += tPerX) {
-      if (sv < 0 || sv >= 1 || tv < 0 || tv >= 1) {
-        row[i] = 0;
-        continue;
-      }
-      const float u = shape.uvBottomLeft.x + du.x * sv + dv.x * tv;
-      const float w = shape.uvBottomLeft.y + du.y * sv + dv.y * tv;
-      const int x = std::clamp(static_cast<int>(u * tw), 0, sourceWidth - 1);
-      const int y = std::clamp(static_cast<int>(w * th), 0, sourceHeight - 1);
-      row[i] = source[y * sourceStride + x];
+    const float s0 = Cross(d, side) / det + 0.5f;
+    const float t0 = Cross(bottom, d) / det + 0.5f;
+    float low = 0, high = static_cast<float>(boxWidth);
+    within(s0, sPerX, low, high);
+    within(t0, tPerX, low, high);
+    int first = std::clamp(static_cast<int>(std::ceil(low)), 0, boxWidth);
+    int last = std::clamp(static_cast<int>(std::ceil(high)), first, boxWidth);
+    // Float rounding at the very edges: keep only pixels whose centre is truly inside.
+    auto inside = [&](int i) {
+      const float sv = s0 + sPerX * i, tv = t0 + tPerX * i;
+      return sv >= 0 && sv < 1 && tv >= 0 && tv < 1;
+    };
+    while (first < last && !inside(first)) ++first;
+    while (last > first && !inside(last - 1)) --last;
+    std::fill(row, row + first, 0u);
+    std::fill(row + last, row + boxWidth, 0u);
+    if (first >= last) continue;
+    const float sv = s0 + sPerX * first, tv = t0 + tPerX * first;
+    float x = (shape.uvBottomLeft.x + du.x * sv + dv.x * tv) * tw;
+    float y = (shape.uvBottomLeft.y + du.y * sv + dv.y * tv) * th;
+    for (int i = first; i < last; ++i, x += xPerX, y += yPerX) {
+      const int tx = std::clamp(static_cast<int>(x), 0, sourceWidth - 1);
+      const int ty = std::clamp(static_cast<int>(y), 0, sourceHeight - 1);
+      row[i] = source[ty * sourceStride + tx];
     }
   }
 }
