@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -67,6 +68,9 @@ inline Difference Compare(const std::filesystem::path& frameFile, const std::str
   }
   if (a) SDL_FreeSurface(a);
   if (b) SDL_FreeSurface(b);
+  if (d.error.empty())
+    std::printf("look %s: mean difference %.3f of 255, %.4f%% of pixels off by more than %d\n", lookName.c_str(),
+                d.meanDelta, d.farShare * 100, Difference::kFar);
   return d;
 }
 
