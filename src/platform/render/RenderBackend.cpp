@@ -318,19 +318,25 @@ void SdlRenderBackend::DrawAligned(const DrawCommand& c, Vec2 p0, Vec2 p1, Vec2 
                                         {std::max(u0, u1) * tw, std::max(v0, v1) * th}));
   if (src.w <= 0 || src.h <= 0) return;
   if (software_ && flip == SDL_FLIP_NONE && maskDepth_ == 0) {
-    const float left = dst.x, top = dst.y;
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), w, h};
     const std::uint32_t tint = TintOf(color);
+    // A picture opaque but for its rim: the inside is copied, only the rim blended.
+    const bool cored = blend == SDL_BLENDMODE_BLEND && color.a == 255 && c.texture->opaqueCore().width > 0;
     if ((w != src.w || h != src.h || tint != kNoTint) && w > 0 && h > 0 && w <= 4096 && h <= 4096) {
       if (SDL_Texture* copy = ScaledCopyFor(c.texture, src, w, h, tint)) {
         SDL_SetTextureColorMod(copy, 255, 255, 255);
         SDL_SetTextureAlphaMod(copy, 255);
+        const SDL_Rect whole{0, 0, w, h};
+        if (cored && CopyAroundCore(copy, whole, to, src, c.texture->opaqueCore(), w != src.w || h != src.h)) return;
         SDL_SetTextureBlendMode(copy, blend);
-        SDL_Rect whole{0, 0, w, h};
-        SDL_FRect at{left, top, static_cast<float>(w), static_cast<float>(h)};
-        SDL_RenderCopyF(renderer_, copy, &whole, &at);
+        SDL_RenderCopy(renderer_, copy, &whole, &to);
         return;
       }
+    } else if (cored && tint == kNoTint && w == src.w && h == src.h) {
+      SDL_SetTextureColorMod(texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(texture, 255);
+      if (CopyAroundCore(texture, src, to, src, c.texture->opaqueCore(), false)) return;
     }
   }
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
@@ -340,6 +346,30 @@ void SdlRenderBackend::DrawAligned(const DrawCommand& c, Vec2 p0, Vec2 p1, Vec2 
     SDL_RenderCopyF(renderer_, texture, &src, &dst);
   else
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+bool SdlRenderBackend::CopyAroundCore(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to,
+                                      const SDL_Rect& region, const Texture::Area& core, bool scaled) {
+  // The core in the drawn rectangle's pixels; a scaled copy's filter reaches a pixel further.
+  const double sx = static_cast<double>(to.w) / region.w, sy = static_cast<double>(to.h) / region.h;
+  const int margin = scaled ? 1 : 0;
+  const int x0 = std::clamp(static_cast<int>(std::ceil((core.x - region.x) * sx)) + margin, 0, to.w);
+  const int x1 = std::clamp(static_cast<int>(std::floor((core.x + core.width - region.x) * sx)) - margin, x0, to.w);
+  const int y0 = std::clamp(static_cast<int>(std::ceil((core.y - region.y) * sy)) + margin, 0, to.h);
+  const int y1 = std::clamp(static_cast<int>(std::floor((core.y + core.height - region.y) * sy)) - margin, y0, to.h);
+  if (x1 - x0 < 16 || y1 - y0 < 16) return false;
+  auto piece = [&](int x, int y, int w, int h, SDL_BlendMode mode) {
+    if (w <= 0 || h <= 0) return;
+    const SDL_Rect s{from.x + x, from.y + y, w, h}, d{to.x + x, to.y + y, w, h};
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_RenderCopy(renderer_, texture, &s, &d);
+  };
+  piece(0, 0, to.w, y0, SDL_BLENDMODE_BLEND);
+  piece(0, y1, to.w, to.h - y1, SDL_BLENDMODE_BLEND);
+  piece(0, y0, x0, y1 - y0, SDL_BLENDMODE_BLEND);
+  piece(x1, y0, to.w - x1, y1 - y0, SDL_BLENDMODE_BLEND);
+  piece(x0, y0, x1 - x0, y1 - y0, SDL_BLENDMODE_NONE);
+  return true;
 }
 
 // SDL's software renderer draws rotated pictures as triangles, pixel by pixel with a general
@@ -398,7 +428,7 @@ bool SdlRenderBackend::DrawRotated(const DrawCommand& c, const DrawVertex* v) {
     SDL_UnlockTexture(copy);
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     const std::size_t bytes = static_cast<std::size_t>(boxW) * boxH * 4;
-    constexpr std::size_t kRotatedBudget = 48u << 20;
+    constexpr std::size_t kRotatedBudget = 12u << 20;
     while (!rotated_.empty() && rotatedBytes_ + bytes > kRotatedBudget) {
       auto oldest = std::min_element(rotated_.begin(), rotated_.end(), [](const RotatedCopy& a, const RotatedCopy& b) {
         return a.lastUsed < b.lastUsed;
@@ -601,7 +631,7 @@ size_t SdlRenderBackend::DrawMasked(const DrawList& list, size_t beginIndex) {
 SDL_Texture* SdlRenderBackend::ScaledCopyFor(const std::shared_ptr<Texture>& texture, const SDL_Rect& src, int dstW,
                                              int dstH, std::uint32_t tint) {
   constexpr size_t kMaxCopies = 512;
-  constexpr std::size_t kScaledBudget = 64u << 20;
+  constexpr std::size_t kScaledBudget = 32u << 20;
   const Texture* key = texture.get();
   for (auto& s : scaled_) {
     if (s.key == key && s.srcX == src.x && s.srcY == src.y && s.srcW == src.w && s.srcH == src.h && s.dstW == dstW &&
@@ -667,7 +697,7 @@ void SdlRenderBackend::DropCachedCopies() { DropScaledCopies(); }
 // Copies of pictures no longer drawn (a scene left, a part that stopped turning) go after a few
 // seconds, and at once when their picture is gone.
 void SdlRenderBackend::DropStaleCopies() {
-  constexpr std::uint64_t kStaleFrames = 240;
+  constexpr std::uint64_t kStaleFrames = 120;
   const std::uint64_t now = frame_;
   std::erase_if(scaled_, [&](const ScaledCopy& s) {
     if (now - s.lastUsed <= kStaleFrames && !s.texture.expired()) return false;

@@ -80,6 +80,8 @@ class SdlRenderBackend final : public RenderBackend {
   // A quad along the axes, given by its top-left and bottom-right corners in output pixels.
   void DrawAligned(const DrawCommand& c, Vec2 topLeft, Vec2 bottomRight, Vec2 uvTopLeft, Vec2 uvBottomRight);
   bool DrawRotated(const DrawCommand& c, const DrawVertex* v);
+  bool CopyAroundCore(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, const SDL_Rect& region,
+                      const Texture::Area& core, bool scaled);
   void FillBlended(const SDL_Rect& area, Color color);
   void DrawTriangles(const DrawList& list, const DrawCommand& c, std::uint32_t first, std::uint32_t count);
   void ApplyClip();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
@@ -54,13 +55,50 @@ Texture::Texture(SDL_Surface* surface, std::string name) : name_(std::move(name)
   if (surface_) {
     width_ = surface_->w;
     height_ = surface_->h;
-    opaque_ = AllOpaque(surface_);
+    ExamineAlpha();
   }
+}
+
+void Texture::ExamineAlpha() {
+  opaque_ = AllOpaque(surface_);
+  opaqueCore_ = {};
+  if (opaque_ || width_ < 64 || height_ < 64) return;
+  // Panels, counters and cards are opaque but for a rim: rounded corners, a soft edge. Each row's
+  // opaque run through the middle column, over the band of rows where it is nearly as wide as the
+  // widest, meets in the core.
+  const int middle = width_ / 2;
+  std::vector<int> left(height_, 0), right(height_, 0);
+  int widest = 0;
+  for (int y = 0; y < height_; ++y) {
+    const auto* px =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch);
+    if ((px[middle] >> 24) != 0xff) continue;
+    int l = middle, r = middle + 1;
+    while (l > 0 && (px[l - 1] >> 24) == 0xff) --l;
+    while (r < width_ && (px[r] >> 24) == 0xff) ++r;
+    left[y] = l;
+    right[y] = r;
+    widest = std::max(widest, r - l);
+  }
+  const int middleRow = height_ / 2;
+  auto wide = [&](int y) { return right[y] - left[y] >= widest * 9 / 10 && widest > 0; };
+  if (!wide(middleRow)) return;
+  int top = middleRow, bottom = middleRow + 1;
+  while (top > 0 && wide(top - 1)) --top;
+  while (bottom < height_ && wide(bottom)) ++bottom;
+  int l = 0, r = width_;
+  for (int y = top; y < bottom; ++y) {
+    l = std::max(l, left[y]);
+    r = std::min(r, right[y]);
+  }
+  const long long area = static_cast<long long>(r - l) * (bottom - top);
+  if (r - l < 32 || bottom - top < 32 || area * 5 < static_cast<long long>(width_) * height_ * 2) return;
+  opaqueCore_ = {l, top, r - l, bottom - top};
 }
 
 void Texture::MarkPixelsChanged() {
   ++pixelsVersion_;
-  if (surface_) opaque_ = AllOpaque(surface_);
+  if (surface_) ExamineAlpha();
 }
 
 Texture::~Texture() {

@@ -41,6 +41,12 @@ class Texture {
   SDL_Surface* surface() const { return surface_; }
   // True when no pixel is transparent at all: such a picture is drawn without blending.
   bool opaque() const { return opaque_; }
+  // A rectangle of the picture (pixels, y = 0 the top row) with no transparent pixel, large enough
+  // to be worth drawing without blending; empty (width 0) when there is none.
+  struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  const Area& opaqueCore() const { return opaqueCore_; }
   // The pixel at (x, y), y = 0 the top row; clear outside the picture.
   Color PixelAt(int x, int y) const;
   // Alpha sampled at normalised coordinates (u right, v down), nearest pixel.
@@ -56,6 +62,8 @@ class Texture {
   SDL_Surface* surface_ = nullptr;
   int width_ = 0, height_ = 0;
   bool opaque_ = false;
+  Area opaqueCore_;
+  void ExamineAlpha();
   std::string name_;
   std::uint64_t pixelsVersion_ = 0;
   mutable SDL_Texture* gpu_ = nullptr;

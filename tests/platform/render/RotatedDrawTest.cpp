@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -183,6 +184,43 @@ TEST_F(RotatedDrawTest, OpaquePicturesAreFlagged) {
   EXPECT_NEAR(top.b, 0.6f, 0.01f);
   EXPECT_NEAR(bottom.b, 0.3f, 0.02f);
   EXPECT_NEAR(bottom.r, 0.1f, 0.02f);
+}
+
+// A panel opaque but for its rounded corners: its inside is copied and only its rim blended, with
+// no seam where the two meet, at its own size and scaled.
+TEST_F(RotatedDrawTest, APanelWithARimDrawsWithoutSeams) {
+  static constexpr int kSize = 200, kRadius = 24;
+  auto panel = Texture::FromFunction(kSize, kSize, [](int x, int y) {
+    const int cx = std::clamp(x, kRadius, kSize - 1 - kRadius), cy = std::clamp(y, kRadius, kSize - 1 - kRadius);
+    const bool inside = (x - cx) * (x - cx) + (y - cy) * (y - cy) <= kRadius * kRadius;
+    return inside ? Color{0.9f, 0.6f, 0.2f, 1} : Color{0.9f, 0.6f, 0.2f, 0};
+  });
+  ASSERT_FALSE(panel->opaque());
+  const Texture::Area core = panel->opaqueCore();
+  EXPECT_GE(core.width, kSize - 2 * kRadius);
+  EXPECT_GE(core.height, kSize / 2);
+  for (float scale : {1.0f, 1.5f}) {
+    DrawList list;
+    const Vec2 full[4] = {{0, 0}, {0, kH}, {kW, kH}, {kW, 0}};
+    list.AddQuad(full, {0, 0}, {1, 1}, Texture::Solid(8, 8, Color{0.1f, 0.2f, 0.7f, 1}), Color::White());
+    const float side = kSize * scale;
+    const Vec2 at[4] = {{100, 100}, {100, 100 + side}, {100 + side, 100 + side}, {100 + side, 100}};
+    list.AddQuad(at, {0, 0}, {1, 1}, panel, Color::White());
+    frame = Draw(list);
+    ASSERT_NE(frame, nullptr);
+    // Every pixel of the middle row and column inside the rim is the panel's colour.
+    const int middle = static_cast<int>(100 + side / 2);
+    for (int i = static_cast<int>(100 + 2); i < static_cast<int>(100 + side - 2); ++i) {
+      for (const Color c : {At(frame, i, middle), At(frame, middle, i)}) {
+        EXPECT_NEAR(c.r, 0.9f, 0.02f) << scale << " at " << i;
+        EXPECT_NEAR(c.b, 0.2f, 0.02f) << scale << " at " << i;
+      }
+    }
+    // The corner shows what is under it.
+    EXPECT_NEAR(At(frame, 101, 101).b, 0.7f, 0.02f) << scale;
+    SDL_FreeSurface(frame);
+    frame = nullptr;
+  }
 }
 
 }  // namespace
