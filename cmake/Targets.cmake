@@ -34,12 +34,13 @@ target_compile_definitions(quobble_platform PUBLIC
   QUOBBLE_VERSION="${PROJECT_VERSION}"
   QUOBBLE_SOURCE_RESOURCES="${CMAKE_SOURCE_DIR}/resources"
   $<$<CONFIG:Debug>:QUOBBLE_DEVELOPMENT_BUILD=1>)
-# libcurl is loaded on the first request (src/platform/net/CurlLibrary.h): its header only here.
+# libcurl and SDL2_mixer are loaded when first needed (src/platform/net/CurlLibrary.h,
+# src/platform/audio/MixerLibrary.h): their headers only here.
 target_link_libraries(quobble_platform PUBLIC
-  SDL2::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER
+  SDL2::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF
   PkgConfig::SQLITE3 PkgConfig::IMGUI quobble_imgui_backends
   nlohmann_json::nlohmann_json fmt::fmt Threads::Threads ${CMAKE_DL_LIBS})
-target_include_directories(quobble_platform SYSTEM PUBLIC ${CURL_INCLUDE_DIRS})
+target_include_directories(quobble_platform SYSTEM PUBLIC ${CURL_INCLUDE_DIRS} ${SDL2_MIXER_INCLUDE_DIRS})
 quobble_warnings(quobble_platform)
 
 # The game: every subsystem folder and the scene builders.
