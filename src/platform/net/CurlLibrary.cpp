@@ -1,5 +1,7 @@
 #include "platform/net/CurlLibrary.h"
 
+#ifndef __EMSCRIPTEN__
+
 #include <dlfcn.h>
 #include <fmt/format.h>
 
@@ -58,3 +60,5 @@ const CurlLibrary* Curl() {
 bool CurlLoaded() { return loaded; }
 
 }  // namespace platform::net
+
+#endif  // __EMSCRIPTEN__

@@ -1,7 +1,8 @@
 #pragma once
 // libcurl, loaded on the first request rather than at start: it and the thirty libraries it pulls
 // in cost a start-up a noticeable share of its time, and most runs (offline, or without a
-// configuration host) never make a request.
+// configuration host) never make a request. The web build has no libcurl (the browser fetches).
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
 
 namespace platform::net {
@@ -31,3 +32,5 @@ const CurlLibrary* Curl();
 bool CurlLoaded();
 
 }  // namespace platform::net
+
+#endif  // __EMSCRIPTEN__

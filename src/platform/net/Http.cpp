@@ -1,5 +1,7 @@
 #include "platform/net/Http.h"
 
+// The web build speaks through the browser's fetch instead (HttpFetch.cpp).
+#ifndef __EMSCRIPTEN__
 
 #include <algorithm>
 #include <cctype>
@@ -254,3 +256,4 @@ HttpRequest HttpGet(std::string url, const HttpGetOptions& options) {
 }
 
 }  // namespace platform::net
+#endif  // __EMSCRIPTEN__

@@ -1,0 +1,44 @@
+#include "wiring/GameInstaller.h"
+
+#include "level/characters/CharacterManager.h"
+#include "level/flow/LevelManager.h"
+#include "level/orders/OrderManager.h"
+#include "level/package/PackageManager.h"
+#include "level/slots/DropTarget.h"
+#include "level/slots/SlotManager.h"
+#include "popups/PopupManager.h"
+#include "truck/OfferManager.h"
+#include "wiring/ContainerManager.h"
+
+namespace {
+template <class T>
+void BindIfSet(platform::di::Container& container, const platform::ObjectRef<T>& reference) {
+  if (T* instance = reference.get()) container.BindInstance<T>(instance);
+}
+}  // namespace
+
+void GameInstaller::InstallBindings(platform::di::Container& container) {
+  platform::SceneManager::ReleaseUnusedAssets();
+  BindIfSet(container, _characterManager);
+  BindIfSet(container, _orderManager);
+  BindIfSet(container, _dropTarget);
+  BindIfSet(container, _levelManager);
+  // The level's listeners know it by its events only.
+  if (LevelManager* level = _levelManager.get()) container.BindInstance<ILevelEvents>(level);
+  BindIfSet(container, _slotManager);
+  BindIfSet(container, _popupManager);
+  BindIfSet(container, _packageManager);
+  BindIfSet(container, _offerManager);
+  GameInstallerContainer = &container;
+}
+
+void GameInstaller::OnDestroy() {
+  // The container goes with the scene; a later reload sets it again.
+  if (GameInstallerContainer && gameObject()->scene() &&
+      GameInstallerContainer == &gameObject()->scene()->container())
+    GameInstallerContainer = nullptr;
+}
+
+void DebugBindingsInstaller::InstallBindings(platform::di::Container& container) {
+  ContainerManager::InstallDebugBindings(container);
+}
