@@ -48,10 +48,17 @@ target_compile_definitions(quobble_platform PUBLIC
   QUOBBLE_VERSION="${PROJECT_VERSION}"
   QUOBBLE_SOURCE_RESOURCES="${QUOBBLE_RESOURCES_DEFAULT}"
   $<$<CONFIG:Debug>:QUOBBLE_DEVELOPMENT_BUILD=1>)
+# libcurl and SDL2_mixer are loaded when first needed (src/platform/net/CurlLibrary.h,
+# src/platform/audio/MixerLibrary.h): their headers only here.
 target_link_libraries(quobble_platform PUBLIC
-  SDL2::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER
-  PkgConfig::SQLITE3 PkgConfig::CURL PkgConfig::IMGUI quobble_imgui_backends
-  nlohmann_json::nlohmann_json fmt::fmt Threads::Threads)
+  SDL2::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF
+  PkgConfig::SQLITE3 PkgConfig::IMGUI quobble_imgui_backends
+  nlohmann_json::nlohmann_json fmt::fmt Threads::Threads ${CMAKE_DL_LIBS})
+target_include_directories(quobble_platform SYSTEM PUBLIC ${CURL_INCLUDE_DIRS} ${SDL2_MIXER_INCLUDE_DIRS})
+if(EMSCRIPTEN)
+  # The page links the mixer in; it has no libcurl.
+  target_link_libraries(quobble_platform PUBLIC PkgConfig::SDL2_MIXER)
+endif()
 quobble_warnings(quobble_platform)
 
 # The game: every subsystem folder and the scene builders.

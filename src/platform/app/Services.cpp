@@ -47,11 +47,15 @@ PlatformServices::PlatformServices(const LaunchOptions& options, const AppIdenti
   if (options.offline) net::ForceReachability(net::Reachability::NotReachable);
   SetAppResourcesRoot(FindResourcesRoot(identity.ResourcesVariable()));
   audio::StartAudio(audio::BackendChoice::Automatic, options.headless);
-  if (!options.headless) haptics::Haptics::OpenDevice();
+  // Scanning for a rumble device takes a few milliseconds the first frame does not need.
+  openHapticsAfterFirstFrame_ = !options.headless;
 }
 
 PlatformServices::~PlatformServices() {
-  if (app_ && App::Exists()) app_->RemovePhaseHandler(commitToken_);
+  if (app_ && App::Exists()) {
+    app_->RemovePhaseHandler(commitToken_);
+    if (hapticsToken_) app_->RemovePhaseHandler(hapticsToken_);
+  }
   haptics::Haptics::CloseDevice();
   audio::StopAudio();
   window::SetDisplayLossAction(nullptr);
@@ -70,6 +74,14 @@ void PlatformServices::Attach(App& app) {
     (void)committed;
 #endif
   });
+  if (openHapticsAfterFirstFrame_) {
+    // The end of the first frame comes after it was presented.
+    hapticsToken_ = app.AddPhaseHandler(FramePhase::EndOfFrame, [this] {
+      if (!openHapticsAfterFirstFrame_) return;
+      openHapticsAfterFirstFrame_ = false;
+      haptics::Haptics::OpenDevice();
+    });
+  }
   SceneManager::SetReleaseUnusedAssetsHandler([] { AppResources().UnloadUnusedAssets(); });
 }
 

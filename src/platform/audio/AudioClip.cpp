@@ -1,7 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -19,6 +18,7 @@
 #include <chrono>
 #endif
 
+#include "platform/audio/MixerLibrary.h"
 #include "platform/core/MainThread.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
@@ -140,8 +140,9 @@ std::shared_ptr<AudioClip> MeasureClip(const std::filesystem::path& file, std::s
 std::shared_ptr<AudioClip> DecodeForDevice(const std::filesystem::path& file, std::string_view name, std::string& error) {
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  if (!Mix_QuerySpec(&frequency, &format, &channels)) return MeasureClip(file, name, error);
-  Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+  const MixerLibrary* mixer = Mixer();
+  if (!mixer || !mixer->QuerySpec(&frequency, &format, &channels)) return MeasureClip(file, name, error);
+  Mix_Chunk* chunk = mixer->LoadWAV_RW(SDL_RWFromFile(file.string().c_str(), "rb"), 1);
   if (!chunk) {
     error = fmt::format("cannot be decoded ({})", Mix_GetError());
     return nullptr;
@@ -150,7 +151,7 @@ std::shared_ptr<AudioClip> DecodeForDevice(const std::filesystem::path& file, st
   clip->name = std::string(name);
   clip->sampleFormat = {format, frequency, channels};
   clip->samples.assign(chunk->abuf, chunk->abuf + chunk->alen);
-  Mix_FreeChunk(chunk);
+  mixer->FreeChunk(chunk);
   const int frameBytes = clip->sampleFormat.BytesPerFrame();
   clip->length = frameBytes > 0 ? static_cast<float>(static_cast<double>(clip->samples.size()) / frameBytes / frequency) : 0;
   return clip;
@@ -240,7 +241,8 @@ class SlicedDecode {
     started_ = true;
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    if (!decodeForDevice.load() || !Mix_QuerySpec(&frequency, &format, &channels) ||
+    const MixerLibrary* mixer = Mixer();
+    if (!decodeForDevice.load() || !mixer || !mixer->QuerySpec(&frequency, &format, &channels) ||
         !ReadFileBytes(file_, reader_.bytes) || !OggVorbisLength(reader_.bytes)) {
       // Quick: the length alone, a WAV, or a file that cannot be read (which says why).
       std::string error;
