@@ -15,6 +15,11 @@ bool ParseInt(const std::string& text, long long& out) {
   return ec == std::errc() && p == text.data() + text.size();
 }
 
+bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return !text.empty() && ec == std::errc() && p == text.data() + text.size();
+}
+
 bool ParseFloat(const std::string& text, float& out) {
   if (text.empty()) return false;
   try {
@@ -59,6 +64,7 @@ constexpr FlagText kEngineFlags[] = {
     {nullptr, "--at-frame N", "the frame for --screenshot"},
     {"--platform android|ios", "--platform P", "android (default) or ios behaviour"},
     {"--start-scene NAME", "--start-scene NAME", "start in this scene"},
+    {"--seed N", "--seed N", "draw every random choice from seed N (0 to 2^64-1): runs repeat exactly"},
 };
 constexpr FlagText kClosingFlags[] = {
     {"--version", "--version", "print the version and exit"},
@@ -67,7 +73,7 @@ constexpr FlagText kClosingFlags[] = {
 constexpr const char* kEngineFlagNames[] = {"--headless", "--realtime", "--offline", "--help", "-h",
                                             "--version", "--screen", "--dpi", "--safe-area", "--data-dir",
                                             "--fixed-dt", "--frames", "--screenshot", "--at-frame",
-                                            "--platform", "--start-scene"};
+                                            "--platform", "--start-scene", "--seed"};
 
 bool IsEngineFlag(const std::string& name) {
   return std::find(std::begin(kEngineFlagNames), std::end(kEngineFlagNames), name) != std::end(kEngineFlagNames);
@@ -141,6 +147,10 @@ std::optional<std::string> TakeEngineFlag(const std::string& flag, LaunchOptions
   } else if (flag == "--platform") {
     if (!value(v) || (v != "android" && v != "ios")) return "--platform takes android or ios";
     o.platform = v;
+  } else if (flag == "--seed") {
+    std::uint64_t n = 0;
+    if (!value(v) || !ParseUnsigned(v, n)) return "--seed takes a whole number from 0 to 18446744073709551615";
+    o.seed = n;
   } else if (flag == "--start-scene") {
     if (!value(v) || v.empty()) return "--start-scene takes a scene name";
     o.startScene = v;

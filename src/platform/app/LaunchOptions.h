@@ -9,6 +9,7 @@
 //     return std::string();
 //   }});
 //   platform::ParseResult parsed = parser.Parse(args);
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ struct LaunchOptions {
   std::optional<long long> screenshotFrame;
   std::optional<std::string> platform;  // android | ios
   std::optional<std::string> startScene;
+  // Every random choice of the run drawn from this seed (the shared generator, the device id made
+  // for a new data folder): two runs with the same seed and flags play alike.
+  std::optional<std::uint64_t> seed;
 };
 
 struct ParseResult {
