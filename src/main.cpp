@@ -10,6 +10,8 @@
 #include "platform/app/Runner.h"
 #include "platform/app/Services.h"
 #include "scenes/Scenes.h"
+#include "sim/ConfigCheckCommand.h"
+#include "sim/LevelRecorder.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,6 +19,10 @@ int main(int argc, char** argv) {
   std::optional<bot::BotStyle> botStyle;
   platform::LaunchParser parser = MakeGameLaunchParser(game);
   bot::RegisterBotFlag(parser, botStyle);
+  sim::RecorderOptions recorder;
+  sim::RegisterRecorderFlags(parser, recorder);
+  std::optional<std::string> checkConfig;
+  sim::RegisterCheckConfigFlag(parser, checkConfig);
   platform::ParseResult parsed = parser.Parse(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "quobble: %s\n%s\n", parsed.error.c_str(), parser.Usage().c_str());
@@ -31,6 +37,7 @@ int main(int argc, char** argv) {
     std::printf("quobble %s\n", QUOBBLE_VERSION);
     return 0;
   }
+  if (checkConfig) return sim::RunConfigCheck(*checkConfig, GameIdentity());
   ApplyGameLaunchOptions(game);
 
   const platform::AppIdentity identity = GameIdentity();
@@ -39,5 +46,6 @@ int main(int argc, char** argv) {
     services.Attach(run.app);
     scenes::SetUpGame(options.startScene);
     if (botStyle) bot::PlayerBot::Start(*botStyle);
+    if (recorder.Wanted()) sim::LevelRecorder::Start(recorder);
   });
 }

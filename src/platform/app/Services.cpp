@@ -48,7 +48,7 @@ PlatformServices::PlatformServices(const LaunchOptions& options, const AppIdenti
   // A display that goes away ends the run as a close does: with everything stored.
   window::SetDisplayLossAction([] { Store().Flush(); });
   if (options.offline) net::ForceReachability(net::Reachability::NotReachable);
-  SetAppResourcesRoot(FindResourcesRoot(identity.ResourcesVariable()));
+  SetAppResourcesRoot(FindResourcesRoot(identity.ResourcesVariable(), identity.name));
   audio::StartAudio(audio::BackendChoice::Automatic, options.headless);
   if (!options.headless) haptics::Haptics::OpenDevice();
 }
