@@ -222,10 +222,11 @@ ConfigReview ReviewConfiguration(std::string_view text, const BundleExists& bund
 
   for (std::size_t i = 0; i < record.episodeConfigs.size(); ++i) {
     const EpisodeConfig& episode = record.episodeConfigs[i];
-    // An episode whose bundle is missing has its error; its foods cannot be looked at.
-    const bool bundled = !bundleExists || bundleExists(episode.id());
-    EpisodeWarnings(episode, fmt::format("episodeConfigs[{}].", i), bundled ? foodCount : BundleFoodCount(),
-                    review.warnings);
+    // An episode with an error is told about once, by its error.
+    const std::string at = fmt::format("episodeConfigs[{}].", i);
+    const bool faulty = std::any_of(review.errors.begin(), review.errors.end(),
+                                    [&at](const ConfigProblem& e) { return e.path.rfind(at, 0) == 0; });
+    if (!faulty) EpisodeWarnings(episode, at, foodCount, review.warnings);
   }
   NotificationWarnings(record, review.warnings);
 
