@@ -58,7 +58,7 @@ TEST(ConfigCheckRunTest, ABrokenFileIsRefusedWithEveryProblemAndAMissingOneWithO
             "error: episodeConfigs[1].id: names no packaged episode (\"Atlantis\")\n"
             "error: notification_data[0].fire_time_type: must be from 0 to 2 (found 5)\n"
             "warning: episodeConfigs[2].offerFrequency: the episode never offers a food: the truck comes after every "
-            "20 levels and the episode has 12\n"
+            "20 levels and the episode has 15\n"
             "warning: notification_data[0].title: is empty: the notification shows no title\n");
   const Checked missing = CheckConfig(folder / "absent.json");
   EXPECT_EQ(missing.exitCode, 1);
