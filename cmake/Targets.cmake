@@ -74,3 +74,10 @@ quobble_warnings(quobble-demo)
 # The resources sit beside the executables, as in an installed build.
 add_custom_command(TARGET quobble POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E create_symlink ${CMAKE_SOURCE_DIR}/resources $<TARGET_FILE_DIR:quobble>/resources)
+
+# The balance simulator: drives the game binary (one process per simulated player) and reports.
+file(GLOB SIMULATOR_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/simulator/*.cpp)
+add_executable(quobble-sim ${SIMULATOR_SOURCES})
+target_link_libraries(quobble-sim PRIVATE quobble_game)
+quobble_warnings(quobble-sim)
+add_dependencies(quobble-sim quobble)

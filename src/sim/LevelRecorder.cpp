@@ -17,7 +17,7 @@ namespace sim {
 
 const char* const kLevelCsvHeader =
     "episode,level,customers,items,delivered,wrong,stars,money_earned,doubled,money_after,offer_shown,"
-    "foods_bought,rewarded_claimed,seconds,offer_cheapest,offer_dearest";
+    "foods_bought,rewarded_claimed,seconds,offer_cheapest,offer_dearest,money_at_truck";
 
 namespace {
 
@@ -160,10 +160,10 @@ void LevelRecorder::Finish() {
   const bool doubled = row.earned > 0 && row.highestMoney - row.moneyAtEnd > row.earned * 1.5f;
   if (_out) {
     std::fprintf(_out, "%s\n",
-                 fmt::format("{},{},{},{},{},{},{},{:.2f},{},{:.2f},{},{},{},{:.3f},{},{}", row.episode, row.level,
+                 fmt::format("{},{},{},{},{},{},{},{:.2f},{},{:.2f},{},{},{},{:.3f},{},{},{:.2f}", row.episode, row.level,
                              row.customers, row.items, row.delivered, row.wrong, row.stars, row.earned, doubled ? 1 : 0,
                              row.moneyAfter, row.offerShown ? 1 : 0, row.foodsBought, row.rewardedClaimed, row.seconds,
-                             row.cheapestOffer, row.dearestOffer)
+                             row.cheapestOffer, row.dearestOffer, row.offerShown ? row.highestMoney : 0.0f)
                      .c_str());
     std::fflush(_out);
   }

@@ -59,6 +59,7 @@ constexpr FlagText kEngineFlags[] = {
     {"--fixed-dt S", "--fixed-dt S", "seconds per frame (headless default 1/60)"},
     {"--frames N", "--frames N", "stop after N frames, N from 1 (without it: until closed)"},
     {"--realtime", "--realtime", "pace a headless run to the wall clock"},
+    {"--draw-frames", "--draw-frames", "draw every frame of a headless run, as a window does"},
     {"--screenshot FILE [--at-frame N]", "--screenshot FILE",
      "write a PNG of the frame given by --at-frame (default: the last)"},
     {nullptr, "--at-frame N", "the frame for --screenshot"},
@@ -73,7 +74,7 @@ constexpr FlagText kClosingFlags[] = {
 constexpr const char* kEngineFlagNames[] = {"--headless", "--realtime", "--offline", "--help", "-h",
                                             "--version", "--screen", "--dpi", "--safe-area", "--data-dir",
                                             "--fixed-dt", "--frames", "--screenshot", "--at-frame",
-                                            "--platform", "--start-scene", "--seed"};
+                                            "--platform", "--start-scene", "--seed", "--draw-frames"};
 
 bool IsEngineFlag(const std::string& name) {
   return std::find(std::begin(kEngineFlagNames), std::end(kEngineFlagNames), name) != std::end(kEngineFlagNames);
@@ -99,6 +100,8 @@ std::optional<std::string> TakeEngineFlag(const std::string& flag, LaunchOptions
     o.headless = true;
   } else if (flag == "--realtime") {
     o.realtime = true;
+  } else if (flag == "--draw-frames") {
+    o.drawFrames = true;
   } else if (flag == "--offline") {
     o.offline = true;
   } else if (flag == "--help" || flag == "-h") {

@@ -23,6 +23,7 @@ struct LaunchOptions {
   bool offline = false;
   bool showHelp = false;
   bool showVersion = false;
+  bool drawFrames = false;  // a headless run draws every frame, as a window does
   std::optional<int> screenWidth, screenHeight;
   std::optional<float> dpi;
   std::optional<int> safeAreaTop, safeAreaBottom;
