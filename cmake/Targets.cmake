@@ -77,7 +77,11 @@ add_custom_command(TARGET quobble POST_BUILD
 
 # The balance simulator: drives the game binary (one process per simulated player) and reports.
 file(GLOB SIMULATOR_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/simulator/*.cpp)
-add_executable(quobble-sim ${SIMULATOR_SOURCES})
-target_link_libraries(quobble-sim PRIVATE quobble_game)
+list(FILTER SIMULATOR_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+add_library(quobble_simulator STATIC ${SIMULATOR_SOURCES})
+target_link_libraries(quobble_simulator PUBLIC quobble_game)
+quobble_warnings(quobble_simulator)
+add_executable(quobble-sim ${CMAKE_SOURCE_DIR}/src/simulator/main.cpp)
+target_link_libraries(quobble-sim PRIVATE quobble_simulator)
 quobble_warnings(quobble-sim)
 add_dependencies(quobble-sim quobble)

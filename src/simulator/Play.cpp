@@ -79,6 +79,10 @@ std::optional<PreparedPlay> Prepare(const PlayOptions& options, std::string& err
     play.argv.push_back(std::to_string(*options.episodes));
   }
   if (options.draw) play.argv.push_back("--draw-frames");
+  if (options.screen) {
+    play.argv.push_back("--screen");
+    play.argv.push_back(*options.screen);
+  }
   return play;
 }
 

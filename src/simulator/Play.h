@@ -17,6 +17,7 @@ struct PlayOptions {
   std::string csv;                 // where the rows go
   std::optional<std::string> keepData;  // keep the data folder here instead of a removed temporary one
   bool draw = false;               // draw every frame (the comparison run); logic only otherwise
+  std::optional<std::string> screen;  // the game's --screen WxH
 };
 
 // "careful", "sloppy", or a number in [0, 1]; the error message, or empty.

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 using namespace simulator;
 
 constexpr const char* kHelp = R"(usage: quobble-sim [run] --config FILE --out DIR [--players N] [--skill S] [--seed N]
-                  [--episodes N] [--jobs N] [--draw] [--keep-data] [--game PATH] [--quiet]
+                  [--episodes N] [--jobs N] [--draw] [--screen WxH] [--keep-data] [--game PATH] [--quiet]
        quobble-sim sweep --config FILE --vary PATH=FROM:TO:STEP [--vary ...] --out DIR [--jobs-file FILE] [...]
        quobble-sim play --config FILE --csv FILE [--skill S] [--seed N] [--episodes N] [--draw] [--game PATH]
        quobble-sim summarize DIR
@@ -54,6 +54,7 @@ player over the machine's cores, each in a temporary data folder of its own.
   --draw          draw every frame as a window would (the comparison run; slower)
   --keep-data     keep each player's data folder under DIR/data/
   --vary P=A:B:S  a sweep's value: from A to B in steps of S, or P=A,B,C
+  --screen WxH    the simulated screen (the game's default: 1080x1920)
   --game PATH     the game executable (default: quobble beside quobble-sim)
   --quiet         no progress line (there is none when stderr is not a terminal)
 )";
@@ -61,6 +62,7 @@ player over the machine's cores, each in a temporary data folder of its own.
 struct Options {
   std::string command = "run";
   std::string config, out, csv, jobsFile, game;
+  std::optional<std::string> screen;
   std::string skill = "careful";
   int players = 10;
   unsigned long long seed = 1;
@@ -120,6 +122,8 @@ std::string Parse(int argc, char** argv, Options& o) {
       o.jobsFile = v;
     } else if (flag == "--game") {
       o.game = v;
+    } else if (flag == "--screen") {
+      o.screen = v;
     } else if (flag == "--skill") {
       if (std::string e = CheckSkill(v); !e.empty()) return e;
       o.skill = v;
@@ -193,6 +197,7 @@ std::vector<PlayOptions> Players(const Options& o, const std::string& config, in
     play.levels = levels;
     play.csv = PlayerCsv(runs, p + 1);
     play.draw = o.draw;
+    play.screen = o.screen;
     if (o.keepData) play.keepData = (data / fmt::format("player-{:03}", p + 1)).string();
     plays.push_back(play);
   }
@@ -364,6 +369,7 @@ int Sweep(const Options& o, const std::string& text) {
                            " --seed " + std::to_string(play.seed) + " --game " + Quoted(Absolute(play.game));
         if (play.episodes) line += " --episodes " + std::to_string(*play.episodes);
         if (play.draw) line += " --draw";
+        if (play.screen) line += " --screen " + Quoted(*play.screen);
         jobs += line + "\n";
         plays.push_back(std::move(play));
       }
@@ -411,6 +417,7 @@ int main(int argc, char** argv) {
     play.levels = LevelCount(*text, o.episodes.value_or(0));
     play.csv = o.csv;
     play.draw = o.draw;
+    play.screen = o.screen;
     std::string error;
     if (PlayOne(play, error) != 0) return Fail(o.csv + ": " + error);
     return 0;
