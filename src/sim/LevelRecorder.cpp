@@ -63,23 +63,36 @@ LevelRecorder* LevelRecorder::Start(const RecorderOptions& options) {
   return recorder;
 }
 
-float LevelRecorder::Money() const {
+// The last money seen while the game data was there (the run's end takes it away first).
+float LevelRecorder::Money() {
   GameDataManager* manager = _gameData.get();
-  return manager && manager->gameData() ? manager->gameData()->moneyAmount() : 0.0f;
+  if (manager && manager->gameData()) _lastMoney = manager->gameData()->moneyAmount();
+  return _lastMoney;
 }
 
 void LevelRecorder::Update() {
+  // Looking a manager up scans every object: only while it is missing (a scene loading).
   if (!_gameData) _gameData = platform::ObjectRef<GameDataManager>(platform::FindObjectOfType<GameDataManager>());
   if (!_level) {
     if (LevelManager* level = platform::FindObjectOfType<LevelManager>()) Follow(level);
   }
   Watch();
+  // After the last episode's last level no level comes: the run is over (and so is a stuck one).
+  if (_row && _row->ended && !_quitting &&
+      platform::Time::timeAsDouble() - _row->startedAt - _row->seconds > kNoNextLevelSeconds) {
+    LogManager::Log(this, fmt::format("no level started in the {} s after the last one ended; ending the run",
+                                      kNoNextLevelSeconds));
+    Finish();
+    _quitting = true;
+    platform::App::Current().Quit();
+  }
 }
 
 void LevelRecorder::Follow(LevelManager* level) {
   _level = platform::ObjectRef<LevelManager>(level);
   level->OnLevelStarted.Add(this, [this] { LevelStarted(); });
   level->OnLevelEnded.Add(this, [this] { LevelEnded(); });
+  if (level->startedLevel()) LevelStarted();
 }
 
 void LevelRecorder::LevelStarted() {
@@ -125,7 +138,9 @@ void LevelRecorder::Watch() {
   if (!_row || !_row->ended || !level) return;
   Row& row = *_row;
   row.highestMoney = std::max(row.highestMoney, Money());
-  if (level->presentingOffer()) {
+  _sinceOfferScan += platform::Time::unscaledDeltaTime();
+  if (level->presentingOffer() && _sinceOfferScan >= kLookUpSeconds) {
+    _sinceOfferScan = 0;
     row.offerShown = true;
     for (OfferSlot* slot : platform::FindObjectsOfType<OfferSlot>()) {
       const auto& offer = slot->offerItem();

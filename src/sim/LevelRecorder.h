@@ -1,7 +1,8 @@
 #pragma once
 // The balance simulator's view of a run: one CSV row per level played (`--record-levels FILE`),
 // written as the next level starts or the run ends, and the end of the run once enough levels or
-// episodes are played (`--stop-after-levels N`, `--stop-after-episodes N`). It only watches the
+// episodes are played (`--stop-after-levels N`, `--stop-after-episodes N`) or when no level follows
+// the last one (the game is played through, or the run is stuck). It only watches the
 // level, the game data and the truck; the player is the bot, acting by input.
 #include <cstdio>
 #include <optional>
@@ -52,7 +53,10 @@ class LevelRecorder : public platform::Component {
   void LevelEnded();
   void Watch();
   void Finish();
-  float Money() const;
+  float Money();
+  static constexpr float kLookUpSeconds = 0.25f;
+  // Longer than any level-end, truck visit and next level's start take.
+  static constexpr int kNoNextLevelSeconds = 120;
 
   RecorderOptions _options;
   std::FILE* _out = nullptr;
@@ -62,6 +66,8 @@ class LevelRecorder : public platform::Component {
   long long _rows = 0;
   int _firstEpisode = -1;
   bool _quitting = false;
+  float _lastMoney = 0;
+  float _sinceOfferScan = kLookUpSeconds;
 };
 
 }  // namespace sim
