@@ -91,6 +91,8 @@ std::string ChartSvg(const LevelChart& chart) {
   for (std::size_t i = 0; i < chart.levelOf.size() && i < count; ++i) {
     const int level = chart.levelOf[i];
     if (level != 1 && level % every != 0) continue;
+    // Not the one just before another episode's first: the two would touch.
+    if (every > 1 && level != 1 && i + 1 < chart.levelOf.size() && chart.levelOf[i + 1] == 1) continue;
     svg += fmt::format("<text x=\"{:.1f}\" y=\"{}\" font-size=\"10\" text-anchor=\"middle\" fill=\"#777\">{}</text>\n",
                        x(i), kTop + plotH + 14, level);
   }
