@@ -1,9 +1,11 @@
 #include "sim/ConfigCheckCommand.h"
 
 #include <fcntl.h>
+#include <unistd.h>
+#ifndef __EMSCRIPTEN__
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -32,8 +34,13 @@ std::optional<std::string> ReadFile(const std::string& file) {
   return text.str();
 }
 
-// Runs `args` (no shell) with its output thrown away; its exit status, or -1.
+// Runs `args` (no shell) with its output thrown away; its exit status, or -1. The web page starts no
+// process.
 int RunQuietly(const std::vector<std::string>& args) {
+#ifdef __EMSCRIPTEN__
+  (void)args;
+  return -1;
+#else
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -48,6 +55,7 @@ int RunQuietly(const std::vector<std::string>& args) {
   int status = 0;
   if (::waitpid(pid, &status, 0) < 0) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 }  // namespace

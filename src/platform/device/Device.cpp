@@ -25,6 +25,10 @@
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
+
 extern char** environ;
 
 namespace platform::device {
@@ -96,7 +100,12 @@ std::string NewUuid() {
   if (const auto& seed = State().options.idSeed) {
     for (std::size_t i = 0; i < bytes.size(); ++i)
       bytes[i] = static_cast<unsigned char>(random::Mix(*seed, 0x1d00 + i / 8) >> (8 * (i % 8)));
+#ifdef __EMSCRIPTEN__
+  // The web's C library declares getrandom without providing it; getentropy asks the browser.
+  } else if (::getentropy(bytes.data(), bytes.size()) != 0) {
+#else
   } else if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+#endif
     std::random_device device;
     for (auto& byte : bytes) byte = static_cast<unsigned char>(device());
   }
@@ -260,6 +269,15 @@ OpenUrlResult OpenUrl(std::string_view url) {
     log::Info(fmt::format("Device: open address {} (headless run: not opened)", url));
     return OpenUrlResult::LoggedHeadless;
   }
+#ifdef __EMSCRIPTEN__
+  // A page opens addresses in a new tab of its browser.
+  if (!web::OpenInNewTab(std::string(url))) {
+    log::Error(fmt::format("Device: the browser did not open {}", url));
+    return OpenUrlResult::Failed;
+  }
+  log::Info(fmt::format("Device: opened {} in a new tab", url));
+  return OpenUrlResult::Opened;
+#endif
   std::string program = options.urlOpener;
   std::string address(url);
   std::vector<char*> argv = {program.data(), address.data(), nullptr};
