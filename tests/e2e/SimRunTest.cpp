@@ -98,11 +98,11 @@ TEST_F(SimRunTest, ADrawnRunAgreesWithALogicOnlyRunForASeed) {
   const fs::path logic = out / "logic.csv", drawn = out / "drawn.csv";
   // A small screen keeps the drawing quick; both runs use it.
   const std::string common =
-      "play --config '" + config + "' --episodes 1 --seed 11 --skill sloppy --screen 360x640 --csv ";
+      "play --config '" + config + "' --episodes 1 --seed 11 --screen 320x480 --csv ";
   ASSERT_EQ(Sim(common + "'" + logic.string() + "'"), 0) << Log();
   ASSERT_EQ(Sim(common + "'" + drawn.string() + "' --draw"), 0) << Log();
   const std::string rows = Read(logic);
-  EXPECT_GT(std::count(rows.begin(), rows.end(), '\n'), 4);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 5) << "the header and four levels";
   EXPECT_EQ(rows, Read(drawn));
 }
 
