@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "frame/startup/Splash.h"
+#include "wiring/Splash.h"
 #include "platform/storage/Store.h"
 
 extern char** environ;

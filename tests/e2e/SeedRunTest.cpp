@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "frame/startup/Splash.h"
+#include "wiring/Splash.h"
 #include "platform/storage/Store.h"
 
 namespace {

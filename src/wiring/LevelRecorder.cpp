@@ -1,4 +1,4 @@
-#include "sim/LevelRecorder.h"
+#include "wiring/LevelRecorder.h"
 
 #include <fmt/format.h>
 

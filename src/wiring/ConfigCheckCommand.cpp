@@ -1,4 +1,4 @@
-#include "sim/ConfigCheckCommand.h"
+#include "wiring/ConfigCheckCommand.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "data/ConfigReview.h"
-#include "frame/startup/Splash.h"
+#include "wiring/Splash.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/Store.h"
-#include "sim/LevelRecorder.h"
+#include "wiring/LevelRecorder.h"
 
 extern char** environ;
 
