@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
   std::optional<bot::BotStyle> botStyle;
   platform::LaunchParser parser = MakeGameLaunchParser(game);
   bot::RegisterBotFlag(parser, botStyle);
+  std::optional<float> botSkill;
+  bot::RegisterBotSkillFlag(parser, botSkill);
   sim::RecorderOptions recorder;
   sim::RegisterRecorderFlags(parser, recorder);
   std::optional<std::string> checkConfig;
@@ -45,7 +47,8 @@ int main(int argc, char** argv) {
   return platform::RunApp(options, identity, [&](platform::RunContext& run) {
     services.Attach(run.app);
     scenes::SetUpGame(options.startScene);
-    if (botStyle) bot::PlayerBot::Start(*botStyle);
+    if (botSkill && !botStyle) botStyle = bot::BotStyle::Careful;
+    if (botStyle) bot::PlayerBot::Start(*botStyle, botSkill);
     if (recorder.Wanted()) sim::LevelRecorder::Start(recorder);
   });
 }

@@ -42,8 +42,8 @@ std::string CheckSkill(const std::string& skill) {
 
 std::string BotStyleFor(const std::string& skill) {
   if (skill == "careful" || skill == "sloppy") return skill;
-  // The bot plays two styles: a skill from 0.5 up plays as the careful player, below as the sloppy.
-  return SkillNumber(skill).value_or(1.0) >= 0.5 ? "careful" : "sloppy";
+  // A number is the careful player at that skill (--bot-skill).
+  return "careful";
 }
 
 std::optional<PreparedPlay> Prepare(const PlayOptions& options, std::string& error) {
@@ -79,6 +79,10 @@ std::optional<PreparedPlay> Prepare(const PlayOptions& options, std::string& err
     play.argv.push_back(std::to_string(*options.episodes));
   }
   if (options.draw) play.argv.push_back("--draw-frames");
+  if (SkillNumber(options.skill)) {
+    play.argv.push_back("--bot-skill");
+    play.argv.push_back(options.skill);
+  }
   if (options.screen) {
     play.argv.push_back("--screen");
     play.argv.push_back(*options.screen);

@@ -106,9 +106,10 @@ TEST_F(SimRunTest, ADrawnRunAgreesWithALogicOnlyRunForASeed) {
   EXPECT_EQ(rows, Read(drawn));
 }
 
+// A hesitant player (skill 0.3) feels the order time: half of it costs stars.
 TEST_F(SimRunTest, ASweepRunsThroughGnuParallelAndAShorterOrderTimeGivesFewerStars) {
   const fs::path jobs = out / "jobs.txt";
-  ASSERT_EQ(Sim("sweep --config '" + config + "' --vary 'episodeConfigs[0].orderDuration=3,6' --skill sloppy " +
+  ASSERT_EQ(Sim("sweep --config '" + config + "' --vary 'episodeConfigs[0].orderDuration=5,10' --skill 0.3 " +
                 "--players 2 --episodes 1 --out '" + (out / "sweep").string() + "' --jobs-file '" + jobs.string() + "'"),
             0)
       << Log();
@@ -130,8 +131,8 @@ TEST_F(SimRunTest, ASweepRunsThroughGnuParallelAndAShorterOrderTimeGivesFewerSta
     for (int i = 0; i < 5; ++i) std::getline(s, field, ',');
     return std::atof(field.c_str());
   };
-  EXPECT_EQ(shorter.rfind("points/000,3,2,", 0), 0u) << shorter;
-  EXPECT_EQ(longer.rfind("points/001,6,2,", 0), 0u) << longer;
+  EXPECT_EQ(shorter.rfind("points/000,5,2,", 0), 0u) << shorter;
+  EXPECT_EQ(longer.rfind("points/001,10,2,", 0), 0u) << longer;
   EXPECT_LT(meanStars(shorter), meanStars(longer)) << shorter << "\n" << longer;
   EXPECT_TRUE(Renders(out / "sweep/stars-heatmap.svg"));
   EXPECT_TRUE(Renders(out / "sweep/failures-heatmap.svg"));

@@ -69,8 +69,8 @@ TEST(SimulatorSweep, AValueIsSetAtItsPathAndABadPathIsRefused) {
 TEST(SimulatorSkill, SkillsAreCarefulSloppyOrANumberFromZeroToOne) {
   for (const char* good : {"careful", "sloppy", "0", "1", "0.25"}) EXPECT_EQ(CheckSkill(good), "") << good;
   for (const char* bad : {"", "expert", "1.5", "-0.1", "0.5x", "nan"}) EXPECT_NE(CheckSkill(bad), "") << bad;
-  EXPECT_EQ(BotStyleFor("0.8"), "careful");
-  EXPECT_EQ(BotStyleFor("0.2"), "sloppy");
+  EXPECT_EQ(BotStyleFor("0.2"), "careful") << "a number is the careful player at that skill";
+  EXPECT_EQ(BotStyleFor("sloppy"), "sloppy");
 }
 
 LevelRow Row(int episode, int level, int stars, double money, int cheapest = 0) {
