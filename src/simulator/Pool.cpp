@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 #include <sys/wait.h>
+
+#include <cerrno>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -15,6 +18,11 @@ namespace simulator {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A stop (Ctrl+C, kill) ends the players too, with their temporary folders, rather than leaving them
+// playing on their own.
+volatile std::sig_atomic_t stopRequested = 0;
+void OnStop(int) { stopRequested = 1; }
 
 void ShowProgress(long long done, long long expected, double seconds, bool last) {
   const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
@@ -47,8 +55,22 @@ PoolResult RunPlays(const std::vector<PlayOptions>& plays, int parallel, long lo
   long long finishedRows = 0;
   auto lastShown = Clock::now();
   if (parallel < 1) parallel = 1;
+  stopRequested = 0;
+  auto previousInt = std::signal(SIGINT, OnStop);
+  auto previousTerm = std::signal(SIGTERM, OnStop);
 
   while (next < plays.size() || !running.empty()) {
+    if (stopRequested) {
+      for (const auto& [pid, entry] : running) ::kill(pid, SIGTERM);
+      for (const auto& [pid, entry] : running) {
+        ::waitpid(pid, nullptr, 0);
+        CleanUp(entry.second);
+      }
+      running.clear();
+      result.failed += static_cast<int>(plays.size() - next) + 1;
+      result.errors.push_back("stopped");
+      break;
+    }
     while (next < plays.size() && static_cast<int>(running.size()) < parallel) {
       std::string error;
       std::optional<PreparedPlay> play = Prepare(plays[next], error);
@@ -64,7 +86,7 @@ PoolResult RunPlays(const std::vector<PlayOptions>& plays, int parallel, long lo
     }
     if (running.empty()) break;
     int status = 0;
-    const int pid = ::waitpid(-1, &status, progress ? WNOHANG : 0);
+    const int pid = ::waitpid(-1, &status, WNOHANG);
     if (pid > 0) {
       auto it = running.find(pid);
       if (it != running.end()) {
@@ -80,7 +102,7 @@ PoolResult RunPlays(const std::vector<PlayOptions>& plays, int parallel, long lo
       }
       continue;
     }
-    if (pid < 0) break;
+    if (pid < 0 && errno != EINTR) break;
     // Nothing ended yet: a progress line twice a second.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (progress && Clock::now() - lastShown > std::chrono::milliseconds(500)) {
@@ -90,6 +112,8 @@ PoolResult RunPlays(const std::vector<PlayOptions>& plays, int parallel, long lo
       ShowProgress(rows, expectedLevels, std::chrono::duration<double>(Clock::now() - started).count(), false);
     }
   }
+  std::signal(SIGINT, previousInt);
+  std::signal(SIGTERM, previousTerm);
   result.levels = finishedRows;
   result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
   if (progress) ShowProgress(result.levels, expectedLevels, result.seconds, true);
