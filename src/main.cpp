@@ -10,6 +10,7 @@
 #include "platform/app/Services.h"
 #include "scenes/Scenes.h"
 #include "wiring/ConfigCheckCommand.h"
+#include "wiring/DebugOptionsPanel.h"
 #include "wiring/LevelRecorder.h"
 #include "wiring/GameLaunch.h"
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   return platform::RunApp(options, identity, [&](platform::RunContext& run) {
     services.Attach(run.app);
     scenes::SetUpGame(options.startScene);
+    RegisterDebugOptions();
     if (botSkill && !botStyle) botStyle = bot::BotStyle::Careful;
     if (botStyle) bot::PlayerBot::Start(*botStyle, botSkill);
     if (recorder.Wanted()) sim::LevelRecorder::Start(recorder);

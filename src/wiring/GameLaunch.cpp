@@ -4,6 +4,8 @@
 #include "data/ConfigUrl.h"
 #include "data/Constants.h"
 #include "data/GameConfigManager.h"
+#include "platform/sdk/AnalyticsSdk.h"
+#include "platform/sdk/LocalNotifications.h"
 #include "wiring/ClientEnvironment.h"
 
 platform::AppIdentity GameIdentity() {
@@ -36,6 +38,14 @@ void RegisterGameFlags(platform::LaunchParser& parser, GameLaunchOptions& option
                 options.openedFromNotification = value;
                 return std::string();
               }});
+  parser.Add({"--analytics-sdk", "available|unavailable",
+              "whether the analytics SDK becomes usable (default available); unavailable keeps every event queued",
+              [&options](const std::string& value) {
+                if (value != "available" && value != "unavailable")
+                  return std::string("--analytics-sdk takes available or unavailable");
+                options.analyticsSdkAvailable = value == "available";
+                return std::string();
+              }});
   parser.Add({"--ads", "fill|nofill|fail-display|editor",
               "rewarded ads: the simulated network fills (default), has no ad or fails every show; "
               "editor: a Complete/Skip overlay in place of the SDK",
@@ -58,4 +68,8 @@ void ApplyGameLaunchOptions(const GameLaunchOptions& options) {
   if (options.configUrlPrefix) ConfigUrl::SetPrefix(*options.configUrlPrefix);
   if (options.ads) Ads::ApplyAdsMode(*options.ads);
   if (options.configFile) Config::GameConfigManager::SetConfigFile(*options.configFile);
+  platform::sdk::FileAnalyticsOptions analytics = platform::sdk::AnalyticsSdkOptions();
+  analytics.available = options.analyticsSdkAvailable;
+  platform::sdk::ConfigureAnalyticsSdk(analytics);
+  platform::sdk::ConfigureLocalNotifications(options.openedFromNotification);
 }
