@@ -97,3 +97,16 @@ if(NOT EMSCRIPTEN)
   add_custom_command(TARGET quobble POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E create_symlink ${CMAKE_SOURCE_DIR}/resources $<TARGET_FILE_DIR:quobble>/resources)
 endif()
+
+# The balance simulator: drives the game binary (one process per simulated player) and reports.
+if(NOT EMSCRIPTEN)
+  file(GLOB SIMULATOR_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/simulator/*.cpp)
+  list(FILTER SIMULATOR_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+  add_library(quobble_simulator STATIC ${SIMULATOR_SOURCES})
+  target_link_libraries(quobble_simulator PUBLIC quobble_game)
+  quobble_warnings(quobble_simulator)
+  add_executable(quobble-sim ${CMAKE_SOURCE_DIR}/src/simulator/main.cpp)
+  target_link_libraries(quobble-sim PRIVATE quobble_simulator)
+  quobble_warnings(quobble-sim)
+  add_dependencies(quobble-sim quobble)
+endif()

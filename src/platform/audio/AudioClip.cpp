@@ -29,6 +29,7 @@ namespace {
 const std::vector<std::string> kClipExtensions = {".ogg", ".wav"};
 
 std::atomic<bool> decodeForDevice{false};
+std::atomic<bool> decodeOnCallingThread{false};
 
 #ifndef __EMSCRIPTEN__
 // One thread decodes clips in request order; the results travel back through the main-thread queue.
@@ -168,14 +169,19 @@ std::string_view BaseName(std::string_view path) {
 #ifndef __EMSCRIPTEN__
 std::shared_ptr<AudioClipLoad> StartDecode(std::filesystem::path file, std::string name) {
   auto load = std::make_shared<AudioClipLoad>(name);
-  Worker().Post([load, file = std::move(file), name = std::move(name)] {
+  auto decode = [load, file = std::move(file), name = std::move(name)] {
     std::string error;
     std::shared_ptr<AudioClip> clip = DecodeClipFile(file, name, error);
     PostToMainThread([load, clip = std::move(clip), error = std::move(error), name] {
       if (!clip) log::Error(fmt::format("Audio: clip \"{}\" {}", name, error));
       load->Complete(clip);
     });
-  });
+  };
+  if (decodeOnCallingThread) {
+    decode();
+  } else {
+    Worker().Post(std::move(decode));
+  }
   return load;
 }
 #else
@@ -428,6 +434,8 @@ std::shared_ptr<AudioClipLoad> LoadClipAsync(std::string_view resourcePath) {
   }
   return StartDecode(*file, std::string(BaseName(resourcePath)));
 }
+
+void SetDecodeOnCallingThread(bool on) { decodeOnCallingThread = on; }
 
 std::shared_ptr<AudioClipLoad> LoadClipFileAsync(const std::filesystem::path& file) {
   return StartDecode(file, ClipName(file));
