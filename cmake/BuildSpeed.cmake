@@ -54,7 +54,9 @@ set(QUOBBLE_UNITY_SKIP
   e2e/StartupRunTest.cpp
   e2e/WindowRunTest.cpp
   platform/storage/StoreAccessTest.cpp
-  popups/widgets/WidgetsTest.cpp)
+  popups/widgets/WidgetsTest.cpp
+  data/config/ConfigReviewTest.cpp
+  e2e/PackageRunTest.cpp)
 
 # quobble_unity(target BATCH n): compiles the target's sources n at a time when the unity build is on.
 function(quobble_unity target)
