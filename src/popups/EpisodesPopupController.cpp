@@ -216,11 +216,14 @@ void EpisodesPopupController::Update() {
   if (Input::pointerReleasedThisFrame()) Snap();
 }
 
+int EpisodesPopupController::SnapTarget(float x) const {
+  return carousel::RoundToCard(carousel::CardCoordinate(x, step(), _scrollableWidth));
+}
+
 void EpisodesPopupController::Snap() {
   ui::ScrollRect* scroll = _scrollRect.get();
   if (!scroll) return;
-  const float n = carousel::CardCoordinate(scroll->horizontalNormalizedPosition(), step(), _scrollableWidth);
-  ScrollTo(carousel::RoundToCard(n));
+  ScrollTo(SnapTarget(scroll->horizontalNormalizedPosition()));
   _scrollAnim.OnComplete([] { HapticManager::LightImpact(0, true); });
 }
 

@@ -47,6 +47,10 @@ class EpisodesPopupController : public PopupBase {
   void Update() override;
   void OnDestroy() override;
 
+  // The card a release at this normalised position snaps to (it may lie outside the cards during an
+  // elastic overshoot; the scroll target is then clamped to the ends).
+  int SnapTarget(float x) const;
+
   // For the bot and tests.
   const std::vector<platform::ObjectRef<platform::ui::RectTransform>>& items() const { return _items; }
   const std::vector<platform::ObjectRef<platform::ui::Image>>& dots() const { return _dots; }
