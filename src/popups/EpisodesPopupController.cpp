@@ -188,6 +188,9 @@ void EpisodesPopupController::_scrollRect_OnValueChanged(Vec2 position) {
   ResizeItem(below, n);
   ResizeItem(below + 1, n);
   if (ui::HorizontalLayoutGroup* content = _content.get()) content->ForceRebuild();
+  // The resize changed the content's width, and with it the position the scroll view reads for the
+  // same place: the carousel stays where it was, so a card at rest is exactly centred.
+  if (ui::ScrollRect* scroll = _scrollRect.get()) scroll->SetHorizontalNormalizedPosition(x);
 
   if (i != _prevItemIndex || !_dotMarked) {
     if (_prevItemIndex >= 0 && _prevItemIndex < static_cast<int>(_dots.size()))
