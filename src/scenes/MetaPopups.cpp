@@ -102,11 +102,15 @@ ToggleButton* AddSettingRow(RectTransform* card, int row, const char* icon, cons
   RectTransform* rect =
       MakeRect(label + " Row", card, {0.5f, 1}, {0.5f, 1}, {0, -260.0f - 170.0f * static_cast<float>(row)}, {760, 150},
                {0.5f, 1});
-  AddImage(rect, "UI/Common/offer_box")->SetRaycastTarget(false);
-  RectTransform* iconRect = MakeRect("Icon", rect, {0, 0.5f}, {0, 0.5f}, {80, 0}, {110, 110});
+  RectTransform* iconRect = MakeRect("Icon", rect, {0, 0.5f}, {0, 0.5f}, {70, 0}, {110, 110});
   AddImage(iconRect, icon)->SetRaycastTarget(false);
-  RectTransform* text = MakeRect("Label", rect, {0, 0}, {1, 1}, {40, 0}, {-380, 0});
-  AddText(text, label, "LeagueSpartan-Black", 56, Color::Hex(kOutline), TextAnchor::MiddleLeft);
+  // Between the icon (to 125) and the switch (from 530).
+  RectTransform* text = MakeRect("Label", rect, {0, 0}, {1, 1}, {-50, 0}, {-410, 0});
+  AddText(text, label, "LeagueSpartan-Black", 54, Color::Hex(kOutline), TextAnchor::MiddleLeft)->SetBestFit(true, 30, 54);
+  if (row < 3) {
+    RectTransform* rule = MakeRect("Rule", rect, {0, 0}, {1, 0}, {0, -10}, {-40, 4});
+    AddImage(rule, nullptr, Color{0.353f, 0.231f, 0.18f, 0.18f})->SetRaycastTarget(false);
+  }
   return AddSwitch(rect);
 }
 
@@ -188,7 +192,7 @@ GameObject* BuildEpisodeCard(Transform* parent) {
   item->_image->SetPreserveAspect(true);
   item->_image->SetRaycastTarget(false);
   RectTransform* name = MakeRect("Name", container, {0, 0}, {1, 0}, {0, 90}, {-60, 110}, {0.5f, 0});
-  ui::Text* text = AddShadowedText(name, "", "LeagueSpartan-Black", 64, TextAnchor::MiddleCenter);
+  ui::Text* text = AddText(name, "", "LeagueSpartan-Black", 64, Color::Hex(kOutline), TextAnchor::MiddleCenter);
   text->SetBestFit(true, 32, 64);
   item->_name = text;
   RectTransform* locked = MakeRect("Locked", container, {0.5f, 1}, {0.5f, 1}, {0, -160}, {160, 160}, {0.5f, 1});
