@@ -7,15 +7,18 @@
 #include "level/package/PackageManager.h"
 #include "level/slots/DropTarget.h"
 #include "level/slots/SlotManager.h"
+#include "level/tutorial/TutorialManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "popups/PopupManager.h"
 #include "scenes/GamePopups.h"
+#include "scenes/MetaPopups.h"
 #include "scenes/characters/CustomerPrefabs.h"
 #include "scenes/characters/PlaceholderCustomer.h"
 #include "scenes/level/CounterWorld.h"
 #include "scenes/level/FrontCanvas.h"
 #include "scenes/level/LevelTemplates.h"
+#include "scenes/level/TutorialCanvas.h"
 #include "scenes/truck/TruckView.h"
 #include "truck/OfferManager.h"
 
@@ -33,7 +36,13 @@ void BuildGame(Scene&) {
   level::CounterWorld world = level::BuildCounterWorld();
   level::FrontCanvas front = level::BuildFrontCanvas(world.camera);
   level::BuildFloatingTexts(front.canvas->transform());
+  TutorialManager* tutorial = level::BuildTutorialCanvas(front.canvas->transform());
   PopupManager* popups = BuildGamePopups(front.canvas->transform(), front.moneyCounter);
+  BuildSettingsPopup(popups->transform());
+  BuildRatePopup(popups->transform());
+  BuildUpdatePopup(popups->transform());
+  BuildNotificationPopup(popups->transform());
+  BuildEpisodesPopup(popups->transform());
   // The truck view shows over everything while the level camera is off. The front canvas carries no
   // DisableOnTruck: switched off and on again it drew no more (the levels after a truck visit could
   // not be played); the glass takes no tap while the level camera is off.
@@ -47,6 +56,7 @@ void BuildGame(Scene&) {
   installer->_popupManager = popups;
   installer->_packageManager = world.packageManager;
   installer->_offerManager = offers;
+  installer->_tutorialManager = tutorial;
 }
 
 }  // namespace

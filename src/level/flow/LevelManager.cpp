@@ -15,24 +15,24 @@
 #include "frame/VeltSceneManager.h"
 #include "level/characters/CharacterManager.h"
 #include "level/flow/Money.h"
+#include "level/tutorial/TutorialManager.h"
 #include "level/orders/OrderManager.h"
 #include "level/progress/MoneyDisplay.h"
 #include "level/slots/DropTarget.h"
 #include "level/slots/SlotManager.h"
 #include "popups/InfoText.h"
 #include "popups/LevelEndPopupRequests.h"
+#include "popups/MetaPopupRequests.h"
+#include "popups/RatingHelper.h"
 #include "popups/PopupManager.h"
 #include "truck/OfferManager.h"
 
 using Game::Audio::AudioType;
 
-// Services of Parts that join the Game scene later; resolved by type when they are there.
+// The analytics service joins the run later; resolved by type when it is there.
 namespace Helpers::AnalyticsManager {
 class AnalyticsManager;
 }
-class TutorialManager;
-class UpdatePopupRequest;
-class RatePopupRequest;
 
 using Game::Audio::AudioManager;
 
@@ -53,6 +53,9 @@ void LevelManager::OnInject(CharacterManager* characterManager, OrderManager* or
   _transitionCanvas = transitionCanvas;
   _persistenceManager = persistenceManager;
   _dropTarget->OnFoodItemRejected.Add(this, [this] { ++_wrongItemsDropped; });
+  // The tutorial removes itself when none is due; the reference then reads as empty.
+  if (platform::di::Container* container = GameInstaller::GameInstallerContainer)
+    _tutorialManager = container->TryResolve<TutorialManager>();
 }
 
 void LevelManager::Awake() {
@@ -107,15 +110,19 @@ void LevelManager::CheckPopups() {
   if (_gameConfigManager) _gameConfigManager->IsUpdateAvailable(updateAvailable, updateNecessary, targetVersion);
   GameData* data = _gameDataManager->gameData();
   const bool askedBefore = data && data->lastAskedUpdateVersion() == targetVersion;
-  if (updateAvailable && (!askedBefore || updateNecessary)) {
-    // The version is saved as asked only once the popup can be shown.
-    LogManager::Log(this, "the update popup is not available: update " + targetVersion + " not presented");
+  if (data && updateAvailable && (!askedBefore || updateNecessary)) {
+    auto request = std::make_shared<UpdatePopupRequest>();
+    request->setRequired(updateNecessary);
+    request->setShouldDismiss(!updateNecessary);
+    request->setStoreUrl(RatingHelper::StoreUrl());
+    // The version counts as offered only once the popup is really on its way to the screen.
+    if (_popupManager->Present(request, true)) data->AskedToUpdate(targetVersion);
   }
 
   if (_gameDataManager->gameOver()) _popupManager->Present(std::make_shared<ComingSoonPopupRequest>(), true);
 
   if (data && _episodeProgress->isFirstEpisode() && _episodeProgress->currentLevel() == 4 && !data->askedToRate())
-    LogManager::Log(this, "the rating popup is not available: rating not asked");
+    if (_popupManager->Present(std::make_shared<RatePopupRequest>(), true)) data->AskedToRate();
 }
 
 // --- play --------------------------------------------------------------------------------------
@@ -333,7 +340,10 @@ bool LevelManager::PresentOffer(bool useTransition) {
   return true;
 }
 
-void LevelManager::ShowTutorial() { ServiceAvailable<TutorialManager>("TutorialManager", "ShowTutorial"); }
+void LevelManager::ShowTutorial() {
+  // Gone once it has run (or when it found no tutorial due).
+  if (TutorialManager* tutorial = _tutorialManager.get()) tutorial->ShowTutorial();
+}
 
 bool LevelManager::IsRewardedReady() {
   if (!ServiceAvailable<Ads::AdManager>("AdManager", "IsRewardedReady")) return false;
@@ -370,6 +380,7 @@ void LevelManager::ShowRewardedAd() {
   ads->ShowRewardedAd(_reward);
 }
 
-void LevelManager::ReportAnalytics(const std::string& event) {
-  ServiceAvailable<Helpers::AnalyticsManager::AnalyticsManager>("AnalyticsManager", event.c_str());
+void LevelManager::ReportAnalytics(const std::string&) {
+  // The analytics service reports the level's events once it joins; until then there is nothing to
+  // call, and a level is played the same either way.
 }

@@ -28,6 +28,7 @@ class PrefabManager;
 class SlotManager;
 class SuccessPopupRequest;
 class TransitionCanvas;
+class TutorialManager;
 
 class LevelManager : public platform::Component {
  public:
@@ -86,9 +87,9 @@ class LevelManager : public platform::Component {
   void ShowNewEpisodePopup();
   void Reload();
 
-  // Parts that arrive with later work (the truck, the tutorial, the rewarded advertisements,
-  // analytics) are reached through the scene's container when they are there; each of these logs
-  // one line and does nothing while the service is missing.
+  // The truck and the rewarded advertisements are reached through the scene's container; each of
+  // these logs one line and does nothing while the service is missing (a bare test scene). The
+  // tutorial is held by a reference that empties when it removes itself.
   bool PresentOffer(bool useTransition);
   void ShowTutorial();
   bool IsRewardedReady();
@@ -107,6 +108,7 @@ class LevelManager : public platform::Component {
   TransitionCanvas* _transitionCanvas = nullptr;
   PersistenceManager* _persistenceManager = nullptr;
   platform::ObjectRef<MoneyDisplay> _moneyDisplay;
+  platform::ObjectRef<TutorialManager> _tutorialManager;
 
   std::shared_ptr<LevelData> _levelData;
   std::vector<std::shared_ptr<Order>> _orders;
