@@ -171,6 +171,14 @@ void TutorialManager::StartHandAnim() {
   _handAnim.Kill();
 
   _handAnim = Tweens::Sequence(this);
+  // Every loop starts over from the slot: the opening's move lies later in the loop, so it is put
+  // back by hand rather than by the restart.
+  if (circle) {
+    ObjectRef<ui::RectTransform> opening(circle);
+    _handAnim.InsertCallback(0, [opening, slot] {
+      if (auto* c = opening.get()) c->SetAnchoredPosition(slot);
+    });
+  }
   if (hand) _handAnim.Insert(0, UiTweens::AnchorPos(hand, slot, kHandInDuration));
   if (handImage) _handAnim.Insert(0, UiTweens::Fade(handImage, 1, kHandInDuration));
   _handAnim.InsertCallback(kPressAt, [this] { SetHandSprite(_handImageDown); });
@@ -182,6 +190,11 @@ void TutorialManager::StartHandAnim() {
 
   if (hand) hand->gameObject()->SetActive(true);
   SetInputBlocked(false);
+}
+
+bool TutorialManager::handPressing() const {
+  auto* hand = _handImage.get();
+  return hand && _handImageDown && hand->sprite() == _handImageDown;
 }
 
 void TutorialManager::SetHandSprite(const std::shared_ptr<render::Sprite>& sprite) {

@@ -65,6 +65,8 @@ class TutorialManager : public platform::Component {
   Stage stage() const { return _stage; }
   bool inputBlocked() const;
   int itemsDelivered() const { return _itemsDelivered; }
+  // The hand shows the finger pressing.
+  bool handPressing() const;
   // Where the hand presses and where it lets go, in canvas units from the bottom-left corner.
   platform::Vec2 SlotPosition() const;
   platform::Vec2 BagPosition() const;

@@ -31,6 +31,7 @@
 #include "level/slots/DropTarget.h"
 #include "level/slots/Slot.h"
 #include "level/slots/SlotManager.h"
+#include "level/tutorial/TutorialManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/ScreenOverlays.h"
 #include "platform/core/Engine.h"
@@ -51,6 +52,7 @@
 #include "scenes/GamePopups.h"
 #include "scenes/Scenes.h"
 #include "scenes/characters/PlaceholderCustomer.h"
+#include "scenes/level/TutorialCanvas.h"
 #include "scenes/truck/TruckView.h"
 #include "truck/OfferManager.h"
 #include "support/AppFixture.h"
@@ -148,7 +150,15 @@ struct LevelScene {
   platform::ObjectRef<CashRegisterController> cashRegister;
   platform::ObjectRef<PopupManager> popupManager;
   platform::ObjectRef<OfferManager> offerManager;
+  platform::ObjectRef<TutorialManager> tutorial;
 };
+
+// Whether the next built level scene carries the tutorial canvas (off: the tutorial would block
+// the first seconds of every first level).
+inline bool& WithTutorial() {
+  static bool with = false;
+  return with;
+}
 
 inline LevelScene& Built() {
   static LevelScene scene;
@@ -232,6 +242,10 @@ inline void BuildLevelScene(platform::Scene&) {
 
   s.popupManager = scenes::BuildGamePopups(root, nullptr);
   s.offerManager = scenes::truck::BuildTruckView();
+  if (WithTutorial()) {
+    s.tutorial = scenes::level::BuildTutorialCanvas(root);
+    installer->_tutorialManager = s.tutorial.get();
+  }
 
   installer->_characterManager = characterManager;
   installer->_orderManager = orderManager;
