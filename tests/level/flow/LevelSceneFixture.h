@@ -50,6 +50,7 @@
 #include "platform/window/Presentation.h"
 #include "popups/PopupManager.h"
 #include "scenes/GamePopups.h"
+#include "scenes/MetaPopups.h"
 #include "scenes/Scenes.h"
 #include "scenes/characters/PlaceholderCustomer.h"
 #include "scenes/level/TutorialCanvas.h"
@@ -159,6 +160,11 @@ inline bool& WithTutorial() {
   static bool with = false;
   return with;
 }
+// Whether it carries the popups around the play (settings, rate, update, notification, map).
+inline bool& WithMetaPopups() {
+  static bool with = false;
+  return with;
+}
 
 inline LevelScene& Built() {
   static LevelScene scene;
@@ -241,6 +247,14 @@ inline void BuildLevelScene(platform::Scene&) {
   s.levelManager = managers->AddComponent<LevelManager>();
 
   s.popupManager = scenes::BuildGamePopups(root, nullptr);
+  if (WithMetaPopups()) {
+    platform::Transform* layer = s.popupManager->transform();
+    scenes::BuildSettingsPopup(layer);
+    scenes::BuildRatePopup(layer);
+    scenes::BuildUpdatePopup(layer);
+    scenes::BuildNotificationPopup(layer);
+    scenes::BuildEpisodesPopup(layer);
+  }
   s.offerManager = scenes::truck::BuildTruckView();
   if (WithTutorial()) {
     s.tutorial = scenes::level::BuildTutorialCanvas(root);
