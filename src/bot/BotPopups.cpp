@@ -16,8 +16,11 @@
 #include "popups/FailPopupController.h"
 #include "popups/InfoText.h"
 #include "popups/NewEpisodePopupController.h"
+#include "popups/NotificationPopupController.h"
 #include "popups/PopupManager.h"
+#include "popups/RatePopupController.h"
 #include "popups/SuccessPopupController.h"
+#include "popups/UpdatePopupController.h"
 
 namespace bot {
 namespace {
@@ -118,6 +121,14 @@ bool BotPopups::Step(float deltaTime) {
     if (ScreenPointOf(newEpisode->playButton(), point) && TapWhenReady("play", point, deltaTime)) _handled = true;
   } else if (dynamic_cast<ComingSoonPopupController*>(panel)) {
     // Every episode is played: nothing more to do here.
+  } else if (auto* rate = dynamic_cast<RatePopupController*>(panel)) {
+    // Rating would leave the game for the store.
+    if (ScreenPointOf(rate->laterButton(), point) && TapWhenReady("later", point, deltaTime)) _handled = true;
+  } else if (auto* update = dynamic_cast<UpdatePopupController*>(panel)) {
+    // An optional update can wait; a required one has no later button and bars the way.
+    if (ScreenPointOf(update->laterButton(), point) && TapWhenReady("later", point, deltaTime)) _handled = true;
+  } else if (auto* notification = dynamic_cast<NotificationPopupController*>(panel)) {
+    if (ScreenPointOf(notification->okButton(), point) && TapWhenReady("allow", point, deltaTime)) _handled = true;
   } else if (ScreenPointOf(panel->closeButton(), point)) {
     TapWhenReady("close", point, deltaTime);
   }

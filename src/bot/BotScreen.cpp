@@ -8,6 +8,7 @@
 #include "level/orders/OrderGridItem.h"
 #include "level/package/PackageManager.h"
 #include "level/slots/DraggableSlot.h"
+#include "level/tutorial/TutorialManager.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -76,6 +77,16 @@ void ReadBag(BotScreen& screen) {
   screen.bagCentre = Vec2{bag.x + bag.width / 2, bag.y + bag.height / 2};
 }
 
+void ReadTutorial(BotScreen& screen) {
+  auto* tutorial = FindObjectOfType<TutorialManager>();
+  if (!tutorial) return;
+  const ui::CanvasGroup* dimmer = tutorial->_dimmer.get();
+  const ui::RectTransform* hand = tutorial->_handPosition.get();
+  const bool dimmed = dimmer && dimmer->gameObject()->activeInHierarchy();
+  const bool handShown = hand && hand->gameObject()->activeInHierarchy();
+  screen.tutorialWaiting = dimmed && !handShown;
+}
+
 }  // namespace
 
 int ParseCount(const std::string& text) {
@@ -91,6 +102,7 @@ BotScreen BotScreen::Read() {
   ReadBubble(screen);
   ReadSlots(screen);
   ReadBag(screen);
+  ReadTutorial(screen);
   return screen;
 }
 

@@ -39,6 +39,8 @@ struct BotScreen {
   // Unlocked items at rest in their slots.
   std::vector<SlotView> slots;
   std::optional<platform::Vec2> bagCentre;
+  // The tutorial dims the screen and its hand has not come yet: a new player waits for it.
+  bool tutorialWaiting = false;
 
   // Reads the active scene now.
   static BotScreen Read();

@@ -76,6 +76,11 @@ bool PlayerBot::Act() {
     return true;
   }
   if (_style == BotStyle::Idle || !screen.bubbleShown || !screen.bagCentre) return false;
+  if (screen.tutorialWaiting) {
+    if (!_waitedForTutorial) LogManager::Log(this, "waiting for the tutorial's hand");
+    _waitedForTutorial = true;
+    return false;
+  }
   if (screen.bubbleOrder != _lastOrder) {
     _lastOrder = screen.bubbleOrder;
     ++_ordersSeen;

@@ -64,6 +64,7 @@ class PlayerBot : public platform::Component {
   int _glassTaps = 0;
   int _drags = 0;
   int _wrongDrags = 0;
+  bool _waitedForTutorial = false;
 };
 
 }  // namespace bot
