@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/BotVisits.h"
 #include "bot/PlayerBot.h"
 #include "frame/startup/GameLaunch.h"
 #include "platform/app/LaunchOptions.h"
@@ -15,9 +16,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   GameLaunchOptions game;
   std::optional<bot::BotStyle> botStyle;
+  bot::BotVisits botVisits;
   platform::LaunchParser parser = MakeGameLaunchParser(game);
   bot::RegisterBotFlag(parser, botStyle);
+  bot::RegisterBotVisitFlag(parser, botVisits);
   platform::ParseResult parsed = parser.Parse(args);
+  if (parsed.error.empty() && botVisits.any() && !botStyle) parsed.error = "--bot-visit needs --bot";
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "quobble: %s\n%s\n", parsed.error.c_str(), parser.Usage().c_str());
     return 2;
@@ -38,6 +42,6 @@ int main(int argc, char** argv) {
   return platform::RunApp(options, identity, [&](platform::RunContext& run) {
     services.Attach(run.app);
     scenes::SetUpGame(options.startScene);
-    if (botStyle) bot::PlayerBot::Start(*botStyle);
+    if (botStyle) bot::PlayerBot::Start(*botStyle, botVisits);
   });
 }

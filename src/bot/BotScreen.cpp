@@ -108,9 +108,12 @@ BotScreen BotScreen::Read() {
 
 bool ScreenPointOf(const ButtonBase* button, platform::Vec2& point) {
   if (!button || !button->gameObject()->activeInHierarchy()) return false;
-  auto* rect = platform::ui::RectTransform::Of(button->gameObject());
-  if (!rect) return false;
-  auto* canvas = button->GetComponentInParent<platform::ui::Canvas>();
+  return ScreenPointOf(platform::ui::RectTransform::Of(button->gameObject()), point);
+}
+
+bool ScreenPointOf(const platform::ui::RectTransform* rect, platform::Vec2& point) {
+  if (!rect || !rect->gameObject()->activeInHierarchy()) return false;
+  auto* canvas = rect->gameObject()->GetComponentInParent<platform::ui::Canvas>();
   const platform::render::Camera* camera = nullptr;
   if (canvas && canvas->rootCanvas()->renderMode() != platform::ui::RenderMode::ScreenSpaceOverlay)
     camera = canvas->rootCanvas()->worldCamera();

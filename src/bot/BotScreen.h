@@ -12,6 +12,9 @@
 namespace platform::render {
 class Sprite;
 }
+namespace platform::ui {
+class RectTransform;
+}
 class DraggableSlot;
 class ButtonBase;
 
@@ -51,6 +54,8 @@ int ParseCount(const std::string& text);
 
 // Where a button shows on the screen (its centre, in screen pixels); false when it is not on screen.
 bool ScreenPointOf(const ButtonBase* button, platform::Vec2& point);
+// The same for any rectangle of a canvas.
+bool ScreenPointOf(const platform::ui::RectTransform* rect, platform::Vec2& point);
 
 // A player's reaction time: a tap asked for frame after frame is made once it has been waited for.
 class ReactionDelay {

@@ -38,7 +38,7 @@ void RegisterBotFlag(platform::LaunchParser& parser, std::optional<BotStyle>& st
               }});
 }
 
-PlayerBot* PlayerBot::Start(BotStyle style) {
+PlayerBot* PlayerBot::Start(BotStyle style, BotVisits visits) {
   GameObject* go = GameObject::Create("Player Bot");
   DontDestroyOnLoad(go);
   auto* bot = go->AddComponent<PlayerBot>();
@@ -48,7 +48,10 @@ PlayerBot* PlayerBot::Start(BotStyle style) {
                                             .skipDoubling = style == BotStyle::Sloppy});
   bot->_truck = BotTruck(BotTruck::Style{.reactionTime = style == BotStyle::Sloppy ? 1.2f : 0.6f,
                                          .watchVideos = style != BotStyle::Sloppy});
-  LogManager::Log(bot, fmt::format("playing {}", BotStyleName(style)));
+  if (style != BotStyle::Idle) bot->_visitor = BotVisitor(visits, style == BotStyle::Sloppy ? 1.2f : 0.6f);
+  LogManager::Log(bot, visits.any() && style != BotStyle::Idle
+                           ? fmt::format("playing {}, visiting {}", BotStyleName(style), BotVisitsName(visits))
+                           : fmt::format("playing {}", BotStyleName(style)));
   return bot;
 }
 
@@ -56,6 +59,8 @@ void PlayerBot::Update() {
   const float dt = Time::unscaledDeltaTime();
   // The idle player starts the level and then leaves everything alone, popups and truck included.
   // The truck view covers the success popup it came after, so it goes first.
+  // A visit to the settings or the map holds its popup open against the popup steps.
+  if (_visitor.pending() && _visitor.Step(dt, BotScreen::Read().glassWaiting)) return;
   if (_style != BotStyle::Idle && (_truck.Step(dt) || _popups.Step(dt))) return;
   if (Input::scriptRunning()) return;
   if (_cooldown > 0) {
@@ -69,12 +74,14 @@ bool PlayerBot::Act() {
   const BotScreen screen = BotScreen::Read();
   if (screen.glassWaiting) {
     Input::ScriptTap(screen.glassCentre);
+    _visitor.LevelStarted();
     ++_glassTaps;
     LogManager::Log(this, "tapping the glass");
     _neglectingLevel = _style == BotStyle::Sloppy && _glassTaps % kNeglectedLevelEvery == 0;
     if (_neglectingLevel) LogManager::Log(this, "leaving this level alone");
     return true;
   }
+  _visitor.GlassGone();
   if (_style == BotStyle::Idle || !screen.bubbleShown || !screen.bagCentre) return false;
   if (screen.tutorialWaiting) {
     if (!_waitedForTutorial) LogManager::Log(this, "waiting for the tutorial's hand");

@@ -11,6 +11,7 @@
 
 #include "bot/BotPopups.h"
 #include "bot/BotTruck.h"
+#include "bot/BotVisits.h"
 #include "platform/core/Engine.h"
 
 namespace platform {
@@ -39,8 +40,8 @@ class PlayerBot : public platform::Component {
   static constexpr int kNeglectedOrderEvery = 3;
   static constexpr int kNeglectedLevelEvery = 3;
 
-  // Made once per run; it lives across scene loads.
-  static PlayerBot* Start(BotStyle style);
+  // Made once per run; it lives across scene loads. The idle player visits nothing.
+  static PlayerBot* Start(BotStyle style, BotVisits visits = {});
 
   BotStyle style() const { return _style; }
   int glassTaps() const { return _glassTaps; }
@@ -56,6 +57,7 @@ class PlayerBot : public platform::Component {
   BotStyle _style = BotStyle::Careful;
   BotPopups _popups;
   BotTruck _truck;
+  BotVisitor _visitor;
   float _cooldown = 0;
   const void* _lastOrder = nullptr;
   int _ordersSeen = 0;
