@@ -1,8 +1,12 @@
-// The real game against a configuration host that announces a newer version: the update popup at
-// the level start, once per version when optional and at every start when required, with the
-// version saved as offered only when the popup is shown.
+// The real game around the play: against a configuration host that announces a newer version, the
+// update popup at the level start (once per version when optional, at every start when required,
+// the version saved as offered when the popup is shown); and the careful bot visiting the settings
+// and the map by input.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -10,6 +14,8 @@
 #include <string>
 
 #include "e2e/GameRunFixture.h"
+#include "platform/json/Json.h"
+#include "platform/storage/Store.h"
 #include "support/LoopbackConfigHost.h"
 
 namespace {
@@ -63,6 +69,49 @@ TEST_F(UpdateRunTest, NoNewerVersionNoPopup) {
   const std::string log = RunAgainst(host);
   EXPECT_EQ(Shows(log), 0) << log;
   EXPECT_TRUE(StoredGameData()["lastAskedUpdateVersion"].is_null());
+}
+
+}  // namespace
+
+namespace {
+
+class VisitRunTest : public e2e::GameRunFixture {};
+
+TEST_F(VisitRunTest, TheCarefulPlayerVisitsTheSettingsAndTheMapByInputEveryLevel) {
+  const std::string log = Run("careful", 3000, "--bot-visit settings,map");
+  for (const char* line : {"playing careful, visiting settings,map", "opening the settings", "show Settings",
+                           "flipping the music switch off", "flipping the notification switch on", "closing the settings",
+                           "opening the map", "show Episodes", "swiping the map to the next card",
+                           "swiping the map back", "closing the map", "waiting for the tutorial's hand",
+                           "level ended with 3 stars"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  // The visits come before the glass is tapped, and again for the next level.
+  EXPECT_LT(log.find("closing the map"), log.find("tapping the glass"));
+  EXPECT_NE(log.find("opening the settings", log.find("level ended")), std::string::npos) << log;
+  for (const char* line : {"is not available", "visit given up", "ERROR"})
+    EXPECT_EQ(log.find(line), std::string::npos) << line << "\n" << log;
+  // Every switch went over and back: the stored settings are as they started.
+  platform::OpenStore(data);
+  const std::string settings = platform::Store().GetString("settings", "");
+  platform::CloseStore();
+  EXPECT_EQ(platform::json::Json::parse(settings, nullptr, false),
+            platform::json::Json::parse(R"({"music":true,"effects":true,"vibration":true,"notification":true})"));
+}
+
+TEST_F(VisitRunTest, NoRunOfTheCarefulPlayerLogsAMissingServiceWithOrWithoutVisits) {
+  for (const char* extra : {"", "--bot-visit map", "--bot-visit settings"}) {
+    const std::string log = Run("careful", 1200, extra);
+    EXPECT_EQ(log.find("is not available"), std::string::npos) << extra << "\n" << log;
+  }
+}
+
+TEST_F(VisitRunTest, TheVisitFlagIsChecked) {
+  const auto binary = (fs::path(QUOBBLE_BINARY_DIR) / "quobble").string();
+  for (const std::string args : {"--bot-visit map", "--bot careful --bot-visit maps", "--bot careful --bot-visit map,map",
+                                 "--bot careful --bot-visit ''"}) {
+    const int status = std::system((binary + " " + args + " --headless --frames 1 >/dev/null 2>&1").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2) << args;
+  }
 }
 
 }  // namespace
