@@ -58,7 +58,8 @@ TutorialManager* BuildTutorialCanvas(Transform* frontCanvasRoot) {
   stickImage2->SetRaycastTarget(false);
   stick2->gameObject()->SetActive(false);
 
-  RectTransform* clock = MakeRect("Tutorial Clock", root, {1, 1}, {1, 1}, {0, 0}, {120, 120});
+  // Its pivot a little right of centre keeps it on the screen at the bubble's corner.
+  RectTransform* clock = MakeRect("Tutorial Clock", root, {1, 1}, {1, 1}, {0, 0}, {120, 120}, {0.75f, 0.5f});
   ui::Image* clockImage = AddImage(clock, nullptr);
   clockImage->SetRaycastTarget(false);
   clock->gameObject()->SetActive(false);
