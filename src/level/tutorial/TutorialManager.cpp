@@ -96,9 +96,10 @@ bool TutorialManager::inputBlocked() const {
 }
 
 void TutorialManager::SetInputBlocked(bool blocked) {
+  // The catcher's object is there only while it catches, so the screen shows when it holds the level.
   if (auto* raycaster = _raycaster.get()) {
-    raycaster->gameObject()->SetActive(true);
     raycaster->SetEnabled(blocked);
+    raycaster->gameObject()->SetActive(blocked);
   }
 }
 

@@ -76,6 +76,7 @@ TutorialManager* BuildTutorialCanvas(Transform* frontCanvasRoot) {
   catcherCanvas->SetSortingOrder(kTutorialCatcherSortingOrder);
   AddImage(catcher, nullptr, Color{0, 0, 0, 0});
   catcher->gameObject()->AddComponent<ui::GraphicRaycaster>()->SetEnabled(false);
+  catcher->gameObject()->SetActive(false);
 
   auto* manager = root->gameObject()->AddComponent<TutorialManager>();
   manager->_handImage = handImage;
