@@ -116,7 +116,7 @@ ToggleButton* AddSettingRow(RectTransform* card, int row, const char* icon, cons
 
 }  // namespace
 
-SettingsPopupController* BuildSettingsPopup(Transform* layer) {
+PopupBase* BuildSettingsPopup(Transform* layer) {
   RectTransform* card = MakeCard("Settings Popup", layer, kSettingsCardSize);
   AddTitle(card, "SETTINGS");
   SettingsPopupController::Parts parts;
@@ -144,7 +144,7 @@ SettingsPopupController* BuildSettingsPopup(Transform* layer) {
   return controller;
 }
 
-RatePopupController* BuildRatePopup(Transform* layer) {
+PopupBase* BuildRatePopup(Transform* layer) {
   RectTransform* card = MakeCard("Rate Popup", layer, kCardSize);
   AddTitle(card, "RATE US");
   AddArt(card, "UI/Popups/rate_art", {0, 200}, {480, 260});
@@ -155,7 +155,7 @@ RatePopupController* BuildRatePopup(Transform* layer) {
   return controller;
 }
 
-UpdatePopupController* BuildUpdatePopup(Transform* layer) {
+PopupBase* BuildUpdatePopup(Transform* layer) {
   RectTransform* card = MakeCard("Update Popup", layer, kCardSize);
   AddTitle(card, "UPDATE");
   AddArt(card, "UI/Popups/update_art", {0, 170}, {320, 320});
@@ -166,7 +166,7 @@ UpdatePopupController* BuildUpdatePopup(Transform* layer) {
   return controller;
 }
 
-NotificationPopupController* BuildNotificationPopup(Transform* layer) {
+PopupBase* BuildNotificationPopup(Transform* layer) {
   RectTransform* card = MakeCard("Notification Popup", layer, kCardSize);
   AddTitle(card, "NOTIFICATIONS");
   AddArt(card, "UI/Popups/notification_art", {0, 170}, {320, 320});
@@ -215,7 +215,7 @@ void RegisterEpisodeTemplates() {
 
 }  // namespace
 
-EpisodesPopupController* BuildEpisodesPopup(Transform* layer) {
+PopupBase* BuildEpisodesPopup(Transform* layer) {
   RegisterEpisodeTemplates();
   // The map spans the screen; it fades and never scales.
   RectTransform* panel = MakeFill("Episodes Popup", layer);
