@@ -6,11 +6,11 @@
 
 #include "bot/BotVisits.h"
 #include "bot/PlayerBot.h"
-#include "frame/startup/GameLaunch.h"
 #include "platform/app/LaunchOptions.h"
 #include "platform/app/Runner.h"
 #include "platform/app/Services.h"
 #include "scenes/Scenes.h"
+#include "wiring/GameLaunch.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -2,19 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "frame/LogManager.h"
-#include "level/layout/TopBar.h"
 #include "platform/app/LaunchOptions.h"
-#include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/ScrollRect.h"
-#include "popups/ButtonBase.h"
-#include "popups/EpisodesPopupController.h"
-#include "popups/PopupManager.h"
-#include "popups/SettingsPopupController.h"
-#include "popups/ToggleButton.h"
 
 namespace bot {
 
@@ -50,7 +40,9 @@ void RegisterBotVisitFlag(platform::LaunchParser& parser, BotVisits& visits) {
 
 namespace {
 
+namespace roles = platform::ui::roles;
 using platform::Vec2;
+using platform::ui::RoleElement;
 
 constexpr const char* kSwitchNames[] = {"music", "sound", "vibration", "notification"};
 // A switch's animation is 0.3 s; a snap 0.15 s after the finger lifts.
@@ -61,22 +53,16 @@ constexpr float kSwipeShare = 0.3f;
 // What a player would wait at most for a popup to open or close.
 constexpr float kPatience = 4;
 
-PopupBase* Showing() {
-  auto* manager = platform::FindObjectOfType<PopupManager>();
-  return manager ? manager->currentPopup() : nullptr;
+// The popup on the screen when it is the one named and has settled.
+bool PopupSettled(const Screen& screen, const char* popup) {
+  const RoleElement* panel = screen.Find(roles::kPopup, popup);
+  return panel && panel->interactable;
 }
 
-template <class Panel>
-Panel* ShownPanel() {
-  auto* panel = dynamic_cast<Panel*>(Showing());
-  return panel && panel->isVisible() ? panel : nullptr;
-}
-
-bool PointOf(const platform::Component* component, Vec2& point) {
-  if (!component) return false;
-  auto* rect = platform::ui::RectTransform::Of(const_cast<platform::Component*>(component));
-  if (!rect || !rect->gameObject()->activeInHierarchy()) return false;
-  return ScreenPointOf(rect, point);
+const RoleElement* Switch(const Screen& screen, const char* name) {
+  for (const RoleElement* e : screen.All(roles::kSwitch))
+    if (e->label == name && e->interactable) return e;
+  return nullptr;
 }
 
 }  // namespace
@@ -113,24 +99,24 @@ void BotVisitor::GlassGone() {
 }
 
 void BotVisitor::GiveUp(const char* why) {
-  LogManager::LogWarning(this, fmt::format("visit given up: {}", why));
+  Say("BotVisitor", fmt::format("visit given up: {}", why));
   _next = _steps.size();
   _waitingToSettle = false;
 }
 
-bool BotVisitor::Step(float deltaTime, bool glassWaiting) {
+bool BotVisitor::Step(const Screen& screen, float deltaTime) {
   if (_next >= _steps.size()) return false;
   // A visit starts only on a level waiting for its tap with nothing else on the screen.
   if (!_started) {
-    if (!glassWaiting || Showing()) return false;
+    if (!screen.FindTappable(roles::kGlass) || screen.Shows(roles::kPopup) || screen.Shows(roles::kDimmer)) return false;
     _started = true;
-    LogManager::Log(this, fmt::format("visiting {}", BotVisitsName(_visits)));
+    Say("BotVisitor", fmt::format("visiting {}", BotVisitsName(_visits)));
   }
   if (platform::Input::scriptRunning()) return true;
   const Step_& step = _steps[_next];
   if (_waitingToSettle) {
     _settleTime += deltaTime;
-    if (Settled(step)) {
+    if (Settled(screen, step)) {
       _waitingToSettle = false;
       ++_next;
       ++_stepsDone;
@@ -140,7 +126,7 @@ bool BotVisitor::Step(float deltaTime, bool glassWaiting) {
     return true;
   }
   if (!_reaction.Over("visit", _reactionTime, deltaTime)) return true;
-  if (!Perform(step)) {
+  if (!Perform(screen, step)) {
     GiveUp("nothing to tap");
     return true;
   }
@@ -149,60 +135,47 @@ bool BotVisitor::Step(float deltaTime, bool glassWaiting) {
   return true;
 }
 
-bool BotVisitor::Perform(const Step_& step) {
-  Vec2 point;
-  auto* topBar = platform::FindObjectOfType<TopBar>();
+bool BotVisitor::Perform(const Screen& screen, const Step_& step) {
+  auto tap = [](const RoleElement* e, const std::string& what) {
+    if (!e) return false;
+    platform::Input::ScriptTap(e->rect.center());
+    Say("BotVisitor", what);
+    return true;
+  };
   switch (step.kind) {
-    case Kind::OpenSettings:
-    case Kind::OpenMap: {
-      const bool settings = step.kind == Kind::OpenSettings;
-      ButtonBase* button = topBar ? (settings ? topBar->_settingsButton.get() : topBar->_mapButton.get()) : nullptr;
-      if (!ScreenPointOf(button, point)) return false;
-      platform::Input::ScriptTap(point);
-      LogManager::Log(this, settings ? "opening the settings" : "opening the map");
-      return true;
-    }
-    case Kind::Flip: {
-      auto* settings = ShownPanel<SettingsPopupController>();
-      ToggleButton* toggles[] = {settings ? settings->musicToggle() : nullptr, settings ? settings->soundToggle() : nullptr,
-                                 settings ? settings->vibrationToggle() : nullptr,
-                                 settings ? settings->notifToggle() : nullptr};
-      ToggleButton* toggle = toggles[step.index];
-      if (!PointOf(toggle, point)) return false;
-      platform::Input::ScriptTap(point);
-      LogManager::Log(this, fmt::format("flipping the {} switch {}", kSwitchNames[step.index], toggle->state() ? "off" : "on"));
-      return true;
-    }
+    case Kind::OpenSettings: return tap(screen.FindTappable(roles::kSettings), "opening the settings");
+    case Kind::OpenMap: return tap(screen.FindTappable(roles::kMap), "opening the map");
+    case Kind::Flip:
+      if (!PopupSettled(screen, "Settings")) return false;
+      return tap(Switch(screen, kSwitchNames[step.index]), fmt::format("flipping the {} switch", kSwitchNames[step.index]));
     case Kind::Swipe: {
-      auto* map = ShownPanel<EpisodesPopupController>();
-      if (!map || !PointOf(map->scrollRect(), point)) return false;
+      const RoleElement* cards = screen.Find(roles::kCarousel);
+      if (!PopupSettled(screen, "Episodes") || !cards) return false;
       // A finger drawn across a third of the screen, from the side it moves away from.
       const float reach = kSwipeShare * static_cast<float>(platform::device::Screen().width);
-      const Vec2 from{point.x + step.index * reach / 2, point.y}, to{point.x - step.index * reach / 2, point.y};
+      const Vec2 centre = cards->rect.center();
+      const Vec2 from{centre.x + static_cast<float>(step.index) * reach / 2, centre.y};
+      const Vec2 to{centre.x - static_cast<float>(step.index) * reach / 2, centre.y};
       platform::Input::ScriptDrag(from, to, kSwipeFrames);
-      LogManager::Log(this, step.index > 0 ? "swiping the map to the next card" : "swiping the map back");
+      Say("BotVisitor", step.index > 0 ? "swiping the map to the next card" : "swiping the map back");
       return true;
     }
     case Kind::CloseSettings:
-    case Kind::CloseMap: {
-      PopupBase* panel = Showing();
-      if (!panel || !panel->isVisible() || !ScreenPointOf(panel->closeButton(), point)) return false;
-      platform::Input::ScriptTap(point);
-      LogManager::Log(this, step.kind == Kind::CloseSettings ? "closing the settings" : "closing the map");
-      return true;
-    }
+    case Kind::CloseMap:
+      return tap(screen.FindTappable(roles::kClose),
+                 step.kind == Kind::CloseSettings ? "closing the settings" : "closing the map");
   }
   return false;
 }
 
-bool BotVisitor::Settled(const Step_& step) const {
+bool BotVisitor::Settled(const Screen& screen, const Step_& step) const {
   switch (step.kind) {
-    case Kind::OpenSettings: return ShownPanel<SettingsPopupController>() != nullptr;
-    case Kind::OpenMap: return ShownPanel<EpisodesPopupController>() != nullptr;
+    case Kind::OpenSettings: return PopupSettled(screen, "Settings");
+    case Kind::OpenMap: return PopupSettled(screen, "Episodes");
     case Kind::Flip: return _settleTime >= kSwitchSettle;
     case Kind::Swipe: return _settleTime >= kSwipeSettle;
     case Kind::CloseSettings:
-    case Kind::CloseMap: return Showing() == nullptr;
+    case Kind::CloseMap: return !screen.Shows(roles::kPopup);
   }
   return true;
 }

@@ -33,14 +33,15 @@ void RegisterBotVisitFlag(platform::LaunchParser& parser, BotVisits& visits);
 // the settings, flips every switch over and back, closes them; opens the map, swipes it one way and
 // the other, closes it.
 //
-//   if (visitor.Step(deltaTime, glassWaiting)) return;  // a visit is under way: nothing else now
+//   if (visitor.Step(screen, deltaTime)) return;  // a visit is under way: nothing else now
 class BotVisitor {
  public:
   BotVisitor() = default;
   BotVisitor(BotVisits visits, float reactionTime);
 
-  // Once per frame. True while this level's visits go on (the bot leaves everything else alone).
-  bool Step(float deltaTime, bool glassWaiting);
+  // Once per frame with the frame's look. True while this level's visits go on (the bot leaves
+  // everything else alone meanwhile).
+  bool Step(const Screen& screen, float deltaTime);
   // The level has been started: the next one is visited afresh, once the glass has gone.
   void LevelStarted();
   // Told whenever the glass is seen away (the level under way).
@@ -56,8 +57,8 @@ class BotVisitor {
     Kind kind;
     int index = 0;  // the switch, or the swipe's direction (+1: to the next card)
   };
-  bool Perform(const Step_& step);
-  bool Settled(const Step_& step) const;
+  bool Perform(const Screen& screen, const Step_& step);
+  bool Settled(const Screen& screen, const Step_& step) const;
   void GiveUp(const char* why);
 
   BotVisits _visits;

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "bot/BotScreen.h"
-#include "frame/LogManager.h"
 #include "platform/app/LaunchOptions.h"
 #include "platform/input/Input.h"
 #include "platform/random/Random.h"
@@ -49,9 +48,9 @@ PlayerBot* PlayerBot::Start(BotStyle style, BotVisits visits) {
   bot->_truck = BotTruck(BotTruck::Style{.reactionTime = style == BotStyle::Sloppy ? 1.2f : 0.6f,
                                          .watchVideos = style != BotStyle::Sloppy});
   if (style != BotStyle::Idle) bot->_visitor = BotVisitor(visits, style == BotStyle::Sloppy ? 1.2f : 0.6f);
-  LogManager::Log(bot, visits.any() && style != BotStyle::Idle
-                           ? fmt::format("playing {}, visiting {}", BotStyleName(style), BotVisitsName(visits))
-                           : fmt::format("playing {}", BotStyleName(style)));
+  Say("PlayerBot", visits.any() && style != BotStyle::Idle
+                       ? fmt::format("playing {}, visiting {}", BotStyleName(style), BotVisitsName(visits))
+                       : fmt::format("playing {}", BotStyleName(style)));
   return bot;
 }
 
@@ -59,40 +58,45 @@ void PlayerBot::Update() {
   const float dt = Time::unscaledDeltaTime();
   // The idle player starts the level and then leaves everything alone, popups and truck included.
   // The truck view covers the success popup it came after, so it goes first.
-  // A visit to the settings or the map holds its popup open against the popup steps.
-  if (_visitor.pending() && _visitor.Step(dt, BotScreen::Read().glassWaiting)) return;
-  if (_style != BotStyle::Idle && (_truck.Step(dt) || _popups.Step(dt))) return;
+  // One look at the screen a frame, shared by every step.
+  const Screen screen = Screen::Look();
+  if (_style != BotStyle::Idle) {
+    _popups.Notice(screen, dt);
+    // A visit to the settings or the map holds its popup open against the popup steps.
+    if (_visitor.Step(screen, dt)) return;
+    if (_truck.Step(screen, dt) || _popups.Step(screen, dt)) return;
+  }
   if (Input::scriptRunning()) return;
   if (_cooldown > 0) {
     _cooldown -= dt;
     return;
   }
-  _cooldown = Act() ? kPause : kLookInterval;
+  _cooldown = Act(screen) ? kPause : kLookInterval;
 }
 
-bool PlayerBot::Act() {
-  const BotScreen screen = BotScreen::Read();
+bool PlayerBot::Act(const Screen& look) {
+  const LevelView screen = LevelView::Read(look);
   if (screen.glassWaiting) {
     Input::ScriptTap(screen.glassCentre);
     _visitor.LevelStarted();
     ++_glassTaps;
-    LogManager::Log(this, "tapping the glass");
+    Say("PlayerBot", "tapping the glass");
     _neglectingLevel = _style == BotStyle::Sloppy && _glassTaps % kNeglectedLevelEvery == 0;
-    if (_neglectingLevel) LogManager::Log(this, "leaving this level alone");
+    if (_neglectingLevel) Say("PlayerBot", "leaving this level alone");
     return true;
   }
   _visitor.GlassGone();
   if (_style == BotStyle::Idle || !screen.bubbleShown || !screen.bagCentre) return false;
-  if (screen.tutorialWaiting) {
-    if (!_waitedForTutorial) LogManager::Log(this, "waiting for the tutorial's hand");
+  if (screen.tutorialHolding) {
+    if (!_waitedForTutorial) Say("PlayerBot", "waiting for the tutorial's hand");
     _waitedForTutorial = true;
     return false;
   }
-  if (screen.bubbleOrder != _lastOrder) {
-    _lastOrder = screen.bubbleOrder;
+  if (screen.order != _lastOrder) {
+    _lastOrder = screen.order;
     ++_ordersSeen;
     _neglectingOrder = _style == BotStyle::Sloppy && _ordersSeen % kNeglectedOrderEvery == 0;
-    if (_neglectingOrder) LogManager::Log(this, "letting this order run out");
+    if (_neglectingOrder) Say("PlayerBot", "letting this order run out");
   }
   if (_neglectingOrder || _neglectingLevel) return false;
 
@@ -120,8 +124,7 @@ bool PlayerBot::Act() {
 void PlayerBot::DragTo(Vec2 from, Vec2 to) {
   Input::ScriptDrag(from, to, kDragFrames);
   ++_drags;
-  LogManager::Log(this, fmt::format("frame {}: dragging from ({:.0f}, {:.0f}) to the bag", Time::frameCount(), from.x,
-                                    from.y));
+  Say("PlayerBot", fmt::format("frame {}: dragging from ({:.0f}, {:.0f}) to the bag", Time::frameCount(), from.x, from.y));
 }
 
 }  // namespace bot

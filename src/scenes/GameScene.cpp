@@ -1,6 +1,5 @@
 #include "scenes/GameScene.h"
 
-#include "frame/startup/GameInstaller.h"
 #include "level/characters/CharacterManager.h"
 #include "level/flow/LevelManager.h"
 #include "level/orders/OrderManager.h"
@@ -12,7 +11,6 @@
 #include "platform/ui/Canvas.h"
 #include "popups/PopupManager.h"
 #include "scenes/GamePopups.h"
-#include "scenes/MetaPopups.h"
 #include "scenes/characters/CustomerPrefabs.h"
 #include "scenes/characters/PlaceholderCustomer.h"
 #include "scenes/level/CounterWorld.h"
@@ -21,6 +19,7 @@
 #include "scenes/level/TutorialCanvas.h"
 #include "scenes/truck/TruckView.h"
 #include "truck/OfferManager.h"
+#include "wiring/GameInstaller.h"
 
 namespace scenes {
 namespace {
@@ -38,11 +37,6 @@ void BuildGame(Scene&) {
   level::BuildFloatingTexts(front.canvas->transform());
   TutorialManager* tutorial = level::BuildTutorialCanvas(front.canvas->transform());
   PopupManager* popups = BuildGamePopups(front.canvas->transform(), front.moneyCounter);
-  BuildSettingsPopup(popups->transform());
-  BuildRatePopup(popups->transform());
-  BuildUpdatePopup(popups->transform());
-  BuildNotificationPopup(popups->transform());
-  BuildEpisodesPopup(popups->transform());
   // The truck view shows over everything while the level camera is off. The front canvas carries no
   // DisableOnTruck: switched off and on again it drew no more (the levels after a truck visit could
   // not be played); the glass takes no tap while the level camera is off.

@@ -8,6 +8,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRoles.h"
 #include "popups/ButtonBase.h"
 #include "popups/EpisodesItem.h"
 #include "popups/EpisodesPopupController.h"
@@ -57,6 +58,7 @@ ButtonBase* AddClose(RectTransform* card) {
   AddImage(rect, "UI/Popups/close_button");
   auto* button = rect->gameObject()->AddComponent<ButtonBase>();
   button->AnimationObject = rect;
+  ui::UiRole::Set(rect->gameObject(), ui::roles::kClose);
   return button;
 }
 
@@ -71,18 +73,22 @@ void AddBody(RectTransform* card, const std::string& text, Vec2 position) {
 }
 
 // Two buttons side by side at the card's foot: the main one on the right.
-std::pair<ButtonBase*, ButtonBase*> AddButtonPair(RectTransform* card, const char* main, const char* other) {
+// The other one closes the popup, and carries the close role.
+std::pair<ButtonBase*, ButtonBase*> AddButtonPair(RectTransform* card, const char* main, const char* mainRole,
+                                                  const char* other) {
   ButtonBase* second = MakeButton(std::string(other) + " Button", card, "UI/Popups/button_blue", other, {0.5f, 0},
                                   {-205, 140}, kButtonSize);
   ButtonBase* first = MakeButton(std::string(main) + " Button", card, "UI/Popups/button_primary", main, {0.5f, 0},
                                  {205, 140}, kButtonSize);
+  ui::UiRole::Set(first->gameObject(), mainRole);
+  ui::UiRole::Set(second->gameObject(), ui::roles::kClose);
   return {first, second};
 }
 
 // --- settings ------------------------------------------------------------------------------------
 
 // A switch: the off track, the on track over it, and the two knobs at the track's ends.
-ToggleButton* AddSwitch(RectTransform* row) {
+ToggleButton* AddSwitch(RectTransform* row, const char* name) {
   RectTransform* rect = MakeRect("Switch", row, {1, 0.5f}, {1, 0.5f}, {-30, 0}, {200, 96}, {1, 0.5f});
   ui::Image* offTrack = AddImage(rect, "UI/Settings/toggle_off");
   RectTransform* onRect = MakeFill("On Track", rect);
@@ -95,10 +101,12 @@ ToggleButton* AddSwitch(RectTransform* row) {
   auto* toggle = rect->gameObject()->AddComponent<ToggleButton>();
   toggle->SetKnobs(onKnob, offKnob);
   toggle->SetTracks(onTrack, offTrack);
+  ui::UiRole::Set(rect->gameObject(), ui::roles::kSwitch, name);
   return toggle;
 }
 
-ToggleButton* AddSettingRow(RectTransform* card, int row, const char* icon, const std::string& label) {
+ToggleButton* AddSettingRow(RectTransform* card, int row, const char* icon, const std::string& label,
+                            const char* name) {
   RectTransform* rect =
       MakeRect(label + " Row", card, {0.5f, 1}, {0.5f, 1}, {0, -260.0f - 170.0f * static_cast<float>(row)}, {760, 150},
                {0.5f, 1});
@@ -111,7 +119,7 @@ ToggleButton* AddSettingRow(RectTransform* card, int row, const char* icon, cons
     RectTransform* rule = MakeRect("Rule", rect, {0, 0}, {1, 0}, {0, -10}, {-40, 4});
     AddImage(rule, nullptr, Color{0.353f, 0.231f, 0.18f, 0.18f})->SetRaycastTarget(false);
   }
-  return AddSwitch(rect);
+  return AddSwitch(rect, name);
 }
 
 }  // namespace
@@ -120,10 +128,10 @@ PopupBase* BuildSettingsPopup(Transform* layer) {
   RectTransform* card = MakeCard("Settings Popup", layer, kSettingsCardSize);
   AddTitle(card, "SETTINGS");
   SettingsPopupController::Parts parts;
-  parts.musicToggle = AddSettingRow(card, 0, "UI/Settings/icon_music", "Music");
-  parts.soundToggle = AddSettingRow(card, 1, "UI/Settings/icon_sound", "Sound");
-  parts.vibrationToggle = AddSettingRow(card, 2, "UI/Settings/icon_vibration", "Vibration");
-  parts.notifToggle = AddSettingRow(card, 3, "UI/Settings/icon_notifications", "Notifications");
+  parts.musicToggle = AddSettingRow(card, 0, "UI/Settings/icon_music", "Music", "music");
+  parts.soundToggle = AddSettingRow(card, 1, "UI/Settings/icon_sound", "Sound", "sound");
+  parts.vibrationToggle = AddSettingRow(card, 2, "UI/Settings/icon_vibration", "Vibration", "vibration");
+  parts.notifToggle = AddSettingRow(card, 3, "UI/Settings/icon_notifications", "Notifications", "notification");
 
   RectTransform* rate = MakeRect("Rate Button", card, {0.5f, 0}, {0.5f, 0}, {0, 170}, {560, 160});
   AddImage(rate, "UI/Popups/button_primary");
@@ -133,6 +141,7 @@ PopupBase* BuildSettingsPopup(Transform* layer) {
                   TextAnchor::MiddleCenter);
   parts.rateButton = rate->gameObject()->AddComponent<ButtonBase>();
   parts.rateButton->AnimationObject = rate;
+  ui::UiRole::Set(rate->gameObject(), ui::roles::kRate);
 
   // The version line sits under the card.
   RectTransform* version = MakeRect("Version", card, {0.5f, 0}, {0.5f, 0}, {0, -50}, {760, 60});
@@ -149,7 +158,7 @@ PopupBase* BuildRatePopup(Transform* layer) {
   AddTitle(card, "RATE US");
   AddArt(card, "UI/Popups/rate_art", {0, 200}, {480, 260});
   AddBody(card, "Enjoying the counter?\nTell us in the store!", {0, -60});
-  auto [rate, later] = AddButtonPair(card, "RATE", "LATER");
+  auto [rate, later] = AddButtonPair(card, "RATE", ui::roles::kRate, "LATER");
   auto* controller = card->gameObject()->AddComponent<RatePopupController>();
   controller->SetButtons(rate, later);
   return controller;
@@ -160,7 +169,7 @@ PopupBase* BuildUpdatePopup(Transform* layer) {
   AddTitle(card, "UPDATE");
   AddArt(card, "UI/Popups/update_art", {0, 170}, {320, 320});
   AddBody(card, "A new version is in the store,\nwith fresh foods and fixes.", {0, -90});
-  auto [update, later] = AddButtonPair(card, "UPDATE", "LATER");
+  auto [update, later] = AddButtonPair(card, "UPDATE", ui::roles::kUpdate, "LATER");
   auto* controller = card->gameObject()->AddComponent<UpdatePopupController>();
   controller->SetButtons(update, later);
   return controller;
@@ -171,7 +180,7 @@ PopupBase* BuildNotificationPopup(Transform* layer) {
   AddTitle(card, "NOTIFICATIONS");
   AddArt(card, "UI/Popups/notification_art", {0, 170}, {320, 320});
   AddBody(card, "Allow notifications to hear\nwhen your customers are back.", {0, -90});
-  auto [ok, refuse] = AddButtonPair(card, "OK", "NOT NOW");
+  auto [ok, refuse] = AddButtonPair(card, "OK", ui::roles::kAllow, "NOT NOW");
   auto* controller = card->gameObject()->AddComponent<NotificationPopupController>();
   controller->SetButtons(ok, refuse);
   return controller;
@@ -185,6 +194,7 @@ GameObject* BuildEpisodeCard(Transform* parent) {
   RectTransform* card = MakeRect("Episode Card", parent, {0, 1}, {0, 1}, {0, 0}, kEpisodeCardSize);
   AddImage(card, "UI/Map/card")->SetRaycastTarget(false);
   auto* item = card->gameObject()->AddComponent<EpisodesItem>();
+  ui::UiRole::Set(card->gameObject(), ui::roles::kEpisode);
   RectTransform* container = MakeFill("Container", card);
   item->_container = container->gameObject();
   RectTransform* icon = MakeRect("Icon", container, {0.5f, 1}, {0.5f, 1}, {0, -70}, {340, 340}, {0.5f, 1});
@@ -232,6 +242,7 @@ PopupBase* BuildEpisodesPopup(Transform* layer) {
   RectTransform* view = MakeRect("Scroll View", panel, {0, 0.5f}, {1, 0.5f}, {0, 0}, {0, kCarouselHeight});
   AddImage(view, nullptr, Color{0, 0, 0, 0});
   auto* scroll = view->gameObject()->AddComponent<ui::ScrollRect>();
+  ui::UiRole::Set(view->gameObject(), ui::roles::kCarousel);
   scroll->SetVertical(false);
   // The carousel snaps by itself when the finger lifts; a glide would fight the snap.
   scroll->SetInertia(false);
@@ -252,6 +263,7 @@ PopupBase* BuildEpisodesPopup(Transform* layer) {
   AddImage(close, "UI/Popups/close_button");
   auto* closeButton = close->gameObject()->AddComponent<ButtonBase>();
   closeButton->AnimationObject = close;
+  ui::UiRole::Set(close->gameObject(), ui::roles::kClose);
 
   auto* controller = panel->gameObject()->AddComponent<EpisodesPopupController>();
   EpisodesPopupController::Parts parts;

@@ -80,7 +80,7 @@ class VisitRunTest : public e2e::GameRunFixture {};
 TEST_F(VisitRunTest, TheCarefulPlayerVisitsTheSettingsAndTheMapByInputEveryLevel) {
   const std::string log = Run("careful", 3000, "--bot-visit settings,map");
   for (const char* line : {"playing careful, visiting settings,map", "opening the settings", "show Settings",
-                           "flipping the music switch off", "flipping the notification switch on", "closing the settings",
+                           "flipping the music switch", "flipping the notification switch", "closing the settings",
                            "opening the map", "show Episodes", "swiping the map to the next card",
                            "swiping the map back", "closing the map", "waiting for the tutorial's hand",
                            "level ended with 3 stars"})

@@ -9,37 +9,33 @@
 #include "data/GameDataManager.h"
 #include "data/PersistenceManager.h"
 #include "data/PrefabManager.h"
-#include "frame/startup/GameInstaller.h"
+#include "frame/ContainerAccess.h"
 #include "frame/LogManager.h"
 #include "frame/TransitionCanvas.h"
 #include "frame/VeltSceneManager.h"
 #include "level/characters/CharacterManager.h"
-#include "level/flow/Money.h"
-#include "level/tutorial/TutorialManager.h"
 #include "level/orders/OrderManager.h"
-#include "level/progress/MoneyDisplay.h"
 #include "level/slots/DropTarget.h"
 #include "level/slots/SlotManager.h"
+#include "level/tutorial/TutorialManager.h"
 #include "popups/InfoText.h"
 #include "popups/LevelEndPopupRequests.h"
 #include "popups/MetaPopupRequests.h"
-#include "popups/RatingHelper.h"
 #include "popups/PopupManager.h"
+#include "popups/RatingHelper.h"
+#include "shared/Money.h"
+#include "shared/MoneyDisplay.h"
 #include "truck/OfferManager.h"
 
 using Game::Audio::AudioType;
-
-// The analytics service joins the run later; resolved by type when it is there.
-namespace Helpers::AnalyticsManager {
-class AnalyticsManager;
-}
 
 using Game::Audio::AudioManager;
 
 // --- scene set-up ------------------------------------------------------------------------------
 
 void LevelManager::OnInject(CharacterManager* characterManager, OrderManager* orderManager, SlotManager* slotManager,
-                            GameDataManager* gameDataManager, PopupManager* popupManager, DropTarget* dropTarget,
+                            GameDataManager* gameDataManager, PopupManager* popupManager, Ads::AdManager* adManager,
+                            DropTarget* dropTarget, OfferManager* offerManager,
                             Config::GameConfigManager* gameConfigManager, PrefabManager* prefabManager,
                             TransitionCanvas* transitionCanvas, PersistenceManager* persistenceManager) {
   _characterManager = characterManager;
@@ -47,14 +43,16 @@ void LevelManager::OnInject(CharacterManager* characterManager, OrderManager* or
   _slotManager = slotManager;
   _gameDataManager = gameDataManager;
   _popupManager = popupManager;
+  _adManager = adManager;
   _dropTarget = dropTarget;
+  _offerManager = offerManager;
   _gameConfigManager = gameConfigManager;
   _prefabManager = prefabManager;
   _transitionCanvas = transitionCanvas;
   _persistenceManager = persistenceManager;
   _dropTarget->OnFoodItemRejected.Add(this, [this] { ++_wrongItemsDropped; });
   // The tutorial removes itself when none is due; the reference then reads as empty.
-  if (platform::di::Container* container = GameInstaller::GameInstallerContainer)
+  if (platform::di::Container* container = GameContainerAccess::GameInstallerContainer)
     _tutorialManager = container->TryResolve<TutorialManager>();
 }
 
@@ -321,19 +319,10 @@ void LevelManager::Reload() {
       VeltScene::Game, SceneLoadDelegate::NewBuilder().SetAllowSceneActivation(true).SetUseLoadTransition(true).Build());
 }
 
-// --- services of later Parts -----------------------------------------------------------------
-
-template <class Service>
-bool LevelManager::ServiceAvailable(const char* serviceName, const char* call) {
-  platform::di::Container* container = GameInstaller::GameInstallerContainer;
-  if (container && container->TryResolve<Service>()) return true;
-  LogManager::Log(this, std::string(serviceName) + " is not available: " + call + " skipped");
-  return false;
-}
+// --- the truck, the rewarded advertisement, the tutorial and analytics -------------------------
 
 bool LevelManager::PresentOffer(bool useTransition) {
-  if (!ServiceAvailable<OfferManager>("OfferManager", "PresentOffer")) return false;
-  auto* offers = GameInstaller::GameInstallerContainer->TryResolve<OfferManager>();
+  OfferManager* offers = _offerManager;
   offers->OnTruckSceneEnded.AddOnce(this, [this] { Reload(); });
   _presentingOffer = true;
   offers->PresentOffer(_episodeProgress, useTransition);
@@ -346,16 +335,11 @@ void LevelManager::ShowTutorial() {
 }
 
 bool LevelManager::IsRewardedReady() {
-  if (!ServiceAvailable<Ads::AdManager>("AdManager", "IsRewardedReady")) return false;
-  return GameInstaller::GameInstallerContainer->TryResolve<Ads::AdManager>()->IsRewardedReady();
+  return _adManager->IsRewardedReady();
 }
 
 void LevelManager::ShowRewardedAd() {
-  if (!ServiceAvailable<Ads::AdManager>("AdManager", "ShowRewardedAd")) {
-    _successPopReq->setButtonsEnabled(true);
-    return;
-  }
-  auto* ads = GameInstaller::GameInstallerContainer->TryResolve<Ads::AdManager>();
+  Ads::AdManager* ads = _adManager;
   // One answer is awaited: the result, or a failure to display, which brings no result and would
   // otherwise leave the popup's buttons off for good.
   struct Pending {

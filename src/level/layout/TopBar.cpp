@@ -4,7 +4,6 @@
 #include "data/GameConfigManager.h"
 #include "data/GameData.h"
 #include "data/GameDataManager.h"
-#include "level/flow/LevelManager.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTweens.h"
@@ -12,10 +11,11 @@
 #include "popups/EpisodesPopupRequest.h"
 #include "popups/MetaPopupRequests.h"
 #include "popups/PopupManager.h"
+#include "shared/ILevelEvents.h"
 
 using namespace platform;
 
-void TopBar::OnInject(LevelManager* levelManager, PopupManager* popupManager, PrefabManager* prefabManager,
+void TopBar::OnInject(ILevelEvents* levelManager, PopupManager* popupManager, PrefabManager* prefabManager,
                       GameDataManager* gameDataManager, Config::GameConfigManager* gameConfigManager) {
   _levelManager = levelManager;
   _popupManager = popupManager;

@@ -6,6 +6,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/UiRoles.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes::level {
@@ -68,6 +69,7 @@ TutorialManager* BuildTutorialCanvas(Transform* frontCanvasRoot) {
   ui::Image* handImage = AddImage(hand, nullptr);
   handImage->SetRaycastTarget(false);
   hand->gameObject()->SetActive(false);
+  ui::UiRole::Set(hand->gameObject(), ui::roles::kTutorialHand);
 
   // The input catcher: a clear picture over the whole screen on a layer of its own.
   RectTransform* catcher = MakeFill("Input Catcher", root);
@@ -77,6 +79,7 @@ TutorialManager* BuildTutorialCanvas(Transform* frontCanvasRoot) {
   AddImage(catcher, nullptr, Color{0, 0, 0, 0});
   catcher->gameObject()->AddComponent<ui::GraphicRaycaster>()->SetEnabled(false);
   catcher->gameObject()->SetActive(false);
+  ui::UiRole::Set(catcher->gameObject(), ui::roles::kTutorialHold);
 
   auto* manager = root->gameObject()->AddComponent<TutorialManager>();
   manager->_handImage = handImage;

@@ -3,10 +3,10 @@
 #include <sqlite3.h>
 
 #include "ads/AdManager.h"
+#include "data/Constants.h"
 #include "frame/TransitionCanvas.h"
-#include "frame/startup/Constants.h"
-#include "platform/device/Device.h"
 #include "level/flow/LevelSceneFixture.h"
+#include "platform/device/Device.h"
 #include "popups/LevelEndPopupRequests.h"
 #include "popups/PopupBase.h"
 
@@ -144,6 +144,8 @@ TEST_F(LevelEndTest, WinningAnEpisodesLastLevelPresentsTheNewEpisodeAndReloadsTh
   auto episode = gameData->episodeProgress();
   const std::string firstEpisode = episode->episodeId();
   while (episode->currentLevel() < episode->levelCount()) episode->LevelPassed();
+  // The short development episode ends at level 4, where the game would ask for a rating first.
+  gameData->gameData()->AskedToRate();
   // A failed try reloads in place, at the episode's last level.
   ASSERT_TRUE(Play(false));
   Showing<FailPopupRequest>(PopupType::Fail);

@@ -10,14 +10,13 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "audio/AudioManager.h"
 #include "data/GameDataManager.h"
-#include "frame/startup/ContainerManager.h"
-#include "frame/startup/GameInstaller.h"
 #include "level/characters/CharacterController.h"
 #include "level/characters/CharacterManager.h"
 #include "level/flow/LevelManager.h"
@@ -48,15 +47,17 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/window/Presentation.h"
+#include "popups/PopupBase.h"
 #include "popups/PopupManager.h"
 #include "scenes/GamePopups.h"
-#include "scenes/MetaPopups.h"
 #include "scenes/Scenes.h"
 #include "scenes/characters/PlaceholderCustomer.h"
 #include "scenes/level/TutorialCanvas.h"
 #include "scenes/truck/TruckView.h"
-#include "truck/OfferManager.h"
 #include "support/AppFixture.h"
+#include "truck/OfferManager.h"
+#include "wiring/ContainerManager.h"
+#include "wiring/GameInstaller.h"
 
 namespace leveltest {
 
@@ -160,10 +161,10 @@ inline bool& WithTutorial() {
   static bool with = false;
   return with;
 }
-// Whether it carries the popups around the play (settings, rate, update, notification, map).
-inline bool& WithMetaPopups() {
-  static bool with = false;
-  return with;
+// A popup kind the next built level scene goes without (for the flows that must cope with that).
+inline std::optional<PopupType>& WithoutPopup() {
+  static std::optional<PopupType> without;
+  return without;
 }
 
 inline LevelScene& Built() {
@@ -221,10 +222,8 @@ inline void BuildLevelScene(platform::Scene&) {
 
   RectTransform* slotsRect = MakeRect("Slots", root, {0.5f, 0}, {0.5f, 0}, {0, 300}, {960, 480});
   auto* slotGrid = slotsRect->gameObject()->AddComponent<platform::ui::GridLayoutGroup>();
-  slotGrid->SetCellSize({240, 240});
-  slotGrid->SetSpacing({0, 0});
-  slotGrid->SetConstraint(platform::ui::GridLayoutGroup::Constraint::FixedColumnCount, 4);
   auto* slotManager = slotsRect->gameObject()->AddComponent<SlotManager>();
+  slotManager->_grid = {.cellSize = {240, 240}, .spacing = {0, 0}};
   slotManager->_slotTemplate = VisualTemplate(kSlotTemplate);
   slotManager->gridLayout = slotGrid;
   s.slotManager = slotManager;
@@ -247,13 +246,15 @@ inline void BuildLevelScene(platform::Scene&) {
   s.levelManager = managers->AddComponent<LevelManager>();
 
   s.popupManager = scenes::BuildGamePopups(root, nullptr);
-  if (WithMetaPopups()) {
+  if (WithoutPopup()) {
     platform::Transform* layer = s.popupManager->transform();
-    scenes::BuildSettingsPopup(layer);
-    scenes::BuildRatePopup(layer);
-    scenes::BuildUpdatePopup(layer);
-    scenes::BuildNotificationPopup(layer);
-    scenes::BuildEpisodesPopup(layer);
+    for (int i = layer->childCount() - 1; i >= 0; --i) {
+      GameObject* child = layer->GetChild(i)->gameObject();
+      auto* panel = child->GetComponent<PopupBase>();
+      if (!panel || panel->type() != *WithoutPopup()) continue;
+      child->transform()->SetParent(nullptr, false);
+      platform::Destroy(child);
+    }
   }
   s.offerManager = scenes::truck::BuildTruckView();
   if (WithTutorial()) {

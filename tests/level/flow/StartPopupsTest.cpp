@@ -3,7 +3,7 @@
 #include "level/flow/LevelSceneFixture.h"
 
 #include "data/GameData.h"
-#include "frame/startup/ContainerManager.h"
+#include "wiring/ContainerManager.h"
 #include "popups/PopupBase.h"
 
 namespace leveltest {
@@ -13,7 +13,7 @@ class StartPopupsTest : public LevelSceneTest {
  protected:
   void TearDown() override {
     LevelSceneTest::TearDown();
-    WithMetaPopups() = false;
+    WithoutPopup().reset();
   }
   GameDataManager* gameData() { return ContainerManager::MainContainer->Resolve<GameDataManager>(); }
   // Passes levels until the current one is `level`, then loads the level screen afresh, without
@@ -32,7 +32,6 @@ class StartPopupsTest : public LevelSceneTest {
 };
 
 TEST_F(StartPopupsTest, TheFourthLevelAsksForARatingOnce) {
-  WithMetaPopups() = true;
   const struct {
     int level;
     bool asks;
@@ -49,12 +48,13 @@ TEST_F(StartPopupsTest, TheFourthLevelAsksForARatingOnce) {
 
 TEST_F(StartPopupsTest, ARatingThatCannotBeShownIsNotRecordedAsAsked) {
   // This screen has no rate popup.
+  WithoutPopup() = PopupType::Rate;
   testing_support::LogCapture log;
   LoadLevel(4);
   EXPECT_EQ(scene().popupManager->currentPopup(), nullptr);
   EXPECT_FALSE(gameData()->gameData()->askedToRate());
   EXPECT_TRUE(log.Contains("no Rate panel"));
-  WithMetaPopups() = true;
+  WithoutPopup().reset();
   LoadLevel(4);
   EXPECT_EQ(Showing(), PopupType::Rate);
   EXPECT_TRUE(gameData()->gameData()->askedToRate());

@@ -2,7 +2,7 @@
 // it blocks, what it pauses, what it counts, and what it leaves behind.
 #include "level/flow/LevelSceneFixture.h"
 
-#include "frame/startup/ContainerManager.h"
+#include "wiring/ContainerManager.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace leveltest {

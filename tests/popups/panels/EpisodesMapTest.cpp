@@ -25,7 +25,6 @@
 #include "popups/EpisodesPopupRequest.h"
 #include "popups/IUiAnalytics.h"
 #include "popups/PopupTestSupport.h"
-#include "scenes/MetaPopups.h"
 
 namespace {
 
@@ -158,7 +157,7 @@ class EpisodesMapTest : public popuptest::PopupTest {
     // The packaged catalogue: Chinese, Drinks, FastFood, IceCream, ...
     catalogue = platform::GameObject::Create("Catalogue")->AddComponent<PrefabManager>();
     platform::di::ProjectContainer().BindInstance<IUiAnalytics>(&analytics);
-    Build([](platform::Transform* layer) { scenes::BuildEpisodesPopup(layer); });
+    Build();
     popup = Panel<EpisodesPopupController>();
   }
   void TearDown() override {

@@ -20,7 +20,6 @@
 #include "popups/ToggleButton.h"
 #include "popups/UpdatePopupController.h"
 #include "popups/PopupTestSupport.h"
-#include "scenes/MetaPopups.h"
 
 namespace {
 
@@ -51,12 +50,8 @@ class MetaPopupsTest : public popuptest::PopupTest {
     config.OnInitialize("quobble", Environment::EnvironmentType::Local);
     platform::di::ProjectContainer().BindInstance<IUiAnalytics>(&analytics);
     SettingsManager::SetAnalyticsReport([this](const std::string& name, bool on) { settingsReports.emplace_back(name, on); });
-    Build([](platform::Transform* layer) {
-      scenes::BuildSettingsPopup(layer);
-      scenes::BuildRatePopup(layer);
-      scenes::BuildUpdatePopup(layer);
-      scenes::BuildNotificationPopup(layer);
-    });
+    // The registered panels include these four.
+    Build();
     Panel<SettingsPopupController>()->OnInject(settings.get(), &config);
   }
   void TearDown() override {
