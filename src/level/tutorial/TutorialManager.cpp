@@ -3,7 +3,6 @@
 #include "data/EpisodeProgressData.h"
 #include "data/GameDataManager.h"
 #include "frame/Extensions.h"
-#include "level/flow/LevelManager.h"
 #include "level/orders/OrderBubble.h"
 #include "level/orders/OrderManager.h"
 #include "level/package/PackageManager.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTweens.h"
+#include "shared/ILevelEvents.h"
 
 using namespace platform;
 using ui::UiTweens;
@@ -29,7 +29,7 @@ std::shared_ptr<render::Sprite> TutorialSprite(const char* name) {
 // --- set-up ------------------------------------------------------------------------------------
 
 void TutorialManager::OnInject(GameDataManager* gameDataManager, PackageManager* packageManager,
-                               OrderManager* orderManager, LevelManager* levelManager) {
+                               OrderManager* orderManager, ILevelEvents* levelManager) {
   std::shared_ptr<EpisodeProgressData> progress = gameDataManager ? gameDataManager->episodeProgress() : nullptr;
   if (!progress || !progress->hasTutorial()) {
     Destroy(gameObject());

@@ -24,7 +24,7 @@ class RectTransform;
 }  // namespace platform::ui
 class FoodItem;
 class GameDataManager;
-class LevelManager;
+class ILevelEvents;
 class OrderBubble;
 class OrderManager;
 class PackageManager;
@@ -56,7 +56,7 @@ class TutorialManager : public platform::Component {
   platform::ObjectRef<platform::ui::Image> _tutorialStick1, _tutorialStick2;
 
   void OnInject(GameDataManager* gameDataManager, PackageManager* packageManager, OrderManager* orderManager,
-                LevelManager* levelManager);
+                ILevelEvents* levelManager);
 
   // Called by the level flow when a level with a tutorial due starts, after its first order.
   void ShowTutorial();
