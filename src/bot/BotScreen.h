@@ -17,7 +17,10 @@ namespace bot {
 class Screen {
  public:
   static Screen Look();
+  Screen() = default;
   explicit Screen(std::vector<platform::ui::RoleElement> elements) : _elements(std::move(elements)) {}
+  // Looks again, in place (no allocation once the screen's elements have been seen).
+  void LookAgain() { platform::ui::QueryRoles(_elements); }
 
   // The first visible element with the role (and the label, when one is given); nullptr if none.
   const platform::ui::RoleElement* Find(std::string_view role, std::string_view label = {}) const;

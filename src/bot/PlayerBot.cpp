@@ -58,8 +58,15 @@ void PlayerBot::Update() {
   const float dt = Time::unscaledDeltaTime();
   // The idle player starts the level and then leaves everything alone, popups and truck included.
   // The truck view covers the success popup it came after, so it goes first.
-  // One look at the screen a frame, shared by every step.
-  const Screen screen = Screen::Look();
+  // A look at the screen shared by every step; the eyes look again every kLookInterval, and at once
+  // after the bot's own input has ended (what it did shows then).
+  _lookAge += dt;
+  if (_lookAge >= kLookInterval || (_wasScripting && !Input::scriptRunning())) {
+    _screen.LookAgain();
+    _lookAge = 0;
+  }
+  _wasScripting = Input::scriptRunning();
+  const Screen& screen = _screen;
   if (_style != BotStyle::Idle) {
     _popups.Notice(screen, dt);
     // A visit to the settings or the map holds its popup open against the popup steps.

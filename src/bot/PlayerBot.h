@@ -58,6 +58,10 @@ class PlayerBot : public platform::Component {
 
   BotStyle _style = BotStyle::Careful;
   BotPopups _popups;
+  // The last look at the screen, and how long ago it was taken.
+  Screen _screen;
+  float _lookAge = kLookInterval;
+  bool _wasScripting = false;
   BotTruck _truck;
   BotVisitor _visitor;
   float _cooldown = 0;

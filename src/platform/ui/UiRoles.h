@@ -120,5 +120,7 @@ struct RoleElement {
 // The visible elements with a role: canvases' elements in the order their roles were switched on,
 // then immediate-mode buttons. It walks every tagged object: ask once a frame and keep the answer.
 std::vector<RoleElement> QueryRoles();
+// The same into `out`, reusing its elements' storage (no allocation once it has grown to fit).
+void QueryRoles(std::vector<RoleElement>& out);
 
 }  // namespace platform::ui
