@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/GameConfigManager.h"
+#include "data/NotificationSwitch.h"
 #include "data/PersistenceManager.h"
 #include "data/SettingsManager.h"
 #include "platform/device/Device.h"
@@ -154,6 +155,38 @@ TEST_F(MetaPopupsTest, TheSettingsRateButtonOpensTheStoreAndTheSettingsStay) {
   EXPECT_EQ(analytics.Count("rate_button"), 1);
   EXPECT_TRUE(Shown(popup));
   EXPECT_EQ(manager->currentPopup(), popup);
+}
+
+class RefusingNotifications : public INotificationSwitch {
+ public:
+  void EnableNotification() override { ++enabled; }
+  void DisableNotification() override { ++disabled; }
+  platform::Subscription RequestPermissionForIos(std::function<void(bool)> callback) override {
+    ++asked;
+    callback(false);
+    return {};
+  }
+  int enabled = 0, disabled = 0, asked = 0;
+};
+
+TEST_F(MetaPopupsTest, OnIosARefusedPermissionTurnsTheNotificationSwitchBackOff) {
+  platform::device::DeviceOptions ios = platform::device::Options();
+  ios.os = platform::device::OsFamily::Ios;
+  platform::device::Configure(ios);
+  RefusingNotifications notifications;
+  platform::di::ProjectContainer().BindInstance<INotificationSwitch>(&notifications);
+  settings->NotifSettingChanged(false);
+  auto* popup = Panel<SettingsPopupController>();
+  Show<SettingsPopupRequest>();
+  ASSERT_FALSE(popup->notifToggle()->state());
+
+  Tap(popup->notifToggle());
+  Advance(1.0f);
+  EXPECT_EQ(notifications.asked, 1);
+  EXPECT_EQ(notifications.enabled, 0);
+  EXPECT_FALSE(popup->notifToggle()->state());
+  EXPECT_FALSE(popup->notifToggle()->animating());
+  EXPECT_FALSE(settings->settings().notification);
 }
 
 // --- rate ----------------------------------------------------------------------------------------
