@@ -10,6 +10,7 @@
 #include "platform/app/Runner.h"
 #include "platform/app/Services.h"
 #include "scenes/Scenes.h"
+#include "wiring/DebugOptionsPanel.h"
 #include "wiring/GameLaunch.h"
 
 int main(int argc, char** argv) {
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   return platform::RunApp(options, identity, [&](platform::RunContext& run) {
     services.Attach(run.app);
     scenes::SetUpGame(options.startScene);
+    RegisterDebugOptions();
     if (botStyle) bot::PlayerBot::Start(*botStyle, botVisits);
   });
 }

@@ -3,6 +3,8 @@
 #include <numeric>
 
 #include "ads/AdManager.h"
+#include "ads/IAdAnalytics.h"
+#include "analytics/AnalyticsManager.h"
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
 #include "data/GameConfigManager.h"
@@ -131,7 +133,8 @@ void LevelManager::PlayTapped() {
   OnLevelStarted.Invoke();
   if (auto* audio = AudioManager::instance.get()) audio->Play(AudioType::TimeProgressStart, false, 0, 1);
   StartOrder();
-  ReportAnalytics("LevelStartEvent");
+  if (auto* analytics = Helpers::AnalyticsManager::AnalyticsManager::instance)
+    analytics->LevelStartEvent(_episodeProgress->totalLevelIndex(), _episodeProgress->episodeId());
   if (_episodeProgress->hasTutorial()) ShowTutorial();
   HapticManager::MediumImpact();
 }
@@ -195,16 +198,19 @@ void LevelManager::HandleLevelEnd() {
   }
 }
 
-void LevelManager::HandleLevelFail(float) {
-  ReportAnalytics("LevelFailEvent");
+void LevelManager::HandleLevelFail(float progress) {
+  if (auto* analytics = Helpers::AnalyticsManager::AnalyticsManager::instance)
+    analytics->LevelFailEvent(_episodeProgress->totalLevelIndex(), progress, _wrongItemsDropped, _totalNoOrderItemsInLevel);
   auto request = std::make_shared<FailPopupRequest>(_episodeProgress);
   request->setShouldDismiss(false);
   request->OnCloseClicked.AddOnce(this, [this] { Reload(); });
   _popupManager->Present(request, true);
 }
 
-void LevelManager::HandleLevelSuccess(int starCount, float) {
-  ReportAnalytics("LevelCompleteEvent");
+void LevelManager::HandleLevelSuccess(int starCount, float progress) {
+  if (auto* analytics = Helpers::AnalyticsManager::AnalyticsManager::instance)
+    analytics->LevelCompleteEvent(_episodeProgress->totalLevelIndex(), _earnedMoney, starCount, progress,
+                                  _wrongItemsDropped, _totalNoOrderItemsInLevel);
   _gameDataManager->LevelPassed();
   _gameDataManager->MoneyEarned(_earnedMoney);
 
@@ -221,7 +227,7 @@ void LevelManager::SkipTapped() {
   if (!_successPopReq) return;
   _successPopReq->setButtonsEnabled(false);
   ShowMoneyClaimAnimation(false);
-  ReportAnalytics("RefusedReward");
+  if (Ads::IAdAnalytics* analytics = Ads::FindAdAnalytics()) analytics->RefusedReward(_reward);
 }
 
 void LevelManager::ClaimTapped() {
@@ -231,7 +237,7 @@ void LevelManager::ClaimTapped() {
     ShowMoneyClaimAnimation(true);
     return;
   }
-  ReportAnalytics("RewardedAdClick");
+  if (Ads::IAdAnalytics* analytics = Ads::FindAdAnalytics()) analytics->RewardedAdClick(_reward);
   if (!IsRewardedReady()) {
     if (auto* toast = InfoText::instance.get()) toast->Show(InfoText::Type::NoRewarded);
     return;
@@ -364,7 +370,3 @@ void LevelManager::ShowRewardedAd() {
   ads->ShowRewardedAd(_reward);
 }
 
-void LevelManager::ReportAnalytics(const std::string&) {
-  // The analytics service reports the level's events once it joins; until then there is nothing to
-  // call, and a level is played the same either way.
-}

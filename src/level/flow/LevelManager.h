@@ -90,9 +90,8 @@ class LevelManager : public platform::Component, public ILevelEvents {
   bool IsRewardedReady();
   void ShowRewardedAd();
   // The tutorial is held by a reference that empties when it removes itself (or is absent from a
-  // bare test scene); analytics joins the run later.
+  // bare test scene).
   void ShowTutorial();
-  void ReportAnalytics(const std::string& event);
 
   CharacterManager* _characterManager = nullptr;
   OrderManager* _orderManager = nullptr;
