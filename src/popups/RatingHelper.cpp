@@ -2,7 +2,7 @@
 
 #include "frame/LogManager.h"
 #include "platform/device/Device.h"
-#include "popups/IUiAnalytics.h"
+#include "popups/UiAnalytics.h"
 
 std::string RatingHelper::StoreUrl() { return kStoreUrlPrefix + platform::device::AppIdentifier(); }
 

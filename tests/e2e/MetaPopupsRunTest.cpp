@@ -90,6 +90,19 @@ TEST_F(VisitRunTest, TheCarefulPlayerVisitsTheSettingsAndTheMapByInputEveryLevel
   EXPECT_NE(log.find("opening the settings", log.find("level ended")), std::string::npos) << log;
   for (const char* line : {"is not available", "visit given up", "ERROR"})
     EXPECT_EQ(log.find(line), std::string::npos) << line << "\n" << log;
+  // The analytics sink heard the popups and every switch.
+  std::ifstream sink(data / "analytics.jsonl");
+  int settingsShown = 0, mapShown = 0, switched = 0;
+  for (std::string line; std::getline(sink, line);) {
+    settingsShown += line.find(R"(["ui_name","settings"])") != std::string::npos;
+    mapShown += line.find(R"(["ui_name","episodes"])") != std::string::npos;
+    switched += line.find(R"("event":"settings_config")") != std::string::npos;
+  }
+  // (The run may end in the middle of the second level's visits.)
+  EXPECT_GE(settingsShown, 1);
+  EXPECT_GE(mapShown, 1);
+  EXPECT_GE(switched, 8);
+  EXPECT_LE(switched, 8 * settingsShown);
   // Every switch went over and back: the stored settings are as they started.
   platform::OpenStore(data);
   const std::string settings = platform::Store().GetString("settings", "");

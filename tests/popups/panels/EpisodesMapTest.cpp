@@ -23,8 +23,8 @@
 #include "popups/EpisodesItem.h"
 #include "popups/EpisodesPopupController.h"
 #include "popups/EpisodesPopupRequest.h"
-#include "popups/IUiAnalytics.h"
 #include "popups/PopupTestSupport.h"
+#include "popups/UiReports.h"
 
 namespace {
 
@@ -139,11 +139,6 @@ TEST_F(EpisodeCardsTest, PlayedThenConfiguredLockedThenComingSoon) {
 
 // --- the popup -----------------------------------------------------------------------------------
 
-class RecordingUiAnalytics : public IUiAnalytics {
- public:
-  void UiInteraction(const std::string& uiName) override { names.push_back(uiName); }
-  std::vector<std::string> names;
-};
 
 class EpisodesMapTest : public popuptest::PopupTest {
  protected:
@@ -156,7 +151,6 @@ class EpisodesMapTest : public popuptest::PopupTest {
     platform::haptics::Haptics::ClearRecord();
     // The packaged catalogue: Chinese, Drinks, FastFood, IceCream, ...
     catalogue = platform::GameObject::Create("Catalogue")->AddComponent<PrefabManager>();
-    platform::di::ProjectContainer().BindInstance<IUiAnalytics>(&analytics);
     Build();
     popup = Panel<EpisodesPopupController>();
   }
@@ -199,7 +193,7 @@ class EpisodesMapTest : public popuptest::PopupTest {
   std::unique_ptr<SettingsManager> settings;
   PrefabManager* catalogue = nullptr;
   EpisodesPopupController* popup = nullptr;
-  RecordingUiAnalytics analytics;
+  popuptest::UiReports analytics;
 };
 
 TEST_F(EpisodesMapTest, OpensFadingInOnTheCurrentEpisodeWithItCentredAndLarger) {
@@ -226,7 +220,7 @@ TEST_F(EpisodesMapTest, OpensFadingInOnTheCurrentEpisodeWithItCentredAndLarger) 
   EXPECT_NEAR(Width(2), w, 0.5f);
   EXPECT_NEAR(Scale(2), 1.0f, 1e-3f);
   EXPECT_EQ(SelectedDot(), 1);
-  EXPECT_EQ(analytics.names, std::vector<std::string>{"episodes"});
+  EXPECT_EQ(analytics.names(), std::vector<std::string>{"episodes"});
 }
 
 TEST_F(EpisodesMapTest, ReleasesHalfwaySnapToTheEvenCard) {
@@ -283,7 +277,7 @@ TEST_F(EpisodesMapTest, LaterPresentationsKeepTheCardsAndThePlace) {
   EXPECT_EQ(popup->items(), cards);
   EXPECT_EQ(popup->itemCount(), 5);
   EXPECT_NEAR(Position(), EpisodesCarousel::PositionOf(3, popup->step(), popup->scrollableWidth()), 1e-3f);
-  EXPECT_EQ(analytics.names, (std::vector<std::string>{"episodes", "episodes"}));
+  EXPECT_EQ(analytics.names(), (std::vector<std::string>{"episodes", "episodes"}));
 }
 
 TEST_F(EpisodesMapTest, TheCloseButtonFadesTheMapOut) {

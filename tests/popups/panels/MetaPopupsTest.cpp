@@ -13,7 +13,6 @@
 #include "platform/device/Device.h"
 #include "platform/di/Container.h"
 #include "platform/ui/Text.h"
-#include "popups/IUiAnalytics.h"
 #include "popups/MetaPopupRequests.h"
 #include "popups/NotificationPopupController.h"
 #include "popups/RatePopupController.h"
@@ -21,6 +20,7 @@
 #include "popups/ToggleButton.h"
 #include "popups/UpdatePopupController.h"
 #include "popups/PopupTestSupport.h"
+#include "popups/UiReports.h"
 
 namespace {
 
@@ -29,12 +29,6 @@ using popuptest::kDt;
 constexpr const char* kAppId = "org.quobble.test";
 constexpr const char* kStoreUrl = "market://details?id=org.quobble.test";
 
-class RecordingUiAnalytics : public IUiAnalytics {
- public:
-  void UiInteraction(const std::string& uiName) override { names.push_back(uiName); }
-  int Count(const std::string& name) const { return static_cast<int>(std::count(names.begin(), names.end(), name)); }
-  std::vector<std::string> names;
-};
 
 class MetaPopupsTest : public popuptest::PopupTest {
  protected:
@@ -49,7 +43,6 @@ class MetaPopupsTest : public popuptest::PopupTest {
     persistence = std::make_unique<PersistenceManager>(true);
     settings = std::make_unique<SettingsManager>(persistence.get());
     config.OnInitialize("quobble", Environment::EnvironmentType::Local);
-    platform::di::ProjectContainer().BindInstance<IUiAnalytics>(&analytics);
     SettingsManager::SetAnalyticsReport([this](const std::string& name, bool on) { settingsReports.emplace_back(name, on); });
     // The registered panels include these four.
     Build();
@@ -77,7 +70,7 @@ class MetaPopupsTest : public popuptest::PopupTest {
   std::unique_ptr<PersistenceManager> persistence;
   std::unique_ptr<SettingsManager> settings;
   Config::GameConfigManager config;
-  RecordingUiAnalytics analytics;
+  popuptest::UiReports analytics;
   std::vector<std::pair<std::string, bool>> settingsReports;
 };
 
@@ -243,7 +236,7 @@ TEST_F(MetaPopupsTest, AnOptionalUpdateClosesWithEitherButton) {
     EXPECT_FALSE(Shown(popup));
     EXPECT_EQ(manager->currentPopup(), nullptr);
   }
-  EXPECT_TRUE(analytics.names.empty());
+  EXPECT_TRUE(analytics.names().empty());
 }
 
 TEST_F(MetaPopupsTest, ARequiredUpdateOpensTheStoreAndStaysOpen) {
@@ -284,26 +277,29 @@ TEST_F(MetaPopupsTest, TheNotificationPopupReportsEachAnswer) {
   } cases[] = {{true, "notification_allow"}, {false, "notification_refuse"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.report);
-    analytics.names.clear();
+    analytics.clear();
     auto request = Show<NotificationPopupRequest>();
     int allowed = 0;
     request->OnOkClicked.Add(popup, [&] { ++allowed; });
-    EXPECT_EQ(analytics.names, std::vector<std::string>{"notification_popup"});
+    EXPECT_EQ(analytics.names(), std::vector<std::string>{"notification_popup"});
     Tap(c.allow ? popup->okButton() : popup->dontAllowButton());
     Advance(0.6f);
-    EXPECT_EQ(analytics.names, (std::vector<std::string>{"notification_popup", c.report}));
+    EXPECT_EQ(analytics.names(), (std::vector<std::string>{"notification_popup", c.report}));
     EXPECT_EQ(allowed, c.allow ? 1 : 0);
     EXPECT_FALSE(Shown(popup));
   }
 }
 
 TEST_F(MetaPopupsTest, NothingIsReportedWithoutAnAnalyticsService) {
-  platform::di::ResetProjectContainer();
+  auto*& instance = Helpers::AnalyticsManager::AnalyticsManager::instance;
+  auto* running = instance;
+  instance = nullptr;
   auto* popup = Panel<NotificationPopupController>();
   Show<NotificationPopupRequest>();
   Tap(popup->okButton());
   Advance(0.6f);
-  EXPECT_TRUE(analytics.names.empty());
+  instance = running;
+  EXPECT_TRUE(analytics.names().empty());
   EXPECT_FALSE(Shown(popup));
 }
 
