@@ -18,7 +18,7 @@
 #include "platform/ui/UiTweens.h"
 #include "popups/EpisodesCarousel.h"
 #include "popups/EpisodesPopupRequest.h"
-#include "popups/UiAnalytics.h"
+#include "popups/IUiAnalytics.h"
 
 using namespace platform;
 namespace carousel = EpisodesCarousel;

@@ -1,7 +1,7 @@
 #include "popups/NotificationPopupController.h"
 
 #include "popups/ButtonBase.h"
-#include "popups/UiAnalytics.h"
+#include "popups/IUiAnalytics.h"
 #include "popups/MetaPopupRequests.h"
 
 void NotificationPopupController::SetButtons(ButtonBase* okButton, ButtonBase* dontAllowButton) {

@@ -1,7 +1,7 @@
 #include "popups/RatePopupController.h"
 
 #include "popups/ButtonBase.h"
-#include "popups/UiAnalytics.h"
+#include "popups/IUiAnalytics.h"
 #include "popups/MetaPopupRequests.h"
 #include "popups/RatingHelper.h"
 

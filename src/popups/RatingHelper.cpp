@@ -2,7 +2,7 @@
 
 #include "frame/LogManager.h"
 #include "platform/device/Device.h"
-#include "popups/UiAnalytics.h"
+#include "popups/IUiAnalytics.h"
 
 std::string RatingHelper::StoreUrl() { return kStoreUrlPrefix + platform::device::AppIdentifier(); }
 

@@ -5,7 +5,7 @@
 #include "platform/device/Device.h"
 #include "platform/ui/Text.h"
 #include "popups/ButtonBase.h"
-#include "popups/UiAnalytics.h"
+#include "popups/IUiAnalytics.h"
 #include "popups/RatingHelper.h"
 #include "popups/ToggleButton.h"
 

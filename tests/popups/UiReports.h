@@ -1,6 +1,7 @@
 #pragma once
 // The run's analytics manager with a backend that keeps the "ui_name" of every "ui_interaction"
-// event, ready at once (the SDK counts as started). Alive for the test that makes it.
+// event, ready at once (the SDK counts as started), bound for the popups as the start-up binds it.
+// Made in a test's set-up, after the run-wide statics were cleared.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -9,6 +10,9 @@
 #include "analytics/AnalyticsManager.h"
 #include "analytics/FirebaseInitializer.h"
 #include "analytics/IAnalyticsManager.h"
+#include "frame/ContainerAccess.h"
+#include "platform/di/Container.h"
+#include "popups/IUiAnalytics.h"
 
 namespace popuptest {
 
@@ -17,6 +21,8 @@ class UiReports {
   UiReports() {
     _initializer.IsInitialized = true;
     _manager.Initialize({_backend});
+    platform::di::ProjectContainer().BindInstance<IUiAnalytics>(&_manager);
+    MainContainerAccess::MainContainer = &platform::di::ProjectContainer();
   }
 
   const std::vector<std::string>& names() const { return _backend->names; }

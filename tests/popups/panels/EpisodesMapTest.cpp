@@ -144,6 +144,7 @@ class EpisodesMapTest : public popuptest::PopupTest {
  protected:
   void SetUp() override {
     PopupTest::SetUp();
+    analytics = std::make_unique<popuptest::UiReports>();
     data = std::make_unique<frametest::TempDataFolder>();
     persistence = std::make_unique<PersistenceManager>(true);
     settings = std::make_unique<SettingsManager>(persistence.get());
@@ -156,6 +157,7 @@ class EpisodesMapTest : public popuptest::PopupTest {
   }
   void TearDown() override {
     PopupTest::TearDown();
+    analytics.reset();
     HapticManager::Initialize(nullptr);
     settings.reset();
     persistence.reset();
@@ -193,7 +195,7 @@ class EpisodesMapTest : public popuptest::PopupTest {
   std::unique_ptr<SettingsManager> settings;
   PrefabManager* catalogue = nullptr;
   EpisodesPopupController* popup = nullptr;
-  popuptest::UiReports analytics;
+  std::unique_ptr<popuptest::UiReports> analytics;
 };
 
 TEST_F(EpisodesMapTest, OpensFadingInOnTheCurrentEpisodeWithItCentredAndLarger) {
@@ -220,7 +222,7 @@ TEST_F(EpisodesMapTest, OpensFadingInOnTheCurrentEpisodeWithItCentredAndLarger) 
   EXPECT_NEAR(Width(2), w, 0.5f);
   EXPECT_NEAR(Scale(2), 1.0f, 1e-3f);
   EXPECT_EQ(SelectedDot(), 1);
-  EXPECT_EQ(analytics.names(), std::vector<std::string>{"episodes"});
+  EXPECT_EQ(analytics->names(), std::vector<std::string>{"episodes"});
 }
 
 TEST_F(EpisodesMapTest, ReleasesHalfwaySnapToTheEvenCard) {
@@ -277,7 +279,7 @@ TEST_F(EpisodesMapTest, LaterPresentationsKeepTheCardsAndThePlace) {
   EXPECT_EQ(popup->items(), cards);
   EXPECT_EQ(popup->itemCount(), 5);
   EXPECT_NEAR(Position(), EpisodesCarousel::PositionOf(3, popup->step(), popup->scrollableWidth()), 1e-3f);
-  EXPECT_EQ(analytics.names(), (std::vector<std::string>{"episodes", "episodes"}));
+  EXPECT_EQ(analytics->names(), (std::vector<std::string>{"episodes", "episodes"}));
 }
 
 TEST_F(EpisodesMapTest, TheCloseButtonFadesTheMapOut) {

@@ -39,6 +39,7 @@ class MetaPopupsTest : public popuptest::PopupTest {
     device.headless = true;
     device.appIdentifier = kAppId;
     platform::device::Configure(device);
+    analytics = std::make_unique<popuptest::UiReports>();
     data = std::make_unique<frametest::TempDataFolder>();
     persistence = std::make_unique<PersistenceManager>(true);
     settings = std::make_unique<SettingsManager>(persistence.get());
@@ -51,6 +52,7 @@ class MetaPopupsTest : public popuptest::PopupTest {
   void TearDown() override {
     SettingsManager::SetAnalyticsReport({});
     PopupTest::TearDown();
+    analytics.reset();
     settings.reset();
     persistence.reset();
     data.reset();
@@ -70,7 +72,7 @@ class MetaPopupsTest : public popuptest::PopupTest {
   std::unique_ptr<PersistenceManager> persistence;
   std::unique_ptr<SettingsManager> settings;
   Config::GameConfigManager config;
-  popuptest::UiReports analytics;
+  std::unique_ptr<popuptest::UiReports> analytics;
   std::vector<std::pair<std::string, bool>> settingsReports;
 };
 
@@ -90,7 +92,7 @@ TEST_F(MetaPopupsTest, SettingsShowTheStoredValuesWithoutCallingTheSettings) {
   EXPECT_TRUE(popup->notifToggle()->state());
   EXPECT_FALSE(popup->musicToggle()->animating());
   EXPECT_TRUE(settingsReports.empty());
-  EXPECT_EQ(analytics.Count("settings"), 1);
+  EXPECT_EQ(analytics->Count("settings"), 1);
   ASSERT_FALSE(config.GameVersion().empty());
   EXPECT_EQ(popup->versionText()->text(), config.GameVersion());
 }
@@ -135,7 +137,7 @@ TEST_F(MetaPopupsTest, ReopenedSettingsShowTheLastChange) {
   EXPECT_FALSE(popup->soundToggle()->state());
   EXPECT_TRUE(popup->musicToggle()->state());
   EXPECT_TRUE(settingsReports.empty());
-  EXPECT_EQ(analytics.Count("settings"), 2);
+  EXPECT_EQ(analytics->Count("settings"), 2);
 }
 
 TEST_F(MetaPopupsTest, TheSettingsRateButtonOpensTheStoreAndTheSettingsStay) {
@@ -145,7 +147,7 @@ TEST_F(MetaPopupsTest, TheSettingsRateButtonOpensTheStoreAndTheSettingsStay) {
   Tap(popup->rateButton());
   Advance(0.5f);
   EXPECT_TRUE(log.Contains(kStoreUrl));
-  EXPECT_EQ(analytics.Count("rate_button"), 1);
+  EXPECT_EQ(analytics->Count("rate_button"), 1);
   EXPECT_TRUE(Shown(popup));
   EXPECT_EQ(manager->currentPopup(), popup);
 }
@@ -189,11 +191,11 @@ TEST_F(MetaPopupsTest, TheRateButtonOpensTheStorePageAndCloses) {
   auto request = Show<RatePopupRequest>();
   int rated = 0;
   request->OnRateClicked.Add(popup, [&] { ++rated; });
-  EXPECT_EQ(analytics.Count("rate_popup"), 1);
+  EXPECT_EQ(analytics->Count("rate_popup"), 1);
   testing_support::LogCapture log;
   Tap(popup->rateButton());
   EXPECT_TRUE(log.Contains(std::string("open address ") + kStoreUrl));
-  EXPECT_EQ(analytics.Count("rate_button"), 1);
+  EXPECT_EQ(analytics->Count("rate_button"), 1);
   EXPECT_EQ(rated, 1);
   Advance(0.5f);
   EXPECT_FALSE(Shown(popup));
@@ -209,14 +211,14 @@ TEST_F(MetaPopupsTest, LaterIsReportedEvenBeforeThePopupHasScaledIn) {
   testing_support::LogCapture log;
   popup->laterButton()->OnClickEvent.Invoke();
   popup->rateButton()->OnClickEvent.Invoke();
-  EXPECT_EQ(analytics.Count("rate_later_button"), 1);
-  EXPECT_EQ(analytics.Count("rate_button"), 0);
+  EXPECT_EQ(analytics->Count("rate_later_button"), 1);
+  EXPECT_EQ(analytics->Count("rate_button"), 0);
   EXPECT_FALSE(log.Contains(kStoreUrl));
   Advance(0.5f);
   EXPECT_TRUE(Shown(popup));
   Tap(popup->laterButton());
   Advance(0.5f);
-  EXPECT_EQ(analytics.Count("rate_later_button"), 2);
+  EXPECT_EQ(analytics->Count("rate_later_button"), 2);
   EXPECT_FALSE(Shown(popup));
 }
 
@@ -236,7 +238,7 @@ TEST_F(MetaPopupsTest, AnOptionalUpdateClosesWithEitherButton) {
     EXPECT_FALSE(Shown(popup));
     EXPECT_EQ(manager->currentPopup(), nullptr);
   }
-  EXPECT_TRUE(analytics.names().empty());
+  EXPECT_TRUE(analytics->names().empty());
 }
 
 TEST_F(MetaPopupsTest, ARequiredUpdateOpensTheStoreAndStaysOpen) {
@@ -277,29 +279,26 @@ TEST_F(MetaPopupsTest, TheNotificationPopupReportsEachAnswer) {
   } cases[] = {{true, "notification_allow"}, {false, "notification_refuse"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.report);
-    analytics.clear();
+    analytics->clear();
     auto request = Show<NotificationPopupRequest>();
     int allowed = 0;
     request->OnOkClicked.Add(popup, [&] { ++allowed; });
-    EXPECT_EQ(analytics.names(), std::vector<std::string>{"notification_popup"});
+    EXPECT_EQ(analytics->names(), std::vector<std::string>{"notification_popup"});
     Tap(c.allow ? popup->okButton() : popup->dontAllowButton());
     Advance(0.6f);
-    EXPECT_EQ(analytics.names(), (std::vector<std::string>{"notification_popup", c.report}));
+    EXPECT_EQ(analytics->names(), (std::vector<std::string>{"notification_popup", c.report}));
     EXPECT_EQ(allowed, c.allow ? 1 : 0);
     EXPECT_FALSE(Shown(popup));
   }
 }
 
 TEST_F(MetaPopupsTest, NothingIsReportedWithoutAnAnalyticsService) {
-  auto*& instance = Helpers::AnalyticsManager::AnalyticsManager::instance;
-  auto* running = instance;
-  instance = nullptr;
+  MainContainerAccess::MainContainer = nullptr;
   auto* popup = Panel<NotificationPopupController>();
   Show<NotificationPopupRequest>();
   Tap(popup->okButton());
   Advance(0.6f);
-  instance = running;
-  EXPECT_TRUE(analytics.names().empty());
+  EXPECT_TRUE(analytics->names().empty());
   EXPECT_FALSE(Shown(popup));
 }
 
