@@ -10,7 +10,9 @@
 #include "platform/app/Runner.h"
 #include "platform/app/Services.h"
 #include "scenes/Scenes.h"
+#include "wiring/ConfigCheckCommand.h"
 #include "wiring/DebugOptionsPanel.h"
+#include "wiring/LevelRecorder.h"
 #include "wiring/GameLaunch.h"
 
 int main(int argc, char** argv) {
@@ -21,8 +23,14 @@ int main(int argc, char** argv) {
   platform::LaunchParser parser = MakeGameLaunchParser(game);
   bot::RegisterBotFlag(parser, botStyle);
   bot::RegisterBotVisitFlag(parser, botVisits);
+  std::optional<float> botSkill;
+  bot::RegisterBotSkillFlag(parser, botSkill);
+  sim::RecorderOptions recorder;
+  sim::RegisterRecorderFlags(parser, recorder);
+  std::optional<std::string> checkConfig;
+  sim::RegisterCheckConfigFlag(parser, checkConfig);
   platform::ParseResult parsed = parser.Parse(args);
-  if (parsed.error.empty() && botVisits.any() && !botStyle) parsed.error = "--bot-visit needs --bot";
+  if (parsed.error.empty() && botVisits.any() && !botStyle && !botSkill) parsed.error = "--bot-visit needs --bot";
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "quobble: %s\n%s\n", parsed.error.c_str(), parser.Usage().c_str());
     return 2;
@@ -36,6 +44,7 @@ int main(int argc, char** argv) {
     std::printf("quobble %s\n", QUOBBLE_VERSION);
     return 0;
   }
+  if (checkConfig) return sim::RunConfigCheck(*checkConfig, GameIdentity());
   ApplyGameLaunchOptions(game);
 
   const platform::AppIdentity identity = GameIdentity();
@@ -44,6 +53,8 @@ int main(int argc, char** argv) {
     services.Attach(run.app);
     scenes::SetUpGame(options.startScene);
     RegisterDebugOptions();
-    if (botStyle) bot::PlayerBot::Start(*botStyle, botVisits);
+    if (botSkill && !botStyle) botStyle = bot::BotStyle::Careful;
+    if (botStyle) bot::PlayerBot::Start(*botStyle, botSkill, botVisits);
+    if (recorder.Wanted()) sim::LevelRecorder::Start(recorder);
   });
 }

@@ -48,6 +48,11 @@ class GameConfigManager {
   static void CheckForUpdate(std::string_view appVersion, const std::optional<LatestVersionData>& latest, bool ios,
                              bool& updateAvailable, bool& updateNecessary, std::string& targetVersionString);
 
+  // --config FILE: the run plays this file in place of the packaged or downloaded configuration
+  // (an operator's tuning, the balance simulator's runs); no request is sent. A file that cannot be
+  // read or fails the check is said in one error line and the packaged copy is played.
+  static void SetConfigFile(std::optional<std::string> file);
+
   static std::string ProductionAddress(std::string_view gameName);
   static std::string DevelopmentAddress(std::string_view gameName);
 
@@ -58,6 +63,7 @@ class GameConfigManager {
   platform::Routine DownloadRoutine(std::string address);
   // `why` follows the information line when the reason is not the environment or the network.
   void ReadPackagedCopy(std::string_view why = {});
+  bool ReadConfigFile(const std::string& file);
   void TakeOver(Config::ConfigData record);
   void UpdateGameVersion(const Config::ConfigData& record);
 

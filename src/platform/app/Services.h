@@ -31,6 +31,9 @@ class PlatformServices {
   std::unique_ptr<log::FileLog> fileLog_;
   App* app_ = nullptr;
   int commitToken_ = 0;
+  // The haptics device scan waits until the first frame is shown.
+  bool openHapticsAfterFirstFrame_ = false;
+  int hapticsToken_ = 0;
 };
 
 }  // namespace platform
