@@ -8,6 +8,9 @@
 using namespace platform;
 using testing_support::AppTest;
 
+// Stand-ins named like the game's classes, file-local so they never take the place of the real ones
+// (same-named classes with inline members would share their symbols with the game's at link time).
+namespace {
 namespace Config {
 struct GameConfigManager {
   virtual ~GameConfigManager() = default;
@@ -19,6 +22,7 @@ struct AudioManager {};
 struct LevelManager {
   struct Step {};
 };
+}  // namespace
 
 namespace {
 
