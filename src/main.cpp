@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
 
   const platform::AppIdentity identity = GameIdentity();
   platform::PlatformServices services(options, identity);
+  if (!services.Started()) return 1;
   return platform::RunApp(options, identity, [&](platform::RunContext& run) {
     services.Attach(run.app);
     scenes::SetUpGame(options.startScene);
