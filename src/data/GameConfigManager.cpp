@@ -130,7 +130,7 @@ platform::Routine GameConfigManager::DownloadRoutine(std::string address) {
     co_return;
   }
   if (checked.problem) {
-    LogManager::LogError(this, "the downloaded configuration is not usable: " + checked.problem->Describe());
+    LogManager::LogError(this, "the downloaded configuration is not usable: " + DescribeProblems(checked.problems));
     ReadPackagedCopy();
     co_return;
   }
@@ -149,7 +149,7 @@ void GameConfigManager::ReadPackagedCopy(std::string_view why) {
     // loading screen, while a poor one lets the game report it and carry on.
     if (checked.problem) {
       LogManager::LogError(this, std::string("packaged configuration ") + path +
-                                     " is not usable: " + checked.problem->Describe());
+                                     " is not usable: " + DescribeProblems(checked.problems));
     }
     record = std::move(checked.record);
   }
