@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "bot/PlayerBot.h"
+#include "data/GameConfigManager.h"
+#include "frame/startup/ClientEnvironment.h"
 #include "frame/startup/GameLaunch.h"
 #include "platform/app/LaunchOptions.h"
 #include "platform/app/Runner.h"
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
   if (!services.Started()) return 1;
   return platform::RunApp(options, identity, [&](platform::RunContext& run) {
     services.Attach(run.app);
+    // Without its packaged configuration there is nothing to play: the run ends with one line.
+    if (!Config::GameConfigManager::PackagedCopyCanStart(ClientEnvironment::RunEnvironment())) return;
     scenes::SetUpGame(options.startScene);
     if (botStyle) bot::PlayerBot::Start(*botStyle);
   });

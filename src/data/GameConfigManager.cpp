@@ -7,6 +7,7 @@
 #include "frame/LogManager.h"
 #include "frame/VeltCoroutine.h"
 #include "frame/VeltUtils.h"
+#include "platform/app/StartFailure.h"
 #include "platform/device/Device.h"
 #include "platform/net/Http.h"
 #include "platform/resources/Resources.h"
@@ -138,22 +139,63 @@ platform::Routine GameConfigManager::DownloadRoutine(std::string address) {
   TakeOver(std::move(checked.record));
 }
 
+// The packaged copy is the last resort. One that is missing, cannot be read or lists no episode
+// leaves nothing to play: the run ends there, with the file named (nothing when it does). One that
+// only fails some check is taken over as far as it could be read, because a poor configuration
+// still lets the game report it and carry on.
+namespace {
+
+constexpr const char* PrefabBundleFolder = "EpisodePrefabs/";
+
+std::optional<CheckedConfiguration> ReadPackagedFile(const char* path) {
+  const std::string file = std::string(path) + ".json";
+  if (!platform::AppResources().Resolve(path, {".json"})) {
+    platform::FailRun("The game cannot start: its packaged configuration " + file + " is missing from " +
+                      platform::AppResources().Root().string());
+    return std::nullopt;
+  }
+  const auto text = platform::AppResources().LoadText(path);
+  if (!text) {
+    platform::FailRun("The game cannot start: its packaged configuration " + file + " cannot be read", true);
+    return std::nullopt;
+  }
+  CheckedConfiguration checked = ReadConfiguration(*text);
+  if (checked.unreadable || checked.record.episodeConfigs.empty()) {
+    platform::FailRun("The game cannot start: its packaged configuration " + file + " is damaged (" +
+                      DescribeProblems(checked.problems) + ")");
+    return std::nullopt;
+  }
+  // The packaged copy and the bundles come in one package: one without the other is a broken one.
+  for (const EpisodeConfig& episode : checked.record.episodeConfigs) {
+    if (!episode.id().empty() && !PackagedBundleExists(episode.id())) {
+      platform::FailRun("The game cannot start: the episode bundle " + std::string(PrefabBundleFolder) + episode.id() +
+                        ".json, named by " + file + ", is missing from " + platform::AppResources().Root().string());
+      return std::nullopt;
+    }
+  }
+  return checked;
+}
+
+}  // namespace
+
+bool GameConfigManager::PackagedCopyCanStart(Environment::EnvironmentType environmentType) {
+  return ReadPackagedFile(PackagedCopyPath(environmentType)).has_value();
+}
+
+const char* GameConfigManager::PackagedCopyPath(Environment::EnvironmentType environmentType) {
+  return environmentType == Environment::EnvironmentType::Production ? kProductionCopy : kDevelopmentCopy;
+}
+
 void GameConfigManager::ReadPackagedCopy(std::string_view why) {
   LogManager::Log(this, "Local Config Loaded!" + std::string(why));
-  const char* path = _environmentType == Environment::EnvironmentType::Production ? kProductionCopy : kDevelopmentCopy;
-  Config::ConfigData record;
-  if (auto text = platform::AppResources().LoadText(path)) {
-    CheckedConfiguration checked = ReadConfiguration(*text);
-    // The packaged copy is the last resort: it is taken over even when it fails the check (what could
-    // be read of it, or nothing), because waiting for a configuration that never comes would hang the
-    // loading screen, while a poor one lets the game report it and carry on.
-    if (checked.problem) {
-      LogManager::LogError(this, std::string("packaged configuration ") + path +
-                                     " is not usable: " + DescribeProblems(checked.problems));
-    }
-    record = std::move(checked.record);
+  const char* path = PackagedCopyPath(_environmentType);
+  std::optional<CheckedConfiguration> checked = ReadPackagedFile(path);
+  if (!checked) return;
+  if (checked->problem) {
+    LogManager::LogError(this, std::string("packaged configuration ") + path +
+                                   " is not usable: " + DescribeProblems(checked->problems));
   }
-  TakeOver(std::move(record));
+  TakeOver(std::move(checked->record));
 }
 
 void GameConfigManager::TakeOver(Config::ConfigData record) {

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <csignal>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/app/ScreenOverlays.h"
+#include "platform/app/StartFailure.h"
 #include "platform/core/App.h"
 #include "platform/log/Log.h"
 #include "platform/scenes/SceneManager.h"
@@ -46,6 +49,46 @@ PresentationOptions PresentationOptionsFrom(const LaunchOptions& launch, const A
   return o;
 }
 
+// The failure's line broken into lines of about `width` characters at spaces.
+std::vector<std::string> Wrapped(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// In a window the run's failure stays on the screen, above everything and taking every touch,
+// until the window is closed, Close is tapped or a minute has gone by.
+immediate::PanelHandle ShowFailure(immediate::Gui& gui, const Presentation& presentation, const std::string& line,
+                                   bool& closeTapped) {
+  const float w = static_cast<float>(presentation.options().screenWidth);
+  const float h = static_cast<float>(presentation.options().screenHeight);
+  return gui.AddPanel(
+      [w, h, lines = Wrapped(line, 40), &closeTapped](immediate::Gui& g) {
+        g.Box({0, 0, w, h}, Color(0.05f, 0.05f, 0.07f, 0.96f));
+        g.Label({0, h * 0.70f, w, 80}, "The game cannot start", 56);
+        float y = h * 0.62f;
+        for (const std::string& text : lines) {
+          g.Label({w * 0.06f, y, w * 0.88f, 52}, text, 36);
+          y -= 56;
+        }
+        if (g.Button({w * 0.3f, h * 0.2f, w * 0.4f, 110}, "Close")) closeTapped = true;
+      },
+      {.modal = true, .order = 1000});
+}
+
 }  // namespace
 
 int RunApp(const LaunchOptions& options, const AppIdentity& identity, const std::function<void(RunContext&)>& setup) {
@@ -55,7 +98,7 @@ int RunApp(const LaunchOptions& options, const AppIdentity& identity, const std:
   SceneManager::EnsureActiveScene();
   RunContext run{app, presentation, overlays};
   if (setup) setup(run);
-  if (options.startScene) {
+  if (options.startScene && !RunFailure()) {
     if (!SceneManager::IsRegistered(*options.startScene)) {
       log::Error(fmt::format("Runner: no scene named \"{}\"", *options.startScene));
       return 1;
@@ -82,7 +125,17 @@ int RunApp(const LaunchOptions& options, const AppIdentity& identity, const std:
 
   using Clock = std::chrono::steady_clock;
   auto previous = Clock::now();
+  immediate::PanelHandle failurePanel;
+  bool closeTapped = false;
+  Clock::time_point failureShownAt;
   for (long long frame = 1; (lastFrame < 0 || frame <= lastFrame) && !app.quitRequested() && !stopSignalled; ++frame) {
+    if (const auto failure = RunFailure()) {
+      if (headless || closeTapped || (failurePanel && Clock::now() - failureShownAt > std::chrono::minutes(1))) break;
+      if (!failurePanel) {
+        failurePanel = ShowFailure(overlays.gui, presentation, *failure, closeTapped);
+        failureShownAt = Clock::now();
+      }
+    }
     if (frame == shotFrame) presentation.RequestScreenshot(*options.screenshotFile);
     float dt = step;
     auto started = Clock::now();
@@ -102,6 +155,7 @@ int RunApp(const LaunchOptions& options, const AppIdentity& identity, const std:
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
   }
+  if (RunFailure()) return 1;
   if (options.screenshotFile && shotFrame > 0 && (lastFrame < 0 || shotFrame <= lastFrame) && !shotOk) {
     log::Error(fmt::format("Runner: the screenshot {} was not written", *options.screenshotFile));
     return 1;
