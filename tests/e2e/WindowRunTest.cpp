@@ -177,15 +177,20 @@ TEST_F(WindowRunTest, TheWindowFitsTheDisplayAndEveryCloseEndsWithZeroAndTheStor
     const char* name;
     std::vector<std::string> flags;
     std::string geometry;  // as xwininfo gives it
-    std::string close;     // "xkill" or "SIGTERM"
+    std::string close;     // "xkill", "windowclose" (the window destroyed, the connection kept) or "SIGTERM"
   };
   const Case cases[] = {
       {"the default screen killed by the X server", {}, "432x768+467+0", "xkill"},
       {"a tall phone stopped by a signal", {"--screen", "1080x2400"}, "345x768+510+0", "SIGTERM"},
       {"a small phone", {"--screen", "360x640"}, "360x640+503+64", "xkill"},
+      {"the default screen's window destroyed by a tool", {}, "432x768+467+0", "windowclose"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.close == "windowclose" && !OnPath("xdotool")) {
+      std::printf("[  SKIPPED ] %s: xdotool is needed (scripts/setup installs it)\n", c.name);
+      continue;
+    }
     const fs::path err = base / "err.txt";
     const pid_t game = Spawn(Game(c.flags), display, err);
     const std::string window = WaitForWindow();
@@ -195,6 +200,8 @@ TEST_F(WindowRunTest, TheWindowFitsTheDisplayAndEveryCloseEndsWithZeroAndTheStor
     std::this_thread::sleep_for(500ms);  // a few frames, with the store written
     if (c.close == "xkill") {
       EXPECT_EQ(std::system(("DISPLAY=" + display + " xkill -id " + id + " >/dev/null 2>&1").c_str()), 0);
+    } else if (c.close == "windowclose") {
+      EXPECT_EQ(std::system(("DISPLAY=" + display + " xdotool windowclose " + id + " >/dev/null 2>&1").c_str()), 0);
     } else {
       ::kill(game, SIGTERM);
     }
@@ -202,6 +209,7 @@ TEST_F(WindowRunTest, TheWindowFitsTheDisplayAndEveryCloseEndsWithZeroAndTheStor
     const std::string said = ReadFile(err);
     EXPECT_EQ(said.find("ERROR"), std::string::npos) << said;
     EXPECT_EQ(said.find("X connection"), std::string::npos) << "no raw X error: " << said;
+    EXPECT_EQ(said.find("X Error"), std::string::npos) << "no raw X error: " << said;
     std::error_code ec;
     const auto journal = fs::file_size(base / "data/store.db-wal", ec);
     EXPECT_TRUE(ec || journal == 0) << "the journal is folded into the store: " << journal << " bytes";

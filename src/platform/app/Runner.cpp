@@ -78,7 +78,7 @@ immediate::PanelHandle ShowFailure(immediate::Gui& gui, const Presentation& pres
   return gui.AddPanel(
       [w, h, lines = Wrapped(line, 40), &closeTapped](immediate::Gui& g) {
         g.Box({0, 0, w, h}, Color(0.05f, 0.05f, 0.07f, 0.96f));
-        g.Label({0, h * 0.70f, w, 80}, "The game cannot start", 56);
+        g.Label({0, h * 0.70f, w, 80}, "The game cannot go on", 56);
         float y = h * 0.62f;
         for (const std::string& text : lines) {
           g.Label({w * 0.06f, y, w * 0.88f, 52}, text, 36);

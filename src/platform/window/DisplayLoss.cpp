@@ -1,7 +1,11 @@
 #include "platform/window/DisplayLoss.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <dlfcn.h>
+
+#include <atomic>
 
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +17,11 @@ namespace {
 
 using IoErrorHandler = int (*)(void* display);
 using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+using ErrorHandler = int (*)(Display* display, XErrorEvent* error);
+using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+
+ErrorHandler previousErrorHandler = nullptr;
+std::atomic<bool> windowGone{false};
 
 std::function<void()>& LossAction() {
   static std::function<void()> action;
@@ -26,6 +35,23 @@ int OnDisplayLost(void*) {
   std::_Exit(0);
 }
 
+// A window destroyed from outside (a window manager's or a tool's XDestroyWindow) is only noticed
+// when the next drawing into it fails. The X library's own handler would print the request and exit
+// with 1; the run ends as a close does instead, once, and the errors of the teardown that follows
+// (the window is gone) are let pass.
+int OnXError(Display* display, XErrorEvent* error) {
+  if (error->error_code != BadWindow && error->error_code != BadDrawable) {
+    return previousErrorHandler ? previousErrorHandler(display, error) : 0;
+  }
+  if (!windowGone.exchange(true)) {
+    log::Warning("Window: the window was destroyed from outside; saving and quitting");
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
+  return 0;
+}
+
 }  // namespace
 
 void InstallDisplayLossHandler() {
@@ -35,9 +61,33 @@ void InstallDisplayLossHandler() {
   void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (!x11) return;
   if (auto set = reinterpret_cast<SetIoErrorHandler>(dlsym(x11, "XSetIOErrorHandler"))) set(&OnDisplayLost);
+  if (auto set = reinterpret_cast<SetErrorHandler>(dlsym(x11, "XSetErrorHandler"))) {
+    ErrorHandler previous = set(&OnXError);
+    if (previous != &OnXError) previousErrorHandler = previous;
+  }
   dlclose(x11);
 }
 
 void SetDisplayLossAction(std::function<void()> action) { LossAction() = std::move(action); }
+
+}  // namespace platform::window
+
+namespace platform::window {
+
+void* X11DisplayOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+}
+
+void DeliverPendingErrors(void* display) {
+  if (!display) return;
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!x11) return;
+  using Sync = int (*)(Display*, int);
+  if (auto sync = reinterpret_cast<Sync>(dlsym(x11, "XSync"))) sync(static_cast<Display*>(display), False);
+  dlclose(x11);
+}
 
 }  // namespace platform::window

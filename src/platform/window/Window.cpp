@@ -74,7 +74,11 @@ int Window::refreshRate() const {
 }
 
 Window::~Window() {
-  if (window_) SDL_DestroyWindow(window_);
+  if (window_) {
+    void* display = X11DisplayOf(window_);
+    SDL_DestroyWindow(window_);
+    DeliverPendingErrors(display);
+  }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
