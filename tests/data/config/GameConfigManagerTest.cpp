@@ -1,5 +1,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+
+#include "platform/app/StartFailure.h"
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -328,16 +330,37 @@ TEST_F(GameConfigManagerTest, AMalformedLabelKeepsThePreviousGameVersion) {
   EXPECT_EQ(manager.GameVersion(), "3." + std::string(platform::device::AppVersion()));
 }
 
-TEST_F(GameConfigManagerTest, AMissingPackagedCopyStillEndsInitialised) {
-  datatest::TempResources resources;  // holds no Configs folder
+TEST_F(GameConfigManagerTest, APackagedCopyThatCannotBePlayedEndsTheRunNamingTheFile) {
+  struct Case {
+    const char* name;
+    const char* text;  // nullptr: no file
+    const char* line;
+  };
+  const Case cases[] = {
+      {"no packaged copy", nullptr, "Configs/config.json is missing"},
+      {"a truncated copy", R"({"version":"x:1","episodeConfigs":[{"id":"Chi)", "Configs/config.json is damaged (parse error"},
+      {"a copy without episodes", R"({"version":"x:1","episodeConfigs":[]})",
+       "Configs/config.json is damaged (episodeConfigs: must list at least one episode)"},
+      {"a copy naming a bundle that is not packaged", R"({"episodeConfigs":[{"id":"Pizza"}]})",
+       "EpisodePrefabs/Pizza.json, named by Configs/config.json, is missing"},
+  };
   platform::net::ForceReachability(platform::net::Reachability::NotReachable);
-  datatest::Log log;
-  GameConfigManager manager;
-  manager.OnInitialize("quobble", EnvironmentType::Production);
-  EXPECT_TRUE(manager.IsInitialized());
-  ASSERT_TRUE(manager.ConfigData());
-  EXPECT_TRUE(manager.ConfigData()->episodeConfigs.empty());
-  EXPECT_GE(log.Errors(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    datatest::TempResources resources;
+    if (c.text) resources.Write("Configs/config.json", c.text);
+    datatest::Log log;
+    GameConfigManager manager;
+    manager.OnInitialize("quobble", EnvironmentType::Production);
+    EXPECT_FALSE(manager.IsInitialized()) << "nothing to play is never taken over";
+    ASSERT_TRUE(platform::RunFailure());
+    EXPECT_NE(platform::RunFailure()->find(c.line), std::string::npos) << *platform::RunFailure();
+    EXPECT_EQ(log.Errors(), 1) << log.All();
+    EXPECT_FALSE(GameConfigManager::PackagedCopyCanStart(EnvironmentType::Production));
+    platform::ClearRunFailure();
+  }
+  EXPECT_TRUE(GameConfigManager::PackagedCopyCanStart(EnvironmentType::Production)) << "the real packaged copy";
+  EXPECT_FALSE(platform::RunFailure());
 }
 
 TEST_F(GameConfigManagerTest, TheUpdateCheckReadsTheTakenRecord) {

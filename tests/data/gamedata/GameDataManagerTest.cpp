@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "platform/app/StartFailure.h"
 #include <sqlite3.h>
 
 #include <limits>
@@ -339,19 +341,14 @@ TEST_F(GameDataManagerTest, LevelDataIsMadeForTheCurrentEpisode) {
   EXPECT_EQ(manager->GetPackageMaterial(), manager->GetPackageMaterial()) << "one material per bundle";
 }
 
-TEST_F(GameDataManagerTest, AConfigurationWithoutEpisodesLeavesNoCurrentEpisode) {
-  Start(R"({"episodeConfigs":[]})");
-  EXPECT_EQ(manager->episodeProgress(), nullptr);
-  EXPECT_TRUE(manager->gameOver());
-  EXPECT_EQ(manager->GetLevelData(), nullptr);
-  // Nothing to pass: no episode appears and the game stays over.
-  datatest::Log log;
-  manager->LevelPassed();
-  Step();
-  EXPECT_EQ(manager->episodeProgress(), nullptr);
-  EXPECT_TRUE(PlayedIds().empty());
-  EXPECT_TRUE(manager->gameOver());
-  EXPECT_EQ(log.Errors(), 0) << log.All();
+TEST_F(GameDataManagerTest, APackagedConfigurationWithoutEpisodesEndsTheRunBeforeAnyGameData) {
+  resources.Write("Configs/config_development.json", R"({"episodeConfigs":[]})");
+  config = std::make_unique<Config::GameConfigManager>();
+  config->OnInitialize("quobble", Environment::EnvironmentType::Local);
+  EXPECT_FALSE(config->IsInitialized());
+  ASSERT_TRUE(platform::RunFailure());
+  EXPECT_NE(platform::RunFailure()->find("Configs/config_development.json"), std::string::npos);
+  EXPECT_FALSE(Store().HasKey("game_data")) << "no empty game was saved";
 }
 
 int Warnings(const datatest::Log& log) {
