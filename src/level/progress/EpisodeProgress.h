@@ -25,7 +25,7 @@ class EpisodeProgress : public platform::Component {
   static constexpr float kOfferStepHeight = 55;
   // At most this many steps are shown: a long episode shows the window around the current level
   // (a few done steps before it), so the row fits and a frame costs the same whatever the count.
-  static constexpr int kStepWindow = 30;
+  static constexpr int kStepWindow = 24;
   static constexpr int kDoneStepsBeforeCurrent = 5;
 
   // Editor settings (set by the scene builder or the popup's builder).
