@@ -191,6 +191,15 @@ TEST_F(GameConfigManagerTest, AnImpossibleConfigurationEndsInThePackagedCopyWith
       {R"({"episodeConfigs":[{"id":"Chinese","offerFrequency":0}]})", "episodeConfigs[0].offerFrequency: must be at least 1"},
       {R"({"episodeConfigs":[{"id":"Chinese","numCustomerInterval":[5,3]}]})", "episodeConfigs[0].numCustomerInterval:"},
       {R"({"episodeConfigs":[{"id":"../../etc"}]})", "episodeConfigs[0].id: must be a plain name"},
+      // Tuning out of its bounds, as a configuration host might serve it.
+      {R"({"episodeConfigs":[{"id":"Chinese","orderDuration":0.001}]})",
+       "episodeConfigs[0].orderDuration: must be from 1 to 300 (found 0.001)"},
+      {R"({"episodeConfigs":[{"id":"Chinese","orderDuration":1000000}]})",
+       "episodeConfigs[0].orderDuration: must be from 1 to 300 (found 1000000)"},
+      {R"({"episodeConfigs":[{"id":"Chinese","itemBasePrice":1e30}]})",
+       "episodeConfigs[0].itemBasePrice: must be from 0 to 1000 (found 1e+30)"},
+      {R"({"episodeConfigs":[{"id":"Chinese","itemPriceIncrement":5000,"orderDuration":0}]})",
+       "episodeConfigs[0].itemPriceIncrement: must be from 0 to 1000 (found 5000) (and 1 more problem)"},
   };
   const std::string packaged = PackagedVersion(GameConfigManager::kProductionCopy);
   for (const Case& c : cases) {
