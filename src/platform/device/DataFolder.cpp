@@ -130,6 +130,12 @@ DataFolderStatus DataFolderCheck() {
 std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::filesystem::path& folder, bool& inUse,
                                                      std::string& problem) {
   inUse = false;
+#if defined(__EMSCRIPTEN__)
+  // A page's files are its own copy: there is no other process to keep out.
+  (void)folder;
+  (void)problem;
+  return std::unique_ptr<DataFolderLock>(new DataFolderLock(-1));
+#endif
   // The folder's own descriptor carries the lock: a read-only folder can be locked too, and there is
   // no lock file to leave behind or to clean up after a crash.
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xlib.h>
 #include <dlfcn.h>
 
 #include <atomic>
@@ -17,7 +16,20 @@ namespace {
 
 using IoErrorHandler = int (*)(void* display);
 using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
-using ErrorHandler = int (*)(Display* display, XErrorEvent* error);
+// The X library's error event as its ABI lays it out (the library is reached through dlsym, so that
+// the program neither links against it nor needs its headers).
+struct XErrorEventAbi {
+  int type;
+  void* display;
+  unsigned long resourceid;
+  unsigned long serial;
+  unsigned char error_code;
+  unsigned char request_code;
+  unsigned char minor_code;
+};
+constexpr unsigned char kBadWindow = 3;
+constexpr unsigned char kBadDrawable = 9;
+using ErrorHandler = int (*)(void* display, XErrorEventAbi* error);
 using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
 
 ErrorHandler previousErrorHandler = nullptr;
@@ -39,8 +51,8 @@ int OnDisplayLost(void*) {
 // when the next drawing into it fails. The X library's own handler would print the request and exit
 // with 1; the run ends as a close does instead, once, and the errors of the teardown that follows
 // (the window is gone) are let pass.
-int OnXError(Display* display, XErrorEvent* error) {
-  if (error->error_code != BadWindow && error->error_code != BadDrawable) {
+int OnXError(void* display, XErrorEventAbi* error) {
+  if (error->error_code != kBadWindow && error->error_code != kBadDrawable) {
     return previousErrorHandler ? previousErrorHandler(display, error) : 0;
   }
   if (!windowGone.exchange(true)) {
@@ -75,18 +87,23 @@ void SetDisplayLossAction(std::function<void()> action) { LossAction() = std::mo
 namespace platform::window {
 
 void* X11DisplayOf(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
   return info.info.x11.display;
+#else
+  (void)window;
+  return nullptr;
+#endif
 }
 
 void DeliverPendingErrors(void* display) {
   if (!display) return;
   void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (!x11) return;
-  using Sync = int (*)(Display*, int);
-  if (auto sync = reinterpret_cast<Sync>(dlsym(x11, "XSync"))) sync(static_cast<Display*>(display), False);
+  using Sync = int (*)(void*, int);
+  if (auto sync = reinterpret_cast<Sync>(dlsym(x11, "XSync"))) sync(display, 0);
   dlclose(x11);
 }
 
