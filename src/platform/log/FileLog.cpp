@@ -50,9 +50,10 @@ struct FileLog::State {
     Open();
   }
 
-  // Whether the last line could not be written (said once; the next line that can be written says
-  // how many were lost).
+  // Whether the last line could not be written (said once per run; the next line that can be written
+  // says how many were lost).
   bool failing = false;
+  bool reported = false;
   int lost = 0;
 
   void Write(Level level, std::string_view message) {
@@ -79,7 +80,9 @@ struct FileLog::State {
         lost = 0;
       }
       if (!WriteAll(line)) {
-        failure = std::strerror(errno);
+        // Said once per run: on a disk that is nearly full, space comes and goes with other files.
+        if (!reported) failure = std::strerror(errno);
+        reported = true;
         failing = true;
         lost = 1;
       }
