@@ -107,7 +107,7 @@ TEST_F(FullDiskRunTest, ANearlyFullDiskIsSaidPlainlyAndWhatCouldNotBeKeptIsSaidA
   EXPECT_EQ(said.find("no transaction is active"), std::string::npos) << "the cause, not the rollback's complaint";
   // Each stretch of failures is said once, not every frame: space comes and goes on a nearly full disk.
   EXPECT_GE(CountOf(said, "ERROR Key-value store: writing"), 1);
-  EXPECT_EQ(CountOf(said, "ERROR Key-value store: writing"), CountOf(said, "works again") + 1);
+  EXPECT_EQ(CountOf(said, "ERROR Key-value store: writing"), CountOf(said, "store.db works again") + 1);
   EXPECT_NE(said.find("failed (the disk is full"), std::string::npos);
   EXPECT_EQ(CountOf(said, "the changes made this run could not be saved"), 1);
   EXPECT_EQ(CountOf(said, "ERROR Log: cannot write to " + (folder / "quobble.log").string()), 1);
