@@ -1,3 +1,8 @@
+if(EMSCRIPTEN)
+  include(${CMAKE_SOURCE_DIR}/cmake/web/Dependencies.cmake)
+  return()
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 REQUIRED)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)

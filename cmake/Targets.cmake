@@ -4,11 +4,16 @@ set(QUOBBLE_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers -W
 if(QUOBBLE_WERROR)
   list(APPEND QUOBBLE_WARNINGS -Werror)
 endif()
+if(EMSCRIPTEN)
+  # clang: the GCC-only switches above are not its own.
+  list(APPEND QUOBBLE_WARNINGS -Wno-unknown-warning-option)
+endif()
 
 function(quobble_warnings target)
   target_compile_options(${target} PRIVATE ${QUOBBLE_WARNINGS})
 endfunction()
 
+if(NOT EMSCRIPTEN)
 # Dear ImGui's SDL2 and SDL_Renderer backends, compiled from the sources Debian ships with
 # libimgui-dev. They are the library's code, not ours: built without our warning flags.
 set(QUOBBLE_IMGUI_BACKENDS /usr/share/doc/libimgui-dev/examples/backends CACHE PATH
@@ -25,6 +30,15 @@ add_library(quobble_imgui_backends STATIC
   ${IMGUI_BACKEND_SOURCES}/imgui_impl_sdlrenderer.cpp)
 target_include_directories(quobble_imgui_backends SYSTEM PUBLIC /usr/include/imgui/backends)
 target_link_libraries(quobble_imgui_backends PUBLIC SDL2::SDL2 PkgConfig::IMGUI)
+endif()
+
+# Where the program looks for its resources when nothing else says: the source tree's, or the
+# page's packaged folder on the web.
+if(EMSCRIPTEN)
+  set(QUOBBLE_RESOURCES_DEFAULT /resources)
+else()
+  set(QUOBBLE_RESOURCES_DEFAULT ${CMAKE_SOURCE_DIR}/resources)
+endif()
 
 # The engine layer: every source under src/platform.
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
@@ -32,7 +46,7 @@ add_library(quobble_platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(quobble_platform PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(quobble_platform PUBLIC
   QUOBBLE_VERSION="${PROJECT_VERSION}"
-  QUOBBLE_SOURCE_RESOURCES="${CMAKE_SOURCE_DIR}/resources"
+  QUOBBLE_SOURCE_RESOURCES="${QUOBBLE_RESOURCES_DEFAULT}"
   $<$<CONFIG:Debug>:QUOBBLE_DEVELOPMENT_BUILD=1>)
 target_link_libraries(quobble_platform PUBLIC
   SDL2::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER
@@ -71,6 +85,8 @@ add_executable(quobble-demo ${CMAKE_SOURCE_DIR}/src/demo/main.cpp)
 target_link_libraries(quobble-demo PRIVATE quobble_demo_scene)
 quobble_warnings(quobble-demo)
 
-# The resources sit beside the executables, as in an installed build.
-add_custom_command(TARGET quobble POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E create_symlink ${CMAKE_SOURCE_DIR}/resources $<TARGET_FILE_DIR:quobble>/resources)
+# The resources sit beside the executables, as in an installed build (the page packages its own).
+if(NOT EMSCRIPTEN)
+  add_custom_command(TARGET quobble POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink ${CMAKE_SOURCE_DIR}/resources $<TARGET_FILE_DIR:quobble>/resources)
+endif()

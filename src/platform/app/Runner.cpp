@@ -6,9 +6,16 @@
 #include <algorithm>
 #include <csignal>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/web/WebPage.h"
+#endif
 
 #include "platform/app/ScreenOverlays.h"
 #include "platform/app/StartFailure.h"
@@ -89,72 +96,78 @@ immediate::PanelHandle ShowFailure(immediate::Gui& gui, const Presentation& pres
       {.modal = true, .order = 1000});
 }
 
-}  // namespace
+// Everything the frame loop uses, on the heap: in a browser RunApp returns to the page (its stack
+// frame is given back) while the page keeps calling Frame.
+struct FrameLoop {
+  FrameLoop(const LaunchOptions& launch, const AppIdentity& identity)
+      : options(launch),
+        app(std::make_unique<App>()),
+        presentation(std::make_unique<Presentation>(*app, PresentationOptionsFrom(launch, identity))),
+        overlays(std::make_unique<ScreenOverlays>(*presentation)) {}
 
-int RunApp(const LaunchOptions& options, const AppIdentity& identity, const std::function<void(RunContext&)>& setup) {
-  App app;
-  Presentation presentation(app, PresentationOptionsFrom(options, identity));
-  ScreenOverlays overlays(presentation);
-  SceneManager::EnsureActiveScene();
-  RunContext run{app, presentation, overlays};
-  if (setup) setup(run);
-  if (options.startScene && !RunFailure()) {
-    if (!SceneManager::IsRegistered(*options.startScene)) {
-      log::Error(fmt::format("Runner: no scene named \"{}\"", *options.startScene));
-      return 1;
-    }
-    SceneManager::LoadSceneNow(*options.startScene);
-  }
+  // One frame; false once the run is over.
+  bool Frame();
+  // The run's exit status once it is over.
+  int Finish();
 
-  const bool headless = presentation.headless();
-  const float step = options.fixedDt.value_or(kDefaultStep) > 0 ? options.fixedDt.value_or(kDefaultStep) : kDefaultStep;
-  const long long frames = options.frames.value_or(-1);
+  LaunchOptions options;
+  // Made in this order, destroyed in the reverse one.
+  std::unique_ptr<App> app;
+  std::unique_ptr<Presentation> presentation;
+  std::unique_ptr<ScreenOverlays> overlays;
+
+  bool headless = false;
+  float step = kDefaultStep;
   long long shotFrame = -1;
-  if (options.screenshotFile) shotFrame = options.screenshotFrame.value_or(frames > 0 ? frames : 1);
-  // A picture run needs no more frames than the picture's, in a window as headless.
-  const long long lastFrame = frames > 0 ? frames : (shotFrame > 0 ? shotFrame : -1);
-  // A window sleeps the rest of its frame; a headless run only when paced to the wall clock.
-  const double windowPeriod = presentation.framePeriod();
+  long long lastFrame = -1;
+  double windowPeriod = 0;
   bool shotOk = true;
-
-  if (headless) {
-    stopSignalled = 0;
-    std::signal(SIGTERM, OnStopSignal);
-    std::signal(SIGINT, OnStopSignal);
-  }
-
-  using Clock = std::chrono::steady_clock;
-  auto previous = Clock::now();
+  long long frame = 1;
+  std::chrono::steady_clock::time_point previous;
+  // A run that cannot go on (platform/app/StartFailure.h): in a window its line on the screen.
   immediate::PanelHandle failurePanel;
   bool closeTapped = false;
-  Clock::time_point failureShownAt;
-  for (long long frame = 1; (lastFrame < 0 || frame <= lastFrame) && !app.quitRequested() && !stopSignalled; ++frame) {
-    if (const auto failure = RunFailure()) {
-      if (headless || closeTapped || (failurePanel && Clock::now() - failureShownAt > std::chrono::minutes(1))) break;
-      if (!failurePanel) {
-        failurePanel = ShowFailure(overlays.gui, presentation, *failure, closeTapped);
-        failureShownAt = Clock::now();
-      }
-    }
-    if (frame == shotFrame) presentation.RequestScreenshot(*options.screenshotFile);
-    float dt = step;
-    auto started = Clock::now();
-    if (!headless) dt = std::chrono::duration<float>(started - previous).count();
-    previous = started;
-    app.Step(frame == 1 && !headless ? step : dt);
-    if (frame == shotFrame) shotOk = presentation.lastScreenshotOk();
-    if (headless && options.realtime) {
-      std::this_thread::sleep_until(started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(step)));
-    } else if (!headless && windowPeriod > 0) {
-      // Presenting may or may not have waited for the display: sleep what is left of the frame.
-      std::this_thread::sleep_until(started + std::chrono::duration_cast<Clock::duration>(
-                                                  std::chrono::duration<double>(windowPeriod)));
+  std::chrono::steady_clock::time_point failureShownAt;
+};
+
+bool FrameLoop::Frame() {
+  using Clock = std::chrono::steady_clock;
+  if (!((lastFrame < 0 || frame <= lastFrame) && !app->quitRequested() && !stopSignalled)) return false;
+  if (const auto failure = RunFailure()) {
+    if (headless || closeTapped || (failurePanel && Clock::now() - failureShownAt > std::chrono::minutes(1)))
+      return false;
+    if (!failurePanel) {
+      failurePanel = ShowFailure(overlays->gui, *presentation, *failure, closeTapped);
+      failureShownAt = Clock::now();
     }
   }
+  if (frame == shotFrame) presentation->RequestScreenshot(*options.screenshotFile);
+  float dt = step;
+  auto started = Clock::now();
+  if (!headless) dt = std::chrono::duration<float>(started - previous).count();
+  previous = started;
+  app->Step(frame == 1 && !headless ? step : dt);
+  if (frame == shotFrame) shotOk = presentation->lastScreenshotOk();
+#ifndef __EMSCRIPTEN__
+  // The browser paces its own frames.
+  if (headless && options.realtime) {
+    std::this_thread::sleep_until(started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(step)));
+  } else if (!headless && windowPeriod > 0) {
+    // Presenting may or may not have waited for the display: sleep what is left of the frame.
+    std::this_thread::sleep_until(started + std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(windowPeriod)));
+  }
+#endif
+  ++frame;
+  return true;
+}
+
+int FrameLoop::Finish() {
   if (headless) {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
   }
+  failurePanel.Reset();
   if (RunFailure()) return 1;
   if (options.screenshotFile && shotFrame > 0 && (lastFrame < 0 || shotFrame <= lastFrame) && !shotOk) {
     log::Error(fmt::format("Runner: the screenshot {} was not written", *options.screenshotFile));
@@ -164,6 +177,85 @@ int RunApp(const LaunchOptions& options, const AppIdentity& identity, const std:
     log::Warning(fmt::format("Runner: --at-frame {} is after the last frame ({}); no screenshot", shotFrame, lastFrame));
   }
   return 0;
+}
+
+#ifdef __EMSCRIPTEN__
+// How long the frames' own work took (the page's tests and anyone profiling read it).
+struct FrameWork {
+  double totalMs = 0;
+  double longestMs = 0;
+  long long frames = 0;
+} frameWork;
+
+// The page calls this once per animation frame. The loop owns itself: it ends with the run.
+void BrowserFrame(void* state) {
+  auto* loop = static_cast<FrameLoop*>(state);
+  const double started = emscripten_get_now();
+  const bool going = loop->Frame();
+  const double ms = emscripten_get_now() - started;
+  frameWork.totalMs += ms;
+  frameWork.longestMs = std::max(frameWork.longestMs, ms);
+  ++frameWork.frames;
+  if (going) return;
+  emscripten_cancel_main_loop();
+  loop->Finish();
+  delete loop;
+  web::RunEnded();
+}
+#endif
+
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The frames' work since the last call: "frames,mean ms,longest ms"; the count starts again.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_frame_work() {
+  static std::string answer;
+  answer = fmt::format("{},{:.2f},{:.2f}", frameWork.frames, frameWork.frames ? frameWork.totalMs / frameWork.frames : 0.0,
+                       frameWork.longestMs);
+  frameWork = FrameWork{};
+  return answer.c_str();
+}
+#endif
+
+int RunApp(const LaunchOptions& options, const AppIdentity& identity, const std::function<void(RunContext&)>& setup) {
+  auto loop = std::make_unique<FrameLoop>(options, identity);
+  SceneManager::EnsureActiveScene();
+  RunContext run{*loop->app, *loop->presentation, *loop->overlays};
+  if (setup) setup(run);
+  if (options.startScene && !RunFailure()) {
+    if (!SceneManager::IsRegistered(*options.startScene)) {
+      log::Error(fmt::format("Runner: no scene named \"{}\"", *options.startScene));
+      return 1;
+    }
+    SceneManager::LoadSceneNow(*options.startScene);
+  }
+
+  loop->headless = loop->presentation->headless();
+  const float step = options.fixedDt.value_or(kDefaultStep) > 0 ? options.fixedDt.value_or(kDefaultStep) : kDefaultStep;
+  loop->step = step;
+  const long long frames = options.frames.value_or(-1);
+  if (options.screenshotFile) loop->shotFrame = options.screenshotFrame.value_or(frames > 0 ? frames : 1);
+  // A picture run needs no more frames than the picture's, in a window as headless.
+  loop->lastFrame = frames > 0 ? frames : (loop->shotFrame > 0 ? loop->shotFrame : -1);
+  // A window sleeps the rest of its frame; a headless run only when paced to the wall clock.
+  loop->windowPeriod = loop->presentation->framePeriod();
+
+  if (loop->headless) {
+    stopSignalled = 0;
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
+  }
+  loop->previous = std::chrono::steady_clock::now();
+#ifdef __EMSCRIPTEN__
+  // The browser drives the frames from here on: this call does not come back. The loop's state is
+  // on the heap, so nothing it uses lives in this stack frame.
+  emscripten_set_main_loop_arg(BrowserFrame, loop.release(), 0, 1);
+  return 0;
+#else
+  while (loop->Frame()) {
+  }
+  return loop->Finish();
+#endif
 }
 
 }  // namespace platform

@@ -16,6 +16,10 @@
 #include "platform/storage/Store.h"
 #include "platform/window/DisplayLoss.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
+
 namespace platform {
 
 PlatformServices::PlatformServices(const LaunchOptions& options, const AppIdentity& identity) {
@@ -75,7 +79,15 @@ PlatformServices::~PlatformServices() {
 
 void PlatformServices::Attach(App& app) {
   app_ = &app;
-  commitToken_ = app.AddPhaseHandler(FramePhase::EndOfFrame, [] { Store().CommitIfDirty(); });
+  commitToken_ = app.AddPhaseHandler(FramePhase::EndOfFrame, [] {
+    const bool committed = Store().CommitIfDirty();
+#ifdef __EMSCRIPTEN__
+    // The data folder lives in the page's memory until it is written back to IndexedDB.
+    if (committed) web::DataFolderChanged();
+#else
+    (void)committed;
+#endif
+  });
   SceneManager::SetReleaseUnusedAssetsHandler([] { AppResources().UnloadUnusedAssets(); });
 }
 

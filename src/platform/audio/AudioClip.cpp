@@ -12,6 +12,13 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <chrono>
+#endif
+
 #include "platform/core/MainThread.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
@@ -23,6 +30,7 @@ const std::vector<std::string> kClipExtensions = {".ogg", ".wav"};
 
 std::atomic<bool> decodeForDevice{false};
 
+#ifndef __EMSCRIPTEN__
 // One thread decodes clips in request order; the results travel back through the main-thread queue.
 class DecodeWorker {
  public:
@@ -78,6 +86,7 @@ DecodeWorker& Worker() {
   static DecodeWorker worker;
   return worker;
 }
+#endif  // __EMSCRIPTEN__
 
 bool ReadFileBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& out) {
   std::ifstream in(file, std::ios::binary);
@@ -155,6 +164,7 @@ std::string_view BaseName(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+#ifndef __EMSCRIPTEN__
 // `reportAs` is the path a failure is reported under, once per run.
 std::shared_ptr<AudioClipLoad> StartDecode(std::filesystem::path file, std::string name, std::string reportAs) {
   auto load = std::make_shared<AudioClipLoad>(name);
@@ -168,6 +178,169 @@ std::shared_ptr<AudioClipLoad> StartDecode(std::filesystem::path file, std::stri
   });
   return load;
 }
+#else
+// A page has no worker thread: an Ogg Vorbis clip is decoded a slice at a time, a few milliseconds
+// a frame, so that a long piece of music does not stall the frame that asked for it. Other clips
+// (WAV, or the length alone without a device) are quick and done in one step.
+constexpr double kDecodeBudgetSeconds = 0.004;
+
+struct MemoryReader {
+  std::vector<std::uint8_t> bytes;
+  std::size_t at = 0;
+};
+
+std::size_t ReadMemory(void* out, std::size_t size, std::size_t count, void* source) {
+  auto* reader = static_cast<MemoryReader*>(source);
+  std::size_t want = size * count;
+  std::size_t left = reader->bytes.size() - reader->at;
+  std::size_t n = std::min(want, left);
+  std::memcpy(out, reader->bytes.data() + reader->at, n);
+  reader->at += n;
+  return size ? n / size : 0;
+}
+
+int SeekMemory(void* source, ogg_int64_t offset, int whence) {
+  auto* reader = static_cast<MemoryReader*>(source);
+  ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(reader->at)
+                                                                : static_cast<ogg_int64_t>(reader->bytes.size());
+  ogg_int64_t to = base + offset;
+  if (to < 0 || to > static_cast<ogg_int64_t>(reader->bytes.size())) return -1;
+  reader->at = static_cast<std::size_t>(to);
+  return 0;
+}
+
+long TellMemory(void* source) { return static_cast<long>(static_cast<MemoryReader*>(source)->at); }
+
+class SlicedDecode {
+ public:
+  SlicedDecode(std::shared_ptr<AudioClipLoad> load, std::filesystem::path file, std::string name)
+      : load_(std::move(load)), file_(std::move(file)), name_(std::move(name)) {}
+  ~SlicedDecode() {
+    if (opened_) ov_clear(&vorbis_);
+    if (stream_) SDL_FreeAudioStream(stream_);
+  }
+  SlicedDecode(const SlicedDecode&) = delete;
+  SlicedDecode& operator=(const SlicedDecode&) = delete;
+
+  // Decodes until the deadline; true once the load is complete.
+  bool Step(std::chrono::steady_clock::time_point deadline) {
+    if (!started_ && !Begin()) return true;
+    char buffer[16384];
+    while (std::chrono::steady_clock::now() < deadline) {
+      int section = 0;
+      long got = ov_read(&vorbis_, buffer, sizeof buffer, 0, 2, 1, &section);
+      if (got < 0) return Fail(fmt::format("cannot be decoded (Ogg Vorbis error {})", got));
+      if (got == 0) return End();
+      if (SDL_AudioStreamPut(stream_, buffer, static_cast<int>(got)) != 0) return Fail(SDL_GetError());
+    }
+    return false;
+  }
+
+ private:
+  bool Begin() {
+    started_ = true;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (!decodeForDevice.load() || !Mix_QuerySpec(&frequency, &format, &channels) ||
+        !ReadFileBytes(file_, reader_.bytes) || !OggVorbisLength(reader_.bytes)) {
+      // Quick: the length alone, a WAV, or a file that cannot be read (which says why).
+      std::string error;
+      std::shared_ptr<AudioClip> clip = DecodeClipFile(file_, name_, error);
+      Complete(std::move(clip), error);
+      return false;
+    }
+    ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+    if (ov_open_callbacks(&reader_, &vorbis_, nullptr, 0, callbacks) != 0) {
+      Complete(nullptr, "cannot be decoded (not a readable Ogg Vorbis stream)");
+      return false;
+    }
+    opened_ = true;
+    vorbis_info* info = ov_info(&vorbis_, -1);
+    stream_ = SDL_NewAudioStream(AUDIO_S16LSB, static_cast<Uint8>(info->channels), static_cast<int>(info->rate), format,
+                                 static_cast<Uint8>(channels), frequency);
+    if (!stream_) {
+      Complete(nullptr, fmt::format("cannot be converted ({})", SDL_GetError()));
+      return false;
+    }
+    format_ = {format, frequency, channels};
+    return true;
+  }
+
+  bool End() {
+    SDL_AudioStreamFlush(stream_);
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name_;
+    clip->sampleFormat = format_;
+    clip->samples.resize(static_cast<std::size_t>(std::max(0, SDL_AudioStreamAvailable(stream_))));
+    int got = clip->samples.empty() ? 0 : SDL_AudioStreamGet(stream_, clip->samples.data(), static_cast<int>(clip->samples.size()));
+    clip->samples.resize(static_cast<std::size_t>(std::max(0, got)));
+    const int frameBytes = format_.BytesPerFrame();
+    clip->length = frameBytes > 0 && format_.frequency > 0
+                       ? static_cast<float>(static_cast<double>(clip->samples.size()) / frameBytes / format_.frequency)
+                       : 0;
+    Complete(std::move(clip), "");
+    return true;
+  }
+
+  bool Fail(const std::string& error) {
+    Complete(nullptr, error);
+    return true;
+  }
+
+  void Complete(std::shared_ptr<AudioClip> clip, const std::string& error) {
+    if (!clip) log::Error(fmt::format("Audio: clip \"{}\" {}", name_, error));
+    load_->Complete(std::move(clip));
+  }
+
+  std::shared_ptr<AudioClipLoad> load_;
+  std::filesystem::path file_;
+  std::string name_;
+  bool started_ = false;
+  MemoryReader reader_;
+  OggVorbis_File vorbis_{};
+  bool opened_ = false;
+  SDL_AudioStream* stream_ = nullptr;
+  SampleFormat format_;
+};
+
+// The decodes in request order; the first gets the frame's budget, then the next.
+std::deque<std::unique_ptr<SlicedDecode>>& Decodes() {
+  static std::deque<std::unique_ptr<SlicedDecode>> decodes;
+  return decodes;
+}
+
+bool stepScheduled = false;
+
+void StepDecodes(double budgetSeconds) {
+  auto deadline = std::chrono::steady_clock::now() +
+                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(budgetSeconds));
+  auto& decodes = Decodes();
+  while (!decodes.empty()) {
+    std::unique_ptr<SlicedDecode>& front = decodes.front();
+    if (!front->Step(deadline)) break;
+    decodes.pop_front();
+  }
+}
+
+// Once a frame, through the main-thread queue, while decodes are left.
+void ScheduleStep() {
+  if (stepScheduled) return;
+  stepScheduled = true;
+  PostToMainThread([] {
+    stepScheduled = false;
+    StepDecodes(kDecodeBudgetSeconds);
+    if (!Decodes().empty()) ScheduleStep();
+  });
+}
+
+// The sliced decode reports its own failures (not yet once per path).
+std::shared_ptr<AudioClipLoad> StartDecode(std::filesystem::path file, std::string name, std::string /*reportAs*/) {
+  auto load = std::make_shared<AudioClipLoad>(name);
+  Decodes().push_back(std::make_unique<SlicedDecode>(load, std::move(file), std::move(name)));
+  ScheduleStep();
+  return load;
+}
+#endif  // __EMSCRIPTEN__
 
 }  // namespace
 
@@ -260,6 +433,13 @@ std::shared_ptr<AudioClipLoad> LoadClipFileAsync(const std::filesystem::path& fi
   return StartDecode(file, ClipName(file), file.string());
 }
 
+#ifndef __EMSCRIPTEN__
 void WaitForClipDecoding() { Worker().WaitIdle(); }
+#else
+// Finishes every decode now.
+void WaitForClipDecoding() {
+  while (!Decodes().empty()) StepDecodes(3600);
+}
+#endif
 
 }  // namespace platform::audio

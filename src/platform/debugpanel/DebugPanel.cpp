@@ -1,5 +1,8 @@
 #include "platform/debugpanel/DebugPanel.h"
 
+// The web build has no panel (DebugPanelWeb.cpp): Dear ImGui is not built for it.
+#ifndef __EMSCRIPTEN__
+
 #include <SDL.h>
 #include <fmt/format.h>
 #include <imgui.h>
@@ -276,3 +279,4 @@ void DebugPanel::DrawOption(const Option& option) {
 }
 
 }  // namespace platform::debugpanel
+#endif  // __EMSCRIPTEN__

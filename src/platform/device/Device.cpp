@@ -24,6 +24,10 @@
 #include "platform/device/DataFolder.h"
 #include "platform/log/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
+
 extern char** environ;
 
 namespace platform::device {
@@ -91,7 +95,12 @@ bool IsUuid(const std::string& text) {
 
 std::string NewUuid() {
   std::array<unsigned char, 16> bytes{};
+#ifdef __EMSCRIPTEN__
+  // The web's C library declares getrandom without providing it; getentropy asks the browser.
+  if (::getentropy(bytes.data(), bytes.size()) != 0) {
+#else
   if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+#endif
     std::random_device device;
     for (auto& byte : bytes) byte = static_cast<unsigned char>(device());
   }
@@ -255,6 +264,15 @@ OpenUrlResult OpenUrl(std::string_view url) {
     log::Info(fmt::format("Device: open address {} (headless run: not opened)", url));
     return OpenUrlResult::LoggedHeadless;
   }
+#ifdef __EMSCRIPTEN__
+  // A page opens addresses in a new tab of its browser.
+  if (!web::OpenInNewTab(std::string(url))) {
+    log::Error(fmt::format("Device: the browser did not open {}", url));
+    return OpenUrlResult::Failed;
+  }
+  log::Info(fmt::format("Device: opened {} in a new tab", url));
+  return OpenUrlResult::Opened;
+#endif
   std::string program = options.urlOpener;
   std::string address(url);
   std::vector<char*> argv = {program.data(), address.data(), nullptr};

@@ -17,12 +17,12 @@ void Container::Add(Binding binding) {
   bindings_.push_back(std::move(owned));
 }
 
-Container::Binding* Container::FindLocal(std::type_index type) {
+Container::Binding* Container::FindLocal(const TypeKey& type) {
   auto it = byType_.find(type);
   return it == byType_.end() ? nullptr : it->second;
 }
 
-bool Container::HasBinding(std::type_index type) const {
+bool Container::HasBinding(const TypeKey& type) const {
   for (const Container* c = this; c; c = c->parent_)
     if (c->byType_.count(type)) return true;
   return false;
@@ -44,7 +44,7 @@ void Container::Create(Binding& b) {
   creationOrder_.push_back(std::move(made));
 }
 
-void* Container::ResolveRaw(std::type_index type, const std::string& typeName, bool required) {
+void* Container::ResolveRaw(const TypeKey& type, const std::string& typeName, bool required) {
   for (Container* c = this; c; c = c->parent_) {
     if (Binding* b = c->FindLocal(type)) {
       c->Create(*b);

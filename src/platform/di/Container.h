@@ -10,7 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +18,11 @@
 #include "platform/di/Inject.h"
 
 namespace platform::di {
+
+// A binding's key: the mangled name of the pointer type, compared as text. A pointer to a class
+// that a file only declares gets a type_info of that file's own, so C++ libraries that compare
+// type_infos by address (libc++, as on the web and on Android) would see one type per file.
+using TypeKey = std::string;
 
 class ResolveError : public std::runtime_error {
  public:
@@ -64,25 +69,25 @@ class Container {
     InjectInto(object, *this);
   }
 
-  bool HasBinding(std::type_index type) const;
+  bool HasBinding(const TypeKey& type) const;
 
  private:
   struct Binding {
-    std::type_index type;
+    TypeKey type;
     std::string typeName;
     void* instance = nullptr;
     std::function<std::shared_ptr<void>(Container&)> factory;
     bool creating = false;
   };
 
-  Binding* FindLocal(std::type_index type);
-  void* ResolveRaw(std::type_index type, const std::string& typeName, bool required);
+  Binding* FindLocal(const TypeKey& type);
+  void* ResolveRaw(const TypeKey& type, const std::string& typeName, bool required);
   void Create(Binding& binding);
   void Add(Binding binding);
 
   Container* parent_;
   std::vector<std::unique_ptr<Binding>> bindings_;
-  std::unordered_map<std::type_index, Binding*> byType_;
+  std::unordered_map<TypeKey, Binding*> byType_;
   // The sole owners of what this container made or was given, oldest first.
   std::vector<std::shared_ptr<void>> creationOrder_;
 };
@@ -90,8 +95,9 @@ class Container {
 // Bindings are keyed by the pointer type, so that a type only declared where OnInject names it can
 // still be resolved.
 template <class T>
-std::type_index KeyOf() {
-  return typeid(T*);
+const TypeKey& KeyOf() {
+  static const TypeKey key = typeid(T*).name();
+  return key;
 }
 template <class T>
 std::string NameOf() {

@@ -3,6 +3,10 @@
 #include <array>
 #include <deque>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/TouchRelay.h"
+#endif
+
 namespace platform {
 namespace {
 
@@ -37,12 +41,18 @@ void Input::QueuePointer(PointerEventKind kind, Vec2 position) { S().queued.push
 void Input::QueueKey(Key key) { S().queuedKeys.push_back(key); }
 
 void Input::ScriptTap(Vec2 position) {
+#ifdef __EMSCRIPTEN__
+  if (web::RelayGesture(position, position, 0)) return;
+#endif
   auto& s = S();
   s.script.push_back({{PointerEventKind::Down, position}});
   s.script.push_back({{PointerEventKind::Up, position}});
 }
 
 void Input::ScriptDrag(Vec2 from, Vec2 to, int moveFrames) {
+#ifdef __EMSCRIPTEN__
+  if (web::RelayGesture(from, to, moveFrames)) return;
+#endif
   auto& s = S();
   s.script.push_back({{PointerEventKind::Down, from}});
   for (int i = 1; i <= moveFrames; ++i) {
@@ -52,7 +62,12 @@ void Input::ScriptDrag(Vec2 from, Vec2 to, int moveFrames) {
   s.script.push_back({{PointerEventKind::Up, to}});
 }
 
-bool Input::scriptRunning() { return !S().script.empty(); }
+bool Input::scriptRunning() {
+#ifdef __EMSCRIPTEN__
+  if (web::RelayedGestureRunning()) return true;
+#endif
+  return !S().script.empty();
+}
 
 void Input::BeginFrame() {
   auto& s = S();

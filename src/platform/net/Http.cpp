@@ -1,5 +1,8 @@
 #include "platform/net/Http.h"
 
+// The web build speaks through the browser's fetch instead (HttpFetch.cpp).
+#ifndef __EMSCRIPTEN__
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -247,3 +250,4 @@ HttpRequest HttpGet(std::string url, const HttpGetOptions& options) {
 }
 
 }  // namespace platform::net
+#endif  // __EMSCRIPTEN__

@@ -1,9 +1,13 @@
 #include "platform/net/Reachability.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#endif
 
 #include <atomic>
 #include <map>
@@ -14,6 +18,21 @@ namespace {
 // -1 when not forced, else the forced value.
 std::atomic<int> forcedReachability{-1};
 
+#ifdef __EMSCRIPTEN__
+// clang-format off
+EM_JS(int, quobble_browser_online, (), {
+  return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0;
+});
+// clang-format on
+
+// A page sees no interfaces: the browser says whether it is online, as one interface would.
+std::vector<NetworkInterface> ListInterfaces() {
+  NetworkInterface browser;
+  browser.name = "browser";
+  browser.up = browser.running = browser.hasAddress = quobble_browser_online() != 0;
+  return {browser};
+}
+#else
 std::vector<NetworkInterface> ListInterfaces() {
   ifaddrs* list = nullptr;
   if (::getifaddrs(&list) != 0) return {};
@@ -34,6 +53,7 @@ std::vector<NetworkInterface> ListInterfaces() {
   for (auto& [name, info] : byName) interfaces.push_back(info);
   return interfaces;
 }
+#endif
 
 }  // namespace
 

@@ -212,6 +212,10 @@ bool Presentation::WritePending() {
     if (ok) log::Info(fmt::format("Screenshot: {}", name));
     return ok;
   };
+#ifdef __EMSCRIPTEN__
+  // No threads in a page: the picture is written in the frame that took it.
+  pendingScreenshotInBackground_ = false;
+#endif
   if (pendingScreenshotInBackground_ && shot) {
     pendingScreenshotInBackground_ = false;
     std::erase_if(screenshotWriters_, [](const std::future<void>& f) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "support/AppFixture.h"
@@ -103,6 +104,37 @@ struct Greeter {
 struct English : Greeter {
   std::string Hello() override { return "hello"; }
 };
+
+}  // namespace
+
+struct ForwardDeclaredService {
+  int value = 7;
+};
+ForwardDeclaredService* ResolveForwardDeclared(di::Container& c);
+bool HasForwardDeclared(const di::Container& c);
+
+namespace {
+
+// Keys compare by the type's name, not by which copy of a type_info a file holds: a key rebuilt
+// from the name stored elsewhere is the same key, and a binding made here is found from a file that
+// only declares the class.
+TEST(ContainerTest, KeysMatchByTypeNameAcrossFiles) {
+  std::string copiedName = typeid(ForwardDeclaredService*).name();
+  EXPECT_EQ(di::KeyOf<ForwardDeclaredService>(), di::TypeKey(copiedName));
+  EXPECT_NE(di::KeyOf<ForwardDeclaredService>(), di::KeyOf<Unbound>());
+
+  di::Container c;
+  EXPECT_FALSE(HasForwardDeclared(c));
+  ForwardDeclaredService service;
+  c.BindInstance(&service);
+  EXPECT_TRUE(c.HasBinding(di::TypeKey(copiedName)));
+  EXPECT_TRUE(HasForwardDeclared(c));
+  EXPECT_EQ(ResolveForwardDeclared(c), &service);
+  EXPECT_EQ(ResolveForwardDeclared(c)->value, 7);
+
+  di::Container child(&c);
+  EXPECT_EQ(ResolveForwardDeclared(child), &service) << "through the parent chain too";
+}
 
 TEST(ContainerTest, AliasResolvesTheImplementation) {
   di::Container c;
