@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "bot/PlayerBot.h"
-#include "frame/startup/ContainerManager.h"
 #include "level/flow/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DataFolder.h"
@@ -27,6 +26,7 @@
 #include "scenes/Scenes.h"
 #include "support/AllocationCounter.h"
 #include "support/FrameTimes.h"
+#include "wiring/ContainerManager.h"
 
 namespace {
 

@@ -56,7 +56,7 @@ quobble_warnings(quobble_platform)
 
 # The game: every subsystem folder and the scene builders.
 set(GAME_SOURCES)
-foreach(dir frame data level truck popups audio ads analytics debug scenes bot)
+foreach(dir frame data shared level truck popups audio ads analytics debug wiring scenes bot)
   file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
   list(APPEND GAME_SOURCES ${dir_sources})
 endforeach()

@@ -6,12 +6,12 @@
 
 #include "bot/PlayerBot.h"
 #include "data/GameConfigManager.h"
-#include "frame/startup/ClientEnvironment.h"
-#include "frame/startup/GameLaunch.h"
 #include "platform/app/LaunchOptions.h"
 #include "platform/app/Runner.h"
 #include "platform/app/Services.h"
 #include "scenes/Scenes.h"
+#include "wiring/ClientEnvironment.h"
+#include "wiring/GameLaunch.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

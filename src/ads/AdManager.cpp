@@ -4,9 +4,9 @@
 #include "ads/AppLovinProvider.h"
 #include "ads/EditorAds.h"
 #include "ads/IAdAnalytics.h"
+#include "data/Constants.h"
 #include "data/GameDataManager.h"
-#include "frame/startup/Constants.h"
-#include "frame/startup/ContainerManager.h"
+#include "frame/ContainerAccess.h"
 #include "frame/InternetConnection.h"
 #include "frame/LogManager.h"
 #include "platform/device/Device.h"
@@ -25,7 +25,7 @@ const char* RewardedResultName(RewardedResult result) {
 }
 
 IAdAnalytics* FindAdAnalytics() {
-  platform::di::Container* container = ContainerManager::MainContainer;
+  platform::di::Container* container = MainContainerAccess::MainContainer;
   return container ? container->TryResolve<IAdAnalytics>() : nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "frame/LogManager.h"
 #include "platform/device/Device.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/UiRoles.h"
 
 namespace Ads {
 
@@ -37,8 +38,10 @@ void EditorAds::Draw(platform::immediate::Gui& gui) {
   gui.Label(LabelRect(w, h), "Rewarded", static_cast<int>(82 * _fontSizeMultiplier));
   platform::immediate::ButtonStyle style;
   style.fontSize = static_cast<int>(64 * _fontSizeMultiplier);
-  if (gui.Button(CompleteRect(w, h), "Complete", style)) Finish(RewardedResult::Completed);
-  else if (gui.Button(SkipRect(w, h), "Skip", style)) Finish(RewardedResult::Skipped);
+  if (gui.Button(CompleteRect(w, h), "Complete", style, platform::ui::roles::kAdComplete))
+    Finish(RewardedResult::Completed);
+  else if (gui.Button(SkipRect(w, h), "Skip", style, platform::ui::roles::kAdSkip))
+    Finish(RewardedResult::Skipped);
 }
 
 void EditorAds::Finish(RewardedResult result) {

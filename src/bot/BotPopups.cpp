@@ -2,124 +2,117 @@
 
 #include <fmt/format.h>
 
-#include "bot/BotScreen.h"
-
-#include "frame/LogManager.h"
-#include "platform/core/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransformUtility.h"
-#include "platform/ui/Text.h"
-#include "popups/ButtonBase.h"
-#include "popups/ComingSoonPopupController.h"
-#include "popups/FailPopupController.h"
-#include "popups/InfoText.h"
-#include "popups/NewEpisodePopupController.h"
-#include "popups/PopupManager.h"
-#include "popups/SuccessPopupController.h"
 
 namespace bot {
-namespace {
 
+namespace roles = platform::ui::roles;
+using platform::ui::RoleElement;
 
-
-// The stars a player sees lit on the success popup.
-int LitStars(const SuccessPopupController& success) {
-  int lit = 0;
-  for (int i = 1; i <= 3; ++i) {
-    platform::Transform* on = success.transform()->Find(fmt::format("Stars/Star{}/On", i));
-    if (on && on->gameObject()->activeInHierarchy() && on->localScale().x > 0.5f) ++lit;
-  }
-  return lit;
-}
-
-bool ToastShowing() {
-  InfoText* toast = InfoText::instance.get();
-  return toast && toast->visible();
-}
-
-}  // namespace
-
-bool BotPopups::TapWhenReady(const char* action, platform::Vec2 screenPoint, float deltaTime) {
+bool BotPopups::TapWhenReady(const std::string& action, platform::Vec2 screenPoint, float deltaTime) {
   if (!_reaction.Over(action, _style.reactionTime, deltaTime)) return false;
   platform::Input::ScriptTap(screenPoint);
-  LogManager::Log(this, fmt::format("tapped {}", action));
+  Say("BotPopups", fmt::format("tapped {}", action));
   _lastAction = action;
   ++_taps;
   return true;
 }
 
-void BotPopups::Report(const PopupBase& panel) const {
-  if (auto* success = dynamic_cast<const SuccessPopupController*>(&panel)) {
-    const platform::ui::Text* money = success->moneyText();
-    LogManager::Log(this, fmt::format("success popup: {} stars, {} money{}", LitStars(*success),
-                                      money ? money->text() : "?", success->hasGiftShown() ? ", a new food" : ""));
+bool BotPopups::TapWhenReady(const std::string& action, const RoleElement* button, float deltaTime) {
+  return button && TapWhenReady(action, button->rect.center(), deltaTime);
+}
+
+void BotPopups::Report(const Screen& screen, const RoleElement& panel) const {
+  if (screen.Shows(roles::kClaim) || screen.Shows(roles::kClaimDoubled)) {
+    const RoleElement* money = screen.Find(roles::kMoney, roles::kEarned);
+    const std::string amount = money && !money->texts.empty() ? money->texts.front() : "?";
+    Say("BotPopups", fmt::format("success popup: {} stars, {} money{}", screen.All(roles::kStar).size(), amount,
+                                 screen.Shows(roles::kNewFood) ? ", a new food" : ""));
   } else {
-    LogManager::Log(this, fmt::format("{} popup", PopupTypeName(panel.type())));
+    Say("BotPopups", fmt::format("{} popup", panel.label));
   }
 }
 
-bool BotPopups::WatchRewardedVideo(float deltaTime) {
-  const std::optional<float> secondsLeft = RewardedVideoSecondsLeft();
-  if (!secondsLeft) return false;
+bool BotPopups::WatchRewardedVideo(const Screen& screen, float deltaTime) {
+  const VideoView video = VideoView::Read(screen);
+  if (!video.covering) return false;
   // A player watches to the end ("Reward granted"), then closes it.
-  if (*secondsLeft > 0) {
+  if (!video.finish) {
     _reaction.Clear();
     return true;
   }
   // The doubled money follows with the claim animation: nothing more to tap on that popup.
-  if (TapWhenReady("close the video", RewardedVideoClosePoint(), deltaTime)) _handled = true;
+  if (TapWhenReady(video.finishAction, *video.finish, deltaTime)) _handled = true;
   return true;
 }
 
-bool BotPopups::Step(float deltaTime) {
-  if (WatchRewardedVideo(deltaTime)) return true;
-  PopupManager* manager = platform::FindObjectOfType<PopupManager>();
-  if (!manager) return false;
-  platform::ui::Image* dimmer = manager->dimmer();
-  const bool dimmed = dimmer && dimmer->gameObject()->activeInHierarchy();
-  PopupBase* panel = manager->currentPopup();
-  if (!panel) {
-    _reaction.Clear();
-    return dimmed;
+void BotPopups::AnswerSuccess(const Screen& screen, float deltaTime) {
+  const bool gift = screen.Shows(roles::kNewFood);
+  if (gift) {
+    // The claim is the way on.
+    if (TapWhenReady("claim", screen.FindTappable(roles::kClaim), deltaTime)) _handled = true;
+  } else if (!_style.skipDoubling && !_triedDoubling) {
+    // Without a gift the doubled claim is worth a try.
+    if (TapWhenReady("claim", screen.FindTappable(roles::kClaimDoubled), deltaTime)) _triedDoubling = true;
+  } else if (!screen.Shows(roles::kToast)) {
+    if (TapWhenReady("skip", screen.FindTappable(roles::kSkip), deltaTime)) _handled = true;
   }
+}
+
+void BotPopups::Notice(const Screen& screen, float deltaTime) {
+  // The truck view covers the popup it came after (and the level camera is off meanwhile): that
+  // popup has had its answer, and is not a new one when the view goes.
+  if (screen.Shows(roles::kTruck)) return;
+  const RoleElement* panel = screen.Find(roles::kPopup);
+  if (!panel) {
+    if (_popupShown) _reaction.Clear();
+    _popupShown = false;
+    _goneFor += deltaTime;
+    return;
+  }
+  const bool same = panel->label == _seenPopup;
+  const bool cameBack = !_popupShown && same && _goneFor < kGoneFor;
+  const bool isNew = _popupShown ? !same : !cameBack;
+  _popupShown = true;
+  _goneFor = 0;
   // A new popup: start afresh.
-  if (panel->request().get() != _seenRequest) {
-    _seenRequest = panel->request().get();
+  if (isNew) {
+    _seenPopup = panel->label;
     _triedDoubling = false;
     _handled = false;
     _reported = false;
     _reaction.Clear();
   }
+}
+
+bool BotPopups::Step(const Screen& screen, float deltaTime) {
+  if (WatchRewardedVideo(screen, deltaTime)) return true;
+  // The agreement at the first start: a player accepts it.
+  if (const RoleElement* accept = screen.FindTappable(roles::kAccept)) {
+    TapWhenReady("accept the agreement", accept, deltaTime);
+    return true;
+  }
+  const RoleElement* panel = screen.Find(roles::kPopup);
+  // The claim animation runs over the dimmed screen.
+  if (!panel) return screen.Shows(roles::kDimmer);
   // Still scaling in or out: a player waits for it to settle.
-  if (!panel->isVisible() || _handled) return true;
+  if (!panel->interactable || _handled) return true;
 
   if (!_reported) {
     _reported = true;
-    Report(*panel);
+    Report(screen, *panel);
   }
 
-  platform::Vec2 point;
-  if (auto* success = dynamic_cast<SuccessPopupController*>(panel)) {
-    const bool gift = success->hasGiftShown();
-    if (gift || (!_style.skipDoubling && !_triedDoubling)) {
-      // With a gift the claim is the way on; without, the doubled claim is worth a try.
-      if (ScreenPointOf(success->claimButton(), point) && TapWhenReady("claim", point, deltaTime)) {
-        _triedDoubling = true;
-        _handled = gift;
-      }
-    } else if (!ToastShowing() && ScreenPointOf(success->skipButton(), point)) {
-      if (TapWhenReady("skip", point, deltaTime)) _handled = true;
-    }
-  } else if (auto* fail = dynamic_cast<FailPopupController*>(panel)) {
-    if (ScreenPointOf(fail->tryButton(), point) && TapWhenReady("try again", point, deltaTime)) _handled = true;
-  } else if (auto* newEpisode = dynamic_cast<NewEpisodePopupController*>(panel)) {
-    if (ScreenPointOf(newEpisode->playButton(), point) && TapWhenReady("play", point, deltaTime)) _handled = true;
-  } else if (dynamic_cast<ComingSoonPopupController*>(panel)) {
+  if (screen.Shows(roles::kClaim) || screen.Shows(roles::kClaimDoubled) || screen.Shows(roles::kSkip)) {
+    AnswerSuccess(screen, deltaTime);
+  } else if (const RoleElement* retry = screen.FindTappable(roles::kRetry)) {
+    if (TapWhenReady("try again", retry, deltaTime)) _handled = true;
+  } else if (const RoleElement* next = screen.FindTappable(roles::kNext)) {
+    if (TapWhenReady("play", next, deltaTime)) _handled = true;
+  } else if (panel->label == "ComingSoon") {
     // Every episode is played: nothing more to do here.
-  } else if (ScreenPointOf(panel->closeButton(), point)) {
-    TapWhenReady("close", point, deltaTime);
+  } else {
+    TapWhenReady("close", screen.FindTappable(roles::kClose), deltaTime);
   }
   return true;
 }

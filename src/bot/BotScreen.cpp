@@ -1,82 +1,72 @@
 #include "bot/BotScreen.h"
 
 #include <charconv>
-#include <string>
 
-#include "level/layout/SlotGlass.h"
-#include "level/orders/OrderBubble.h"
-#include "level/orders/OrderGridItem.h"
-#include "level/package/PackageManager.h"
-#include "level/slots/DraggableSlot.h"
-#include "platform/core/Engine.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransformUtility.h"
-#include "platform/ui/Text.h"
-#include "platform/device/Device.h"
-#include "platform/immediate/Gui.h"
-#include "platform/sdk/AdMediation.h"
-#include "popups/ButtonBase.h"
+#include "platform/log/Log.h"
 
 namespace bot {
-namespace {
 
-using namespace platform;
+namespace roles = platform::ui::roles;
+using platform::ui::RoleElement;
 
-std::optional<Vec2> ScreenCentre(const ui::RectTransform* rect) {
-  if (!rect) return std::nullopt;
-  const ui::Canvas* canvas = rect->gameObject()->GetComponentInParent<ui::Canvas>();
-  const render::Camera* camera = canvas ? const_cast<ui::Canvas*>(canvas)->rootCanvas()->drawCamera() : nullptr;
-  const Rect box = ui::ScreenRectOf(rect, camera);
-  return Vec2{box.x + box.width / 2, box.y + box.height / 2};
+Screen Screen::Look() { return Screen(platform::ui::QueryRoles()); }
+
+const RoleElement* Screen::Find(std::string_view role, std::string_view label) const {
+  for (const RoleElement& e : _elements)
+    if (e.role == role && (label.empty() || e.label == label)) return &e;
+  return nullptr;
 }
 
-void ReadGlass(BotScreen& screen) {
-  auto* glass = FindObjectOfType<SlotGlass>();
-  if (!glass || glass->tapped() || !glass->_canvasGroup) return;
-  ui::CanvasGroup* group = glass->_canvasGroup.get();
-  if (!group->gameObject()->activeInHierarchy() || group->alpha() < 0.99f) return;
-  if (auto centre = ScreenCentre(ui::RectTransform::Of(group->gameObject()))) {
-    screen.glassWaiting = true;
-    screen.glassCentre = *centre;
+const RoleElement* Screen::FindTappable(std::string_view role) const {
+  for (const RoleElement& e : _elements)
+    if (e.role == role && e.interactable) return &e;
+  return nullptr;
+}
+
+std::vector<const RoleElement*> Screen::All(std::string_view role) const {
+  std::vector<const RoleElement*> found;
+  for (const RoleElement& e : _elements)
+    if (e.role == role) found.push_back(&e);
+  return found;
+}
+
+LevelView LevelView::Read(const Screen& screen) {
+  LevelView view;
+  // Fully faded in: a player taps the glass once it stands still.
+  if (const RoleElement* glass = screen.FindTappable(roles::kGlass); glass && glass->alpha >= 0.99f) {
+    view.glassWaiting = true;
+    view.glassCentre = glass->rect.center();
   }
-}
-
-void ReadBubble(BotScreen& screen) {
-  auto* bubble = FindObjectOfType<OrderBubble>();
-  if (!bubble || !bubble->gameObject()->activeInHierarchy()) return;
-  screen.bubbleShown = true;
-  screen.bubbleOrder = bubble->currentOrder().get();
-  for (auto& ref : bubble->gridItems) {
-    OrderGridItem* cell = ref.get();
-    if (!cell || !cell->image || !cell->textmesh) continue;
-    if (!cell->textmesh->gameObject()->activeInHierarchy()) continue;
-    const int count = ParseCount(cell->textmesh->text());
-    if (count > 0) screen.wanted.push_back({cell->image->sprite().get(), count});
+  for (const RoleElement* cell : screen.All(roles::kOrderCell)) {
+    if (cell->pictures.empty()) continue;
+    view.bubbleShown = true;
+    view.order += cell->pictures.front() + ";";
+    for (const std::string& text : cell->texts)
+      if (const int count = ParseCount(text); count > 0) {
+        view.wanted.push_back({cell->pictures.front(), count});
+        break;
+      }
   }
+  for (const RoleElement* slot : screen.All(roles::kSlot))
+    if (slot->interactable && !slot->pictures.empty()) view.slots.push_back({slot->pictures.front(), slot->rect.center()});
+  if (const RoleElement* bag = screen.Find(roles::kBag)) view.bagCentre = bag->rect.center();
+  return view;
 }
 
-void ReadSlots(BotScreen& screen) {
-  for (DraggableSlot* item : FindObjectsOfType<DraggableSlot>()) {
-    if (!item->enabled() || item->isDragging() || item->isGrowing()) continue;
-    auto* picture = item->GetComponentInChildren<ui::Image>();
-    auto centre = ScreenCentre(ui::RectTransform::Of(item->gameObject()));
-    if (!picture || !picture->sprite() || !centre) continue;
-    screen.slots.push_back({item, picture->sprite().get(), *centre});
+VideoView VideoView::Read(const Screen& screen) {
+  VideoView view;
+  const RoleElement* close = screen.FindTappable(roles::kAdClose);
+  const RoleElement* complete = screen.FindTappable(roles::kAdComplete);
+  view.covering = close || complete || screen.Shows(roles::kAdSkip);
+  if (close) {
+    view.finish = close->rect.center();
+    view.finishAction = "close the video";
+  } else if (complete) {
+    view.finish = complete->rect.center();
+    view.finishAction = "complete the video";
   }
+  return view;
 }
-
-void ReadBag(BotScreen& screen) {
-  auto* package = FindObjectOfType<PackageManager>();
-  if (!package) return;
-  const Rect bag = package->getScreenRect();
-  if (bag.width <= 0 || bag.height <= 0) return;
-  screen.bagCentre = Vec2{bag.x + bag.width / 2, bag.y + bag.height / 2};
-}
-
-}  // namespace
 
 int ParseCount(const std::string& text) {
   if (text.size() < 2 || text[0] != 'x') return 0;
@@ -85,43 +75,19 @@ int ParseCount(const std::string& text) {
   return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
-BotScreen BotScreen::Read() {
-  BotScreen screen;
-  ReadGlass(screen);
-  ReadBubble(screen);
-  ReadSlots(screen);
-  ReadBag(screen);
-  return screen;
+std::optional<int> ParseAmount(const std::string& text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
 }
 
-bool ScreenPointOf(const ButtonBase* button, platform::Vec2& point) {
-  if (!button || !button->gameObject()->activeInHierarchy()) return false;
-  auto* rect = platform::ui::RectTransform::Of(button->gameObject());
-  if (!rect) return false;
-  auto* canvas = button->GetComponentInParent<platform::ui::Canvas>();
-  const platform::render::Camera* camera = nullptr;
-  if (canvas && canvas->rootCanvas()->renderMode() != platform::ui::RenderMode::ScreenSpaceOverlay)
-    camera = canvas->rootCanvas()->worldCamera();
-  const platform::Rect box = platform::ui::ScreenRectOf(rect, camera);
-  if (box.width <= 1 || box.height <= 1) return false;
-  point = {box.x + box.width / 2, box.y + box.height / 2};
-  return true;
-}
-
-std::optional<float> RewardedVideoSecondsLeft() {
-  platform::immediate::Gui* gui = platform::immediate::Gui::current();
-  if (!gui || !gui->hasModalPanel()) return std::nullopt;
-  auto sdk = std::dynamic_pointer_cast<platform::sdk::SimulatedAdMediation>(platform::sdk::AdMediation());
-  if (!sdk || !sdk->showing()) return std::nullopt;
-  return sdk->videoSecondsLeft();
-}
-
-platform::Vec2 RewardedVideoClosePoint() {
-  const platform::device::ScreenSize screen = platform::device::Screen();
-  const auto close = platform::sdk::RewardedOverlayLayout::For(static_cast<float>(screen.width),
-                                                               static_cast<float>(screen.height))
-                         .skipOrClose;
-  return {close.x + close.width / 2, close.y + close.height / 2};
+void Say(std::string_view who, std::string_view message) {
+  std::string line = "[bot+";
+  line += who;
+  line += "] => ";
+  line += message;
+  platform::log::Info(line);
 }
 
 }  // namespace bot

@@ -1,54 +1,71 @@
 #pragma once
-// What the player bot sees of the level screen, read from the screen's own objects the way a player
-// reads them: whether the glass is up, the bubble's cells (a food picture and "xN"), the slots'
-// pictures and locks, and where the bag stands. Positions are screen pixels, origin bottom-left.
-#include <memory>
+// What the player bot sees: one look at the screen a frame, through the UI role query
+// (platform/ui/UiRoles.h), and what it reads off it as a player would: whether the glass is up,
+// the bubble's cells (a food picture and "xN"), the slots' pictures, where the bag is, and whether
+// a rewarded video covers the screen. Positions are screen pixels, origin bottom-left.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
-
-namespace platform::render {
-class Sprite;
-}
-class DraggableSlot;
-class ButtonBase;
+#include "platform/ui/UiRoles.h"
 
 namespace bot {
 
+// One frame's look at the screen; asked for once a frame and handed to every step.
+class Screen {
+ public:
+  static Screen Look();
+  Screen() = default;
+  explicit Screen(std::vector<platform::ui::RoleElement> elements) : _elements(std::move(elements)) {}
+  // Looks again, in place (no allocation once the screen's elements have been seen).
+  void LookAgain() { platform::ui::QueryRoles(_elements); }
+
+  // The first visible element with the role (and the label, when one is given); nullptr if none.
+  const platform::ui::RoleElement* Find(std::string_view role, std::string_view label = {}) const;
+  // The same, among the elements that take taps now.
+  const platform::ui::RoleElement* FindTappable(std::string_view role) const;
+  std::vector<const platform::ui::RoleElement*> All(std::string_view role) const;
+  bool Shows(std::string_view role) const { return Find(role) != nullptr; }
+
+ private:
+  std::vector<platform::ui::RoleElement> _elements;
+};
+
 struct WantedFood {
-  const platform::render::Sprite* picture = nullptr;
+  std::string picture;
   int count = 0;
 };
 
 struct SlotView {
-  DraggableSlot* item = nullptr;
-  const platform::render::Sprite* picture = nullptr;
+  std::string picture;
   platform::Vec2 centre{0, 0};
 };
 
-struct BotScreen {
-  // The glass over the slots is up and waiting for a tap.
+struct LevelView {
+  // The glass over the slots is up, fully shown, and waiting for a tap.
   bool glassWaiting = false;
   platform::Vec2 glassCentre{0, 0};
-  // The bubble shows an order; its cells that still want items.
+  // The bubble shows an order; its cells that still want items, and the order's pictures in a row
+  // (a different row is a different order).
   bool bubbleShown = false;
-  const void* bubbleOrder = nullptr;
+  std::string order;
   std::vector<WantedFood> wanted;
   // Unlocked items at rest in their slots.
   std::vector<SlotView> slots;
   std::optional<platform::Vec2> bagCentre;
 
-  // Reads the active scene now.
-  static BotScreen Read();
+  static LevelView Read(const Screen& screen);
 };
 
 // "x3" -> 3; anything else -> 0.
 int ParseCount(const std::string& text);
+// "250" -> 250; nullopt for anything but a plain whole number.
+std::optional<int> ParseAmount(const std::string& text);
 
-// Where a button shows on the screen (its centre, in screen pixels); false when it is not on screen.
-bool ScreenPointOf(const ButtonBase* button, platform::Vec2& point);
+// One line in the game's log, as "[bot+<who>] => message".
+void Say(std::string_view who, std::string_view message);
 
 // A player's reaction time: a tap asked for frame after frame is made once it has been waited for.
 class ReactionDelay {
@@ -74,10 +91,16 @@ class ReactionDelay {
   float _waited = 0;
 };
 
-// The simulated network's rewarded video, as a player sees it: the seconds still to watch, or nothing
-// when no video covers the screen (the SDK is not asked then: asking would make it).
-std::optional<float> RewardedVideoSecondsLeft();
-// The centre of the video's skip / close button, in screen pixels.
-platform::Vec2 RewardedVideoClosePoint();
+// A rewarded video over the screen, as a player sees it: nothing; still playing (only its skip
+// button shows: a player who wants the reward waits); or done, with the button that ends it (the
+// network's close once the reward is granted, the editor overlay's Complete).
+struct VideoView {
+  bool covering = false;
+  // What to tap to end it with the reward, once that can be done; nullopt while it plays.
+  std::optional<platform::Vec2> finish;
+  std::string finishAction;  // "close the video" or "complete the video"
+
+  static VideoView Read(const Screen& screen);
+};
 
 }  // namespace bot

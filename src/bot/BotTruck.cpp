@@ -2,30 +2,26 @@
 
 #include <fmt/format.h>
 
-#include "bot/BotScreen.h"
+#include <algorithm>
 
-#include "data/FoodItem.h"
-#include "data/GameDataManager.h"
-#include "frame/LogManager.h"
-#include "platform/core/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransformUtility.h"
-#include "popups/ButtonBase.h"
-#include "truck/OfferManager.h"
-#include "truck/OfferSlot.h"
-#include "truck/TruckSceneController.h"
-#include "truck/UnlockedPopup.h"
 
 namespace bot {
 namespace {
 
+namespace roles = platform::ui::roles;
+using platform::ui::RoleElement;
 
-// A card a player can still take: on screen, turned towards the player, not ticked.
-bool Open(const OfferSlot& card) {
-  if (!card.gameObject()->activeInHierarchy() || !card.offerItem()) return false;
-  if (card._tick && card._tick->activeSelf()) return false;
-  return card.transform()->localScale().x > 0.9f;
+bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.xMax() <= outer.xMax() && inner.yMax() <= outer.yMax();
+}
+
+// The first whole number the element shows ("250" on a price tag).
+std::optional<int> AmountOn(const RoleElement* element) {
+  if (!element) return std::nullopt;
+  for (const std::string& text : element->texts)
+    if (auto amount = ParseAmount(text)) return amount;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -33,29 +29,25 @@ bool Open(const OfferSlot& card) {
 bool BotTruck::TapWhenReady(const std::string& action, platform::Vec2 screenPoint, float deltaTime) {
   if (!_reaction.Over(action, _style.reactionTime, deltaTime)) return false;
   platform::Input::ScriptTap(screenPoint);
-  LogManager::Log(this, fmt::format("truck: tapped {}", action));
+  Say("BotTruck", fmt::format("truck: tapped {}", action));
   _lastAction = action;
   return true;
 }
 
-bool BotTruck::TapWhenReady(const std::string& action, const ButtonBase* button, float deltaTime) {
-  platform::Vec2 point;
-  if (!ScreenPointOf(button, point)) return false;
-  return TapWhenReady(action, point, deltaTime);
+bool BotTruck::TapWhenReady(const std::string& action, const RoleElement* button, float deltaTime) {
+  return button && TapWhenReady(action, button->rect.center(), deltaTime);
 }
 
-bool BotTruck::WatchVideo(float deltaTime) {
-  const std::optional<float> secondsLeft = RewardedVideoSecondsLeft();
-  if (!secondsLeft) return false;
+bool BotTruck::WatchVideo(const Screen& screen, float deltaTime) {
+  const VideoView video = VideoView::Read(screen);
+  if (!video.covering) return false;
   // Watched to the end ("Reward granted"), then closed.
-  if (*secondsLeft > 0) return true;
-  TapWhenReady("close the video", RewardedVideoClosePoint(), deltaTime);
+  if (video.finish) TapWhenReady(video.finishAction, *video.finish, deltaTime);
   return true;
 }
 
-bool BotTruck::Step(float deltaTime) {
-  OfferManager* offers = platform::FindObjectOfType<OfferManager>();
-  if (!offers || !offers->presenting()) {
+bool BotTruck::Step(const Screen& screen, float deltaTime) {
+  if (!screen.Shows(roles::kTruck)) {
     _inVisit = false;
     _reaction.Clear();
     return false;
@@ -64,41 +56,45 @@ bool BotTruck::Step(float deltaTime) {
     _inVisit = true;
     _triedVideo = false;
     ++_visits;
-    LogManager::Log(this, fmt::format("truck: visit {}", _visits));
+    Say("BotTruck", fmt::format("truck: visit {}", _visits));
   }
-  if (WatchVideo(deltaTime)) return true;
-  Choose(*offers, deltaTime);
+  if (WatchVideo(screen, deltaTime)) return true;
+  Choose(screen, deltaTime);
   return true;
 }
 
-void BotTruck::Choose(OfferManager& offers, float deltaTime) {
-  TruckSceneController* controller = offers._truckSceneController.get();
-  if (!controller) return;
+void BotTruck::Choose(const Screen& screen, float deltaTime) {
   // The unlocked panel: claim once its button takes taps.
-  if (UnlockedPopup* panel = controller->_unlockedPopup.get(); panel && panel->gameObject()->activeInHierarchy()) {
-    if (panel->claimBound()) TapWhenReady("claim", panel->_claimButton.get(), deltaTime);
+  if (const RoleElement* panel = screen.Find(roles::kUnlocked)) {
+    for (const RoleElement* claim : screen.All(roles::kClaim))
+      if (claim->interactable && Inside(claim->rect, panel->rect)) {
+        TapWhenReady("claim", claim, deltaTime);
+        break;
+      }
     return;
   }
-  if (!controller->clicksEnabled()) return;
 
-  const GameDataManager* gameData = platform::FindObjectOfType<GameDataManager>(true);
-  const float money = gameData ? gameData->moneyAmount() : 0.0f;
-  for (const auto& ref : controller->_offerSlots) {
-    const OfferSlot* card = ref.get();
-    if (!card || !Open(*card)) continue;
-    const OfferItem& item = *card->offerItem();
-    const std::string food = item.foodItem ? item.foodItem->id() : "?";
-    if (!item.isRewarded && static_cast<float>(item.price) <= money) {
-      TapWhenReady(fmt::format("buy {} for {}", food, item.price), card->_button.get(), deltaTime);
-      return;
-    }
-    if (item.isRewarded && _style.watchVideos && !_triedVideo) {
-      if (TapWhenReady("watch for " + food, card->_button.get(), deltaTime)) _triedVideo = true;
+  const int money = AmountOn(screen.Find(roles::kMoney, roles::kWallet)).value_or(0);
+  std::vector<const RoleElement*> cards = screen.All(roles::kBuy);
+  for (const RoleElement* card : screen.All(roles::kWatch)) cards.push_back(card);
+  // Left to right, as a player looks along the platform.
+  std::sort(cards.begin(), cards.end(), [](const RoleElement* a, const RoleElement* b) { return a->rect.x < b->rect.x; });
+  for (const RoleElement* card : cards) {
+    if (!card->interactable) continue;
+    const std::string food = card->label.empty() ? "?" : card->label;
+    if (card->role == roles::kBuy) {
+      const std::optional<int> price = AmountOn(card);
+      if (price && *price <= money) {
+        TapWhenReady(fmt::format("buy {} for {}", food, *price), card, deltaTime);
+        return;
+      }
+    } else if (_style.watchVideos && !_triedVideo) {
+      if (TapWhenReady("watch for " + food, card, deltaTime)) _triedVideo = true;
       return;
     }
   }
   // Nothing more to be had: no thanks, once it shows.
-  TapWhenReady("no thanks", controller->_noThanksButton.get(), deltaTime);
+  TapWhenReady("no thanks", screen.FindTappable(roles::kNoThanks), deltaTime);
 }
 
 }  // namespace bot

@@ -1,18 +1,16 @@
 #pragma once
 // What the player bot does while the truck view shows: it buys each food it can afford, claims the
 // rewarded one by watching the video to its end, closes each unlocked panel, and leaves with no
-// thanks when nothing more can be had. It looks at the screen as a player would and taps by
-// synthetic pointer input only, after a short reaction time.
+// thanks when nothing more can be had. It reads the cards (their role, food and price), the money
+// counter and the buttons off the screen as a player would and taps by synthetic pointer input only,
+// after a short reaction time.
 //
 //   BotTruck truck({.reactionTime = 0.6f, .watchVideos = true});
-//   if (truck.Step(deltaTime)) return;  // the truck view shows: leave the level alone this frame
+//   if (truck.Step(screen, deltaTime)) return;  // the truck view shows: leave the level alone
 #include <string>
 
 #include "bot/BotScreen.h"
 #include "platform/core/Math.h"
-
-class ButtonBase;
-class OfferManager;
 
 namespace bot {
 
@@ -29,18 +27,20 @@ class BotTruck {
   explicit BotTruck(Style style) : _style(style) {}
 
   // Once per frame. True while the truck view shows.
-  bool Step(float deltaTime);
+  bool Step(const Screen& screen, float deltaTime);
+  // The same, with a look of its own at the screen.
+  bool Step(float deltaTime) { return Step(Screen::Look(), deltaTime); }
 
-  // What the bot last tapped ("buy <food>", "watch for <food>", "claim", "close the video",
-  // "no thanks"); empty before the first tap.
+  // What the bot last tapped ("buy <food> for <price>", "watch for <food>", "claim",
+  // "close the video", "complete the video", "no thanks"); empty before the first tap.
   const std::string& lastAction() const { return _lastAction; }
   int visits() const { return _visits; }
 
  private:
-  bool TapWhenReady(const std::string& action, const ButtonBase* button, float deltaTime);
+  bool TapWhenReady(const std::string& action, const platform::ui::RoleElement* button, float deltaTime);
   bool TapWhenReady(const std::string& action, platform::Vec2 screenPoint, float deltaTime);
-  bool WatchVideo(float deltaTime);
-  void Choose(OfferManager& offers, float deltaTime);
+  bool WatchVideo(const Screen& screen, float deltaTime);
+  void Choose(const Screen& screen, float deltaTime);
 
   Style _style;
   ReactionDelay _reaction;

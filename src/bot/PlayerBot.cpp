@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "bot/BotScreen.h"
-#include "frame/LogManager.h"
 #include "platform/app/LaunchOptions.h"
 #include "platform/input/Input.h"
 #include "platform/random/Random.h"
@@ -48,7 +47,7 @@ PlayerBot* PlayerBot::Start(BotStyle style) {
                                             .skipDoubling = style == BotStyle::Sloppy});
   bot->_truck = BotTruck(BotTruck::Style{.reactionTime = style == BotStyle::Sloppy ? 1.2f : 0.6f,
                                          .watchVideos = style != BotStyle::Sloppy});
-  LogManager::Log(bot, fmt::format("playing {}", BotStyleName(style)));
+  Say("PlayerBot", fmt::format("playing {}", BotStyleName(style)));
   return bot;
 }
 
@@ -56,31 +55,43 @@ void PlayerBot::Update() {
   const float dt = Time::unscaledDeltaTime();
   // The idle player starts the level and then leaves everything alone, popups and truck included.
   // The truck view covers the success popup it came after, so it goes first.
-  if (_style != BotStyle::Idle && (_truck.Step(dt) || _popups.Step(dt))) return;
+  // A look at the screen shared by every step; the eyes look again every kLookInterval, and at once
+  // after the bot's own input has ended (what it did shows then).
+  _lookAge += dt;
+  if (_lookAge >= kLookInterval || (_wasScripting && !Input::scriptRunning())) {
+    _screen.LookAgain();
+    _lookAge = 0;
+  }
+  _wasScripting = Input::scriptRunning();
+  const Screen& screen = _screen;
+  if (_style != BotStyle::Idle) {
+    _popups.Notice(screen, dt);
+    if (_truck.Step(screen, dt) || _popups.Step(screen, dt)) return;
+  }
   if (Input::scriptRunning()) return;
   if (_cooldown > 0) {
     _cooldown -= dt;
     return;
   }
-  _cooldown = Act() ? kPause : kLookInterval;
+  _cooldown = Act(screen) ? kPause : kLookInterval;
 }
 
-bool PlayerBot::Act() {
-  const BotScreen screen = BotScreen::Read();
+bool PlayerBot::Act(const Screen& look) {
+  const LevelView screen = LevelView::Read(look);
   if (screen.glassWaiting) {
     Input::ScriptTap(screen.glassCentre);
     ++_glassTaps;
-    LogManager::Log(this, "tapping the glass");
+    Say("PlayerBot", "tapping the glass");
     _neglectingLevel = _style == BotStyle::Sloppy && _glassTaps % kNeglectedLevelEvery == 0;
-    if (_neglectingLevel) LogManager::Log(this, "leaving this level alone");
+    if (_neglectingLevel) Say("PlayerBot", "leaving this level alone");
     return true;
   }
   if (_style == BotStyle::Idle || !screen.bubbleShown || !screen.bagCentre) return false;
-  if (screen.bubbleOrder != _lastOrder) {
-    _lastOrder = screen.bubbleOrder;
+  if (screen.order != _lastOrder) {
+    _lastOrder = screen.order;
     ++_ordersSeen;
     _neglectingOrder = _style == BotStyle::Sloppy && _ordersSeen % kNeglectedOrderEvery == 0;
-    if (_neglectingOrder) LogManager::Log(this, "letting this order run out");
+    if (_neglectingOrder) Say("PlayerBot", "letting this order run out");
   }
   if (_neglectingOrder || _neglectingLevel) return false;
 
@@ -108,8 +119,7 @@ bool PlayerBot::Act() {
 void PlayerBot::DragTo(Vec2 from, Vec2 to) {
   Input::ScriptDrag(from, to, kDragFrames);
   ++_drags;
-  LogManager::Log(this, fmt::format("frame {}: dragging from ({:.0f}, {:.0f}) to the bag", Time::frameCount(), from.x,
-                                    from.y));
+  Say("PlayerBot", fmt::format("frame {}: dragging from ({:.0f}, {:.0f}) to the bag", Time::frameCount(), from.x, from.y));
 }
 
 }  // namespace bot

@@ -1,12 +1,14 @@
 #pragma once
 // The player bot: plays the level screen by synthetic pointer input only, for tests, benchmarks and
 // demos. It taps the glass, drags foods from their slots onto the bag, taps the popups' buttons and
-// plays the food truck's offers, reading the current order off the bubble as a player does.
+// plays the food truck's offers, reading the current order off the bubble as a player does. It sees
+// the screen only through the UI role query (one look a frame) and knows nothing of the game's code.
 // - careful delivers every wanted food it has unlocked;
 // - sloppy also drops wrong foods now and then, lets every third order run out of time and leaves
 //   every third level it starts alone altogether (so it loses that one);
 // - idle taps the glass to start each level and then never moves.
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "bot/BotPopups.h"
@@ -50,14 +52,18 @@ class PlayerBot : public platform::Component {
   void Update() override;
 
  private:
-  bool Act();
+  bool Act(const Screen& screen);
   void DragTo(platform::Vec2 from, platform::Vec2 to);
 
   BotStyle _style = BotStyle::Careful;
   BotPopups _popups;
+  // The last look at the screen, and how long ago it was taken.
+  Screen _screen;
+  float _lookAge = kLookInterval;
+  bool _wasScripting = false;
   BotTruck _truck;
   float _cooldown = 0;
-  const void* _lastOrder = nullptr;
+  std::string _lastOrder;
   int _ordersSeen = 0;
   bool _neglectingOrder = false;
   bool _neglectingLevel = false;

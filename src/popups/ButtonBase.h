@@ -7,11 +7,13 @@
 #include "platform/events/Event.h"
 #include "platform/tweens/Tween.h"
 #include "platform/ui/EventHandlers.h"
+#include "platform/ui/UiRoles.h"
 
 class ButtonBase : public platform::Component,
                    public platform::ui::IPointerEnterHandler,
                    public platform::ui::IPointerExitHandler,
-                   public platform::ui::IPointerClickHandler {
+                   public platform::ui::IPointerClickHandler,
+                   public platform::ui::IInteractable {
  public:
   static constexpr float kPressedScale = 0.9f;
   static constexpr float kScaleDuration = 0.2f;
@@ -30,6 +32,8 @@ class ButtonBase : public platform::Component,
   void OnPointerEnter(platform::ui::PointerEventData& data) override;
   void OnPointerExit(platform::ui::PointerEventData& data) override;
   void OnPointerClick(platform::ui::PointerEventData& data) override;
+  // Switched on, enabled and listened to: a tap on it does something.
+  bool IsInteractable() const override { return enabled() && Enable && OnClickEvent.HasSubscribers(); }
 
  private:
   bool Ignored() const;

@@ -1,8 +1,8 @@
 #include "popups/FailPopupController.h"
 
-#include "level/progress/EpisodeProgress.h"
 #include "popups/ButtonBase.h"
 #include "popups/LevelEndPopupRequests.h"
+#include "shared/EpisodeProgress.h"
 
 void FailPopupController::SetTryButton(ButtonBase* button) { _tryButton = button; }
 

@@ -6,9 +6,9 @@
 #include "frame/LogManager.h"
 #include "platform/anim/AnimationEvents.h"
 #include "platform/anim/Animator.h"
-#include "level/layout/SafeArea.h"
 #include "platform/ui/Canvas.h"
 #include "popups/ClaimCoin.h"
+#include "shared/SafeArea.h"
 
 void MoneyClaimAnimation::Awake() {
   ClaimCoin::RegisterAnimatableProperties();

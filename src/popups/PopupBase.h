@@ -8,11 +8,12 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/UiRoles.h"
 #include "popups/PopupRequestBase.h"
 
 class ButtonBase;
 
-class PopupBase : public platform::Component {
+class PopupBase : public platform::Component, public platform::ui::IInteractable {
  public:
   static constexpr float kOvershootScale = 1.05f;
   // Shares of animationDuration(): the scale-in reaches the overshoot in the first 70 %, the
@@ -43,6 +44,8 @@ class PopupBase : public platform::Component {
   ButtonBase* closeButton() const;
 
   bool isVisible() const { return _isVisible; }
+  // Its buttons take taps once it has scaled in, until it starts to go.
+  bool IsInteractable() const override { return _isVisible; }
   const std::shared_ptr<PopupRequestBase>& request() const { return _request; }
 
   // Raised as the dismissal starts, with the panel itself.

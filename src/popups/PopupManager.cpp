@@ -4,15 +4,15 @@
 
 #include "frame/Extensions.h"
 #include "frame/LogManager.h"
-#include "level/flow/LevelManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTweens.h"
 #include "popups/MoneyClaimAnimation.h"
 #include "popups/PopupBase.h"
+#include "shared/ILevelEvents.h"
 
 void PopupManager::SetDimmer(platform::ui::Image* dimmer) { _dimmer = dimmer; }
 
-void PopupManager::OnInject(LevelManager* levelManager) {
+void PopupManager::OnInject(ILevelEvents* levelManager) {
   _levelManager = levelManager;
   if (_levelManager) _levelManager->OnLevelLoadStart.Add(this, [this] { _levelManager_OnLevelLoadStart(); });
 

@@ -11,7 +11,7 @@
 #include "platform/core/Engine.h"
 #include "popups/PopupRequestBase.h"
 
-class LevelManager;
+class ILevelEvents;
 class MoneyClaimAnimation;
 class PopupBase;
 namespace platform::ui {
@@ -27,7 +27,7 @@ class PopupManager : public platform::Component {
 
   // Set-up: listens to the level's loads (levelManager may be absent in a bare scene), hides the
   // dimmer and collects the panels and the claim animation among the children.
-  void OnInject(LevelManager* levelManager);
+  void OnInject(ILevelEvents* levelManager);
 
   // Shows the request's popup now, or queues it while another shows (dropped when shouldQueue is
   // false). A request of the type showing is dropped; one whose type has no panel is ignored.
@@ -67,6 +67,6 @@ class PopupManager : public platform::Component {
   platform::Event<PopupBase&>::Token _currentDismissToken;
   platform::Event<>::Token _moneyClaimToken;
   std::deque<std::shared_ptr<PopupRequestBase>> _popupQueue;
-  LevelManager* _levelManager = nullptr;
+  ILevelEvents* _levelManager = nullptr;
   platform::Subscription _levelLoadSubscription;
 };

@@ -6,13 +6,13 @@
 #include "audio/HapticManager.h"
 #include "data/FoodItem.h"
 #include "frame/Extensions.h"
-#include "level/progress/EpisodeProgress.h"
 #include "platform/anim/AnimationEvents.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "popups/ButtonBase.h"
 #include "popups/LevelEndPopupRequests.h"
+#include "shared/EpisodeProgress.h"
 
 namespace {
 
@@ -79,6 +79,9 @@ void SuccessPopupController::Present(std::shared_ptr<PopupRequestBase> request) 
   Show(_claimText, gift);
   Show(_newContainer, gift);
   Show(_claimx2Text, !gift);
+  // With a new food the claim takes the reward as it is; without, it doubles it with a video.
+  if (ButtonBase* claim = _claimButton.get())
+    platform::ui::UiRole::Set(claim->gameObject(), gift ? platform::ui::roles::kClaim : platform::ui::roles::kClaimDoubled);
   if (auto* image = _newFoodImage.get()) {
     image->SetSprite(gift ? success->newFoodItem()->image().Get() : nullptr);
     image->SetEnabled(image->sprite() != nullptr);

@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include "platform/anim/Animator.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRoles.h"
 #include "popups/ButtonBase.h"
 #include "popups/ClaimCoin.h"
 #include "popups/ComingSoonPopupController.h"
@@ -64,6 +66,7 @@ ButtonBase* AddCloseButton(RectTransform* card) {
   AddImage(rect, "UI/Popups/close_button");
   auto* button = rect->gameObject()->AddComponent<ButtonBase>();
   button->AnimationObject = rect;
+  ui::UiRole::Set(rect->gameObject(), ui::roles::kClose);
   return button;
 }
 
@@ -92,6 +95,7 @@ void BuildStars(RectTransform* card) {
     AddImage(star, "UI/Popups/star_big_off")->SetRaycastTarget(false);
     RectTransform* on = MakeFill("On", star);
     AddImage(on, "UI/Popups/star_big_on")->SetRaycastTarget(false);
+    ui::UiRole::Set(on->gameObject(), ui::roles::kStar);
     on->SetLocalScale({0, 0, 1});
   }
 }
@@ -109,6 +113,7 @@ void BuildMoneyRow(RectTransform* card, SuccessPopupController::Parts& parts) {
   AddImage(coin, "UI/Common/coin")->SetRaycastTarget(false);
   RectTransform* amount = MakeRect("Amount", box, {0, 0}, {1, 1}, {50, 4}, {-140, -10});
   parts.moneyText = AddText(amount, "0", "LeagueSpartan-Black", 96, Color::Hex(kCream), TextAnchor::MiddleCenter);
+  ui::UiRole::Set(amount->gameObject(), ui::roles::kMoney, ui::roles::kEarned);
 
   RectTransform* gift = MakeRect("New Food", row, {0, 1}, {0, 1}, {0, 0}, {200, 200});
   AddImage(gift, "UI/Popups/gift_area")->SetRaycastTarget(false);
@@ -119,6 +124,7 @@ void BuildMoneyRow(RectTransform* card, SuccessPopupController::Parts& parts) {
   RectTransform* badge = MakeRect("Label", gift, {0.5f, 0}, {0.5f, 0}, {0, 6}, {220, 56});
   AddShadowedText(badge, "NEW FOOD", "LeagueSpartan-Black", 42, TextAnchor::MiddleCenter);
   parts.newContainer = gift->gameObject();
+  ui::UiRole::Set(gift->gameObject(), ui::roles::kNewFood);
 }
 
 // Claim: the doubled form (video icon, "CLAIM" and the doubled amount) or the plain one.
@@ -128,6 +134,7 @@ void BuildClaim(RectTransform* card, SuccessPopupController::Parts& parts) {
   auto* claim = rect->gameObject()->AddComponent<ButtonBase>();
   claim->AnimationObject = rect;
   parts.claimButton = claim;
+  ui::UiRole::Set(rect->gameObject(), ui::roles::kClaimDoubled);  // the controller says which, per level
 
   RectTransform* doubled = MakeRect("Claim x2", rect, {0, 0}, {1, 1}, {0, 8}, {-40, -30});
   RectTransform* icon = MakeRect("Video", doubled, {0, 0.5f}, {0, 0.5f}, {70, 0}, {96, 96});
@@ -145,7 +152,7 @@ void BuildClaim(RectTransform* card, SuccessPopupController::Parts& parts) {
   parts.claimText = plain->gameObject();
 }
 
-void BuildSuccess(Transform* manager) {
+PopupBase* BuildSuccess(Transform* manager) {
   RectTransform* panel = MakePanel("Success Popup", manager, kCardSize);
   AddRibbon(panel, "UI/Popups/ribbon", "LEVEL COMPLETE!", kWideRibbon);
   BuildStars(panel);
@@ -161,16 +168,18 @@ void BuildSuccess(Transform* manager) {
                   48, TextAnchor::MiddleCenter);
   auto* skipButton = skip->gameObject()->AddComponent<ButtonBase>();
   skipButton->AnimationObject = skip;
+  ui::UiRole::Set(skip->gameObject(), ui::roles::kSkip);
   parts.skipButton = skipButton;
 
   panel->gameObject()->AddComponent<anim::Animator>(anim::LoadController("Animations/Popups/SuccessEntrance"));
   auto* controller = panel->gameObject()->AddComponent<SuccessPopupController>();
   controller->SetParts(parts);
+  return controller;
 }
 
 // --- failure, new episode, coming soon -----------------------------------------------------------
 
-void BuildFail(Transform* manager) {
+PopupBase* BuildFail(Transform* manager) {
   RectTransform* panel = MakePanel("Fail Popup", manager, kSmallCardSize);
   AddRibbon(panel, "UI/Popups/ribbon_fail", "LEVEL FAILED");
   RectTransform* art = MakeRect("Art", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 190}, {340, 284});
@@ -178,12 +187,14 @@ void BuildFail(Transform* manager) {
   AddProgress(panel, {0, -80}, false);
   auto* tryButton = MakeButton("Try Again Button", panel, "UI/Popups/button_secondary", "TRY AGAIN", {0.5f, 0},
                                {0, 140}, {560, 170});
+  ui::UiRole::Set(tryButton->gameObject(), ui::roles::kRetry);
   auto* controller = panel->gameObject()->AddComponent<FailPopupController>();
   controller->SetTryButton(tryButton);
   controller->SetCloseButton(AddCloseButton(panel));
+  return controller;
 }
 
-void BuildNewEpisode(Transform* manager) {
+PopupBase* BuildNewEpisode(Transform* manager) {
   RectTransform* panel = MakePanel("New Episode Popup", manager, kSmallCardSize);
   AddRibbon(panel, "UI/Popups/ribbon", "NEW EPISODE!");
   RectTransform* art = MakeRect("Art", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 110}, {600, 415});
@@ -212,12 +223,14 @@ void BuildNewEpisode(Transform* manager) {
   parts.episodeName = AddText(name, "", "LeagueSpartan-Black", 86, Color::Hex(kOutline), TextAnchor::MiddleCenter);
   parts.playButton = MakeButton("Play Button", panel, "UI/Popups/button_primary", "PLAY", {0.5f, 0}, {0, 140},
                                 {560, 170});
+  ui::UiRole::Set(parts.playButton->gameObject(), ui::roles::kNext);
   auto* controller = panel->gameObject()->AddComponent<NewEpisodePopupController>();
   controller->SetParts(parts);
   controller->SetCloseButton(AddCloseButton(panel));
+  return controller;
 }
 
-void BuildComingSoon(Transform* manager) {
+PopupBase* BuildComingSoon(Transform* manager) {
   RectTransform* panel = MakePanel("Coming Soon Popup", manager, kSmallCardSize);
   AddRibbon(panel, "UI/Popups/ribbon", "COMING SOON");
   RectTransform* art = MakeRect("Art", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {520, 396});
@@ -225,6 +238,7 @@ void BuildComingSoon(Transform* manager) {
   AddBody(panel, "You have played every episode.\nNew ones are on their way!", {0, -210}, {760, 200}, 50);
   auto* controller = panel->gameObject()->AddComponent<ComingSoonPopupController>();
   controller->SetCloseButton(AddCloseButton(panel));
+  return controller;
 }
 
 // --- money claim animation -------------------------------------------------------------------------
@@ -252,7 +266,17 @@ void BuildMoneyClaim(Transform* manager, Transform* from, RectTransform* moneyCo
   root->gameObject()->SetActive(false);
 }
 
+// The Game scene's popups, one row each, in drawing order (later rows over earlier ones).
+constexpr PopupRegistration kGamePopups[] = {
+    {PopupType::Success, BuildSuccess},
+    {PopupType::Fail, BuildFail},
+    {PopupType::NewEpisode, BuildNewEpisode},
+    {PopupType::ComingSoon, BuildComingSoon},
+};
+
 }  // namespace
+
+std::span<const PopupRegistration> GamePopupRegistry() { return kGamePopups; }
 
 PopupManager* BuildGamePopups(Transform* frontCanvasRoot, RectTransform* moneyCounter) {
   ClaimCoin::RegisterAnimatableProperties();
@@ -266,12 +290,17 @@ PopupManager* BuildGamePopups(Transform* frontCanvasRoot, RectTransform* moneyCo
   dimmerRect->SetSizeDelta({400, 400});
   ui::Image* dimmer = AddImage(dimmerRect, nullptr, Color::Hex(kDimmerColour));
   dimmer->SetColor(Color{dimmer->color().r, dimmer->color().g, dimmer->color().b, kDimmerAlpha});
+  ui::UiRole::Set(dimmerRect->gameObject(), ui::roles::kDimmer);
   dimmerRect->gameObject()->SetActive(false);
 
-  BuildSuccess(layer);
-  BuildFail(layer);
-  BuildNewEpisode(layer);
-  BuildComingSoon(layer);
+  for (const PopupRegistration& entry : GamePopupRegistry()) {
+    PopupBase* panel = entry.build(layer);
+    if (!panel) continue;
+    if (panel->type() != entry.type)
+      log::Error(fmt::format("popups: the builder registered for {} made a {} panel", PopupTypeName(entry.type),
+                             PopupTypeName(panel->type())));
+    ui::UiRole::Set(panel->gameObject(), ui::roles::kPopup, std::string(PopupTypeName(panel->type())));
+  }
   Transform* amount = layer->Find("Success Popup/Money Row/Money Box");
   BuildMoneyClaim(layer, amount, moneyCounter);
 

@@ -1,6 +1,5 @@
 #include "scenes/GameScene.h"
 
-#include "frame/startup/GameInstaller.h"
 #include "level/characters/CharacterManager.h"
 #include "level/flow/LevelManager.h"
 #include "level/orders/OrderManager.h"
@@ -18,6 +17,7 @@
 #include "scenes/level/LevelTemplates.h"
 #include "scenes/truck/TruckView.h"
 #include "truck/OfferManager.h"
+#include "wiring/GameInstaller.h"
 
 namespace scenes {
 namespace {

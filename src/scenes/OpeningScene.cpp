@@ -12,15 +12,15 @@
 #include "frame/TransitionCanvas.h"
 #include "frame/VeltMono.h"
 #include "frame/VeltSceneManager.h"
-#include "frame/startup/ClientEnvironment.h"
-#include "frame/startup/OpeningController.h"
-#include "frame/startup/OpeningInstaller.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTweens.h"
 #include "scenes/RunWideObjects.h"
 #include "scenes/SceneKit.h"
+#include "wiring/ClientEnvironment.h"
+#include "wiring/OpeningController.h"
+#include "wiring/OpeningInstaller.h"
 
 namespace scenes {
 namespace {

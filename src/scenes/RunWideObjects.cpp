@@ -2,13 +2,14 @@
 
 #include "audio/AudioManager.h"
 #include "audio/AudioManagerPrefab.h"
-#include "data/SettingsManager.h"
 #include "data/PrefabManager.h"
+#include "data/SettingsManager.h"
 #include "frame/KeepAlive.h"
 #include "frame/TransitionCanvas.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiRoles.h"
 #include "popups/InfoText.h"
 #include "scenes/SceneKit.h"
 
@@ -46,6 +47,7 @@ GameObject* BuildInfoCanvas(Transform* parent) {
   text->SetBestFit(true, 28, 44);
   auto* info = root->AddComponent<InfoText>();
   info->SetParts(text, pill, group);
+  ui::UiRole::Set(pill->gameObject(), ui::roles::kToast);
   return root;
 }
 

@@ -1,13 +1,14 @@
 #include "scenes/SplashScene.h"
 
-#include "frame/startup/Constants.h"
-#include "frame/startup/Splash.h"
+#include "data/Constants.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiRoles.h"
 #include "popups/ButtonBase.h"
 #include "popups/UrlButton.h"
 #include "scenes/SceneKit.h"
+#include "wiring/Splash.h"
 
 namespace scenes {
 namespace {
@@ -41,6 +42,7 @@ Transform* BuildPopup(Transform* canvas, ButtonBase*& acceptButton) {
   link->gameObject()->AddComponent<UrlButton>()->SetUrl(Constants::TermsUrl);
 
   acceptButton = MakeButton("Accept Button", popup, "UI/Popups/button_primary", "Accept", {0.5f, 0}, {0, 200});
+  ui::UiRole::Set(acceptButton->gameObject(), ui::roles::kAccept);
   return popup;
 }
 

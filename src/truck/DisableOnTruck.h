@@ -3,7 +3,7 @@
 // at the next level load.
 #include "platform/core/Engine.h"
 
-class LevelManager;
+class ILevelEvents;
 class OfferManager;
 
 class DisableOnTruck : public platform::Component {
@@ -13,7 +13,7 @@ class DisableOnTruck : public platform::Component {
   bool _enableOnLevelLoad = true;
 
   // Either may be absent (an object outside the Game scene).
-  void OnInject(OfferManager* offerManager, LevelManager* levelManager);
+  void OnInject(OfferManager* offerManager, ILevelEvents* levelManager);
 
   bool isCanvas() const { return _isCanvas; }
 

@@ -7,14 +7,14 @@
 #include "data/GameDataManager.h"
 #include "frame/LogManager.h"
 #include "frame/TransitionCanvas.h"
-#include "level/flow/LevelManager.h"
-#include "level/flow/Money.h"
 #include "platform/random/Random.h"
 #include "platform/render/Camera.h"
+#include "shared/ILevelEvents.h"
+#include "shared/Money.h"
 #include "truck/TruckSceneController.h"
 
 void OfferManager::OnInject(GameDataManager* gameDataManager, TransitionCanvas* transitionCanvas,
-                            LevelManager* levelManager) {
+                            ILevelEvents* levelManager) {
   _gameDataManager = gameDataManager;
   _transitionCanvas = transitionCanvas;
   _mainCamera = platform::render::Camera::main();

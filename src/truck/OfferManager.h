@@ -16,7 +16,7 @@ class Camera;
 }
 class EpisodeProgressData;
 class GameDataManager;
-class LevelManager;
+class ILevelEvents;
 class TransitionCanvas;
 class TruckSceneController;
 
@@ -36,7 +36,7 @@ class OfferManager : public platform::Component {
   platform::Event<> OnTruckSceneEnded;
 
   // levelManager may be absent (a truck view outside the level flow).
-  void OnInject(GameDataManager* gameDataManager, TransitionCanvas* transitionCanvas, LevelManager* levelManager);
+  void OnInject(GameDataManager* gameDataManager, TransitionCanvas* transitionCanvas, ILevelEvents* levelManager);
 
   void PresentOffer(std::shared_ptr<EpisodeProgressData> episodeProgress, bool useTransition);
   std::vector<OfferItem> PrepareOfferItems();

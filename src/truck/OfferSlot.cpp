@@ -55,6 +55,14 @@ void OfferSlot::SetOfferItem(const OfferItem& item) {
     if (item.foodItem) PlaceVisual(*item.foodItem, container);
   }
   if (auto* text = _moneyText.get()) text->SetText(std::to_string(item.price));
+  platform::ui::UiRole::Set(gameObject(), item.isRewarded ? platform::ui::roles::kWatch : platform::ui::roles::kBuy,
+                            itemId());
+}
+
+bool OfferSlot::IsInteractable() const {
+  if (!_offerItem || !OnClick.HasSubscribers()) return false;
+  if (auto* tick = _tick.get(); tick && tick->activeSelf()) return false;
+  return transform()->localScale().x > 0.9f;
 }
 
 void OfferSlot::SetClaimed() {

@@ -1,6 +1,7 @@
 #pragma once
 // One price card of the truck view: the offered food's picture, its price, and a tick once claimed.
 #include "platform/core/Engine.h"
+#include "platform/ui/UiRoles.h"
 #include "truck/OfferItem.h"
 
 #include <optional>
@@ -11,7 +12,7 @@ class Text;
 }
 class ButtonBase;
 
-class OfferSlot : public platform::Component {
+class OfferSlot : public platform::Component, public platform::ui::IInteractable {
  public:
   // Editor settings; _moneyText may be empty (a card without a price).
   platform::ObjectRef<platform::Transform> _foodContainer;
@@ -27,6 +28,8 @@ class OfferSlot : public platform::Component {
   void SetClaimed();
 
   const std::optional<OfferItem>& offerItem() const { return _offerItem; }
+  // Turned towards the player, not taken yet, and the truck takes taps.
+  bool IsInteractable() const override;
   std::string itemId() const;
 
  private:

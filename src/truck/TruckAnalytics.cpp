@@ -1,9 +1,9 @@
 #include "truck/TruckAnalytics.h"
 
-#include "frame/startup/ContainerManager.h"
+#include "frame/ContainerAccess.h"
 #include "platform/di/Container.h"
 
 ITruckAnalytics* FindTruckAnalytics() {
-  platform::di::Container* container = ContainerManager::MainContainer;
+  platform::di::Container* container = MainContainerAccess::MainContainer;
   return container ? container->TryResolve<ITruckAnalytics>() : nullptr;
 }

@@ -13,12 +13,12 @@
 #include "audio/AudioManager.h"
 #include "data/GameData.h"
 #include "data/GameDataManager.h"
-#include "frame/startup/ClientEnvironment.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/immediate/Gui.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/Scenes.h"
+#include "wiring/ClientEnvironment.h"
 
 namespace {
 

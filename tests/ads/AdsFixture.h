@@ -12,14 +12,14 @@
 #include "ads/AdManager.h"
 #include "ads/IAdAnalytics.h"
 #include "ads/Reward.h"
-#include "frame/startup/Constants.h"
-#include "frame/startup/ContainerManager.h"
-#include "frame/startup/FrameFixture.h"
+#include "data/Constants.h"
 #include "platform/app/ScreenOverlays.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/net/Reachability.h"
 #include "platform/sdk/AdMediation.h"
+#include "wiring/ContainerManager.h"
+#include "wiring/FrameFixture.h"
 
 namespace adstest {
 

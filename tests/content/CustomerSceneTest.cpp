@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <string>
 
-#include "frame/startup/FrameFixture.h"
 #include "level/characters/CharacterController.h"
 #include "level/characters/CharacterManager.h"
 #include "level/flow/LevelManager.h"
@@ -22,6 +21,7 @@
 #include "platform/net/Reachability.h"
 #include "scenes/Scenes.h"
 #include "scenes/characters/CustomerPrefabs.h"
+#include "wiring/FrameFixture.h"
 
 namespace {
 

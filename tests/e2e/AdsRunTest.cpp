@@ -41,3 +41,38 @@ TEST_F(AdsRunTest, TheDoubledClaimPaysTwiceOnlyWhenTheAdIsWatched) {
 }
 
 }  // namespace
+
+namespace {
+
+// The editor's overlay in place of the network: the bot taps Complete, the level pays twice, and the
+// screen takes input again after the overlay (the next level is started and won).
+TEST_F(AdsRunTest, TheEditorOverlaysCompletedVideoDoublesTheClaimAndPlayGoesOn) {
+  const std::string log = Run("careful", 3600, "--ads editor");
+  EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+  std::smatch shown;
+  ASSERT_TRUE(std::regex_search(log, shown, std::regex(R"(success popup: 3 stars, (\d+) money)"))) << log;
+  const auto claim = log.find("tapped claim", shown.position(0));
+  ASSERT_NE(claim, std::string::npos) << log;
+  const auto complete = log.find("tapped complete the video", claim);
+  ASSERT_NE(complete, std::string::npos) << log;
+  // On to the next level, played by input: the glass, the drags and its end.
+  const auto reload = log.find("] => reload", complete);
+  ASSERT_NE(reload, std::string::npos) << log;
+  const auto glass = log.find("tapping the glass", reload);
+  ASSERT_NE(glass, std::string::npos) << log;
+  EXPECT_NE(log.find("dragging", glass), std::string::npos) << log;
+  EXPECT_NE(log.find("level ended with", glass), std::string::npos) << log;
+  // Every claim completed its video: each level's money twice, less what the truck took.
+  double expected = 0;
+  const std::regex popup(R"(success popup: \d stars, (\d+) money)"), bought(R"(truck: tapped buy \S+ for (\d+))");
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), popup); it != std::sregex_iterator(); ++it)
+    expected += 2.0 * std::stoi((*it)[1]);
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), bought); it != std::sregex_iterator(); ++it)
+    expected -= std::stoi((*it)[1]);
+  const auto game = StoredGameData();
+  ASSERT_TRUE(game.is_object());
+  EXPECT_GE(game["episodeProgresses"][0].value("currentLevel", 0), 3) << game.dump();
+  EXPECT_EQ(game.value("money", -1.0), expected) << game.dump();
+}
+
+}  // namespace

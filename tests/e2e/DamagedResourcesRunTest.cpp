@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "e2e/GameProcess.h"
-#include "frame/startup/Splash.h"
+#include "wiring/Splash.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Store.h"
 

@@ -11,7 +11,7 @@
 #include <random>
 
 #include "e2e/GameProcess.h"
-#include "frame/startup/Splash.h"
+#include "wiring/Splash.h"
 #include "platform/json/Json.h"
 #include "platform/storage/Store.h"
 

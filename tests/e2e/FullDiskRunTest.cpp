@@ -5,7 +5,7 @@
 #include <sqlite3.h>
 
 #include "e2e/GameProcess.h"
-#include "frame/startup/Splash.h"
+#include "wiring/Splash.h"
 #include "platform/json/Json.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Store.h"

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "frame/startup/Splash.h"
 #include "platform/json/Json.h"
 #include "platform/storage/Store.h"
+#include "wiring/Splash.h"
 
 namespace e2e {
 

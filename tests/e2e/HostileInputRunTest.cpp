@@ -14,10 +14,10 @@
 #include <string>
 #include <thread>
 
-#include "frame/startup/Splash.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Store.h"
 #include "support/LoopbackConfigHost.h"
+#include "wiring/Splash.h"
 
 namespace {
 

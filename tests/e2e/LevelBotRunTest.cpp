@@ -11,9 +11,9 @@
 #include <string>
 
 #include "e2e/GameRunFixture.h"
-#include "frame/startup/Splash.h"
 #include "platform/json/Json.h"
 #include "platform/storage/Store.h"
+#include "wiring/Splash.h"
 
 namespace {
 

@@ -20,10 +20,6 @@
 
 #include "data/ConfigUrl.h"
 #include "frame/TransitionCanvas.h"
-#include "frame/startup/ContainerManager.h"
-#include "frame/startup/GameLaunch.h"
-#include "frame/startup/OpeningController.h"
-#include "frame/startup/Splash.h"
 #include "platform/app/LaunchOptions.h"
 #include "platform/app/Runner.h"
 #include "platform/app/Services.h"
@@ -39,6 +35,10 @@
 #include "popups/ButtonBase.h"
 #include "scenes/Scenes.h"
 #include "support/LoopbackConfigHost.h"
+#include "wiring/ContainerManager.h"
+#include "wiring/GameLaunch.h"
+#include "wiring/OpeningController.h"
+#include "wiring/Splash.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "e2e/GameRunFixture.h"
-#include "frame/startup/Splash.h"
 #include "platform/json/Json.h"
 #include "platform/storage/Store.h"
+#include "wiring/Splash.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "frame/startup/FrameFixture.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
@@ -16,6 +15,7 @@
 #include "popups/PopupBase.h"
 #include "popups/PopupManager.h"
 #include "scenes/GamePopups.h"
+#include "wiring/FrameFixture.h"
 
 namespace popuptest {
 

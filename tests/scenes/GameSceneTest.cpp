@@ -7,20 +7,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "frame/startup/ContainerManager.h"
-#include "frame/startup/GameInstaller.h"
 #include "level/flow/LevelManager.h"
-#include "level/orders/OrderManager.h"
-#include "level/package/PackageManager.h"
-#include "level/progress/MoneyDisplay.h"
-#include "level/progress/MoneyTextAnimation.h"
-#include "level/progress/StarBar.h"
-#include "level/slots/DraggableSlot.h"
-#include "platform/ui/Text.h"
 #include "level/layout/Background.h"
 #include "level/layout/SlotGlass.h"
 #include "level/layout/TopBar.h"
-#include "level/progress/EpisodeProgress.h"
+#include "level/orders/OrderManager.h"
+#include "level/package/PackageManager.h"
+#include "level/progress/MoneyTextAnimation.h"
+#include "level/progress/StarBar.h"
+#include "level/slots/DraggableSlot.h"
 #include "level/slots/Slot.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DataFolder.h"
@@ -31,12 +26,17 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/Text.h"
 #include "platform/window/Presentation.h"
 #include "popups/ButtonBase.h"
 #include "popups/LevelEndPopupRequests.h"
 #include "popups/PopupManager.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
+#include "shared/EpisodeProgress.h"
+#include "shared/MoneyDisplay.h"
+#include "wiring/ContainerManager.h"
+#include "wiring/GameInstaller.h"
 
 namespace {
 

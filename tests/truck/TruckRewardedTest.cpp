@@ -3,7 +3,7 @@
 #include "truck/TruckSceneFixture.h"
 
 #include "bot/BotTruck.h"
-#include "frame/startup/Constants.h"
+#include "data/Constants.h"
 #include "platform/app/ScreenOverlays.h"
 #include "platform/device/Device.h"
 #include "platform/net/Reachability.h"

@@ -12,7 +12,6 @@
 #include "data/EpisodeProgressData.h"
 #include "data/FoodItem.h"
 #include "data/GameDataManager.h"
-#include "frame/startup/ContainerManager.h"
 #include "level/flow/LevelSceneFixture.h"
 #include "popups/ButtonBase.h"
 #include "popups/InfoText.h"
@@ -24,6 +23,7 @@
 #include "truck/TruckAnalytics.h"
 #include "truck/TruckSceneController.h"
 #include "truck/UnlockedPopup.h"
+#include "wiring/ContainerManager.h"
 
 namespace trucktest {
 

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "level/progress/MoneyDisplay.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "shared/MoneyDisplay.h"
 #include "truck/BackLights.h"
 #include "truck/DisableOnTruck.h"
 

@@ -9,24 +9,24 @@
 #include "data/GameDataManager.h"
 #include "data/PersistenceManager.h"
 #include "data/PrefabManager.h"
-#include "frame/startup/GameInstaller.h"
+#include "frame/ContainerAccess.h"
 #include "frame/LogManager.h"
 #include "frame/TransitionCanvas.h"
 #include "frame/VeltSceneManager.h"
 #include "level/characters/CharacterManager.h"
-#include "level/flow/Money.h"
 #include "level/orders/OrderManager.h"
-#include "level/progress/MoneyDisplay.h"
 #include "level/slots/DropTarget.h"
 #include "level/slots/SlotManager.h"
 #include "popups/InfoText.h"
 #include "popups/LevelEndPopupRequests.h"
 #include "popups/PopupManager.h"
+#include "shared/Money.h"
+#include "shared/MoneyDisplay.h"
 #include "truck/OfferManager.h"
 
 using Game::Audio::AudioType;
 
-// Services of Parts that join the Game scene later; resolved by type when they are there.
+// Looked up in the scene's container when they are there.
 namespace Helpers::AnalyticsManager {
 class AnalyticsManager;
 }
@@ -39,7 +39,8 @@ using Game::Audio::AudioManager;
 // --- scene set-up ------------------------------------------------------------------------------
 
 void LevelManager::OnInject(CharacterManager* characterManager, OrderManager* orderManager, SlotManager* slotManager,
-                            GameDataManager* gameDataManager, PopupManager* popupManager, DropTarget* dropTarget,
+                            GameDataManager* gameDataManager, PopupManager* popupManager, Ads::AdManager* adManager,
+                            DropTarget* dropTarget, OfferManager* offerManager,
                             Config::GameConfigManager* gameConfigManager, PrefabManager* prefabManager,
                             TransitionCanvas* transitionCanvas, PersistenceManager* persistenceManager) {
   _characterManager = characterManager;
@@ -47,7 +48,9 @@ void LevelManager::OnInject(CharacterManager* characterManager, OrderManager* or
   _slotManager = slotManager;
   _gameDataManager = gameDataManager;
   _popupManager = popupManager;
+  _adManager = adManager;
   _dropTarget = dropTarget;
+  _offerManager = offerManager;
   _gameConfigManager = gameConfigManager;
   _prefabManager = prefabManager;
   _transitionCanvas = transitionCanvas;
@@ -314,19 +317,18 @@ void LevelManager::Reload() {
       VeltScene::Game, SceneLoadDelegate::NewBuilder().SetAllowSceneActivation(true).SetUseLoadTransition(true).Build());
 }
 
-// --- services of later Parts -----------------------------------------------------------------
+// --- the truck, the rewarded advertisement, the tutorial and analytics ----------------------------
 
 template <class Service>
 bool LevelManager::ServiceAvailable(const char* serviceName, const char* call) {
-  platform::di::Container* container = GameInstaller::GameInstallerContainer;
+  platform::di::Container* container = GameContainerAccess::GameInstallerContainer;
   if (container && container->TryResolve<Service>()) return true;
   LogManager::Log(this, std::string(serviceName) + " is not available: " + call + " skipped");
   return false;
 }
 
 bool LevelManager::PresentOffer(bool useTransition) {
-  if (!ServiceAvailable<OfferManager>("OfferManager", "PresentOffer")) return false;
-  auto* offers = GameInstaller::GameInstallerContainer->TryResolve<OfferManager>();
+  OfferManager* offers = _offerManager;
   offers->OnTruckSceneEnded.AddOnce(this, [this] { Reload(); });
   _presentingOffer = true;
   offers->PresentOffer(_episodeProgress, useTransition);
@@ -336,16 +338,11 @@ bool LevelManager::PresentOffer(bool useTransition) {
 void LevelManager::ShowTutorial() { ServiceAvailable<TutorialManager>("TutorialManager", "ShowTutorial"); }
 
 bool LevelManager::IsRewardedReady() {
-  if (!ServiceAvailable<Ads::AdManager>("AdManager", "IsRewardedReady")) return false;
-  return GameInstaller::GameInstallerContainer->TryResolve<Ads::AdManager>()->IsRewardedReady();
+  return _adManager->IsRewardedReady();
 }
 
 void LevelManager::ShowRewardedAd() {
-  if (!ServiceAvailable<Ads::AdManager>("AdManager", "ShowRewardedAd")) {
-    _successPopReq->setButtonsEnabled(true);
-    return;
-  }
-  auto* ads = GameInstaller::GameInstallerContainer->TryResolve<Ads::AdManager>();
+  Ads::AdManager* ads = _adManager;
   // One answer is awaited: the result, or a failure to display, which brings no result and would
   // otherwise leave the popup's buttons off for good.
   struct Pending {

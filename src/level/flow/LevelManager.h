@@ -12,7 +12,11 @@
 #include "ads/Reward.h"
 #include "data/LevelData.h"
 #include "platform/core/Engine.h"
+#include "shared/ILevelEvents.h"
 
+namespace Ads {
+class AdManager;
+}
 namespace Config {
 class GameConfigManager;
 }
@@ -21,6 +25,7 @@ class DropTarget;
 class EpisodeProgressData;
 class GameDataManager;
 class MoneyDisplay;
+class OfferManager;
 class OrderManager;
 class PersistenceManager;
 class PopupManager;
@@ -29,29 +34,23 @@ class SlotManager;
 class SuccessPopupRequest;
 class TransitionCanvas;
 
-class LevelManager : public platform::Component {
+class LevelManager : public platform::Component, public ILevelEvents {
  public:
   // The name of the doubled-reward advertisement's reward.
   static constexpr const char* kRewardName = "moneyx2";
 
   void OnInject(CharacterManager* characterManager, OrderManager* orderManager, SlotManager* slotManager,
-                GameDataManager* gameDataManager, PopupManager* popupManager, DropTarget* dropTarget,
-                Config::GameConfigManager* gameConfigManager, PrefabManager* prefabManager,
-                TransitionCanvas* transitionCanvas, PersistenceManager* persistenceManager);
+                GameDataManager* gameDataManager, PopupManager* popupManager, Ads::AdManager* adManager,
+                DropTarget* dropTarget, OfferManager* offerManager, Config::GameConfigManager* gameConfigManager,
+                PrefabManager* prefabManager, TransitionCanvas* transitionCanvas,
+                PersistenceManager* persistenceManager);
   void Awake() override;
   void Start() override;
 
-  // The player's request to start the level; ignored once the level has started.
-  void PlayTapped();
-
-  // The level being played; nullptr before the first load.
-  const std::shared_ptr<LevelData>& levelData() const { return _levelData; }
-
-  platform::Event<> OnLevelLoadStart;
-  platform::Event<> OnLevelStarted;
-  platform::Event<> OnLevelEnded;
-  // Items delivered so far over the level's total items.
-  platform::Event<float> OnStarProgressChanged;
+  // The level's events (OnLevelLoadStart, OnLevelStarted, OnLevelEnded, OnStarProgressChanged) are
+  // declared by ILevelEvents.
+  void PlayTapped() override;
+  const std::shared_ptr<LevelData>& levelData() const override { return _levelData; }
 
   // The stars (0 to 3) a delivered fraction earns: the number of the last threshold it reaches.
   static int StarCountFor(float progress, const std::array<float, 3>& thresholds);
@@ -86,13 +85,12 @@ class LevelManager : public platform::Component {
   void ShowNewEpisodePopup();
   void Reload();
 
-  // Parts that arrive with later work (the truck, the tutorial, the rewarded advertisements,
-  // analytics) are reached through the scene's container when they are there; each of these logs
-  // one line and does nothing while the service is missing.
   bool PresentOffer(bool useTransition);
-  void ShowTutorial();
   bool IsRewardedReady();
   void ShowRewardedAd();
+  // The tutorial and analytics are not in every build of the Game scene: they are looked up in the
+  // scene's container, and while one is missing its call logs one line and does nothing.
+  void ShowTutorial();
   void ReportAnalytics(const std::string& event);
   template <class Service>
   bool ServiceAvailable(const char* serviceName, const char* call);
@@ -102,7 +100,9 @@ class LevelManager : public platform::Component {
   SlotManager* _slotManager = nullptr;
   GameDataManager* _gameDataManager = nullptr;
   PopupManager* _popupManager = nullptr;
+  Ads::AdManager* _adManager = nullptr;
   DropTarget* _dropTarget = nullptr;
+  OfferManager* _offerManager = nullptr;
   Config::GameConfigManager* _gameConfigManager = nullptr;
   TransitionCanvas* _transitionCanvas = nullptr;
   PersistenceManager* _persistenceManager = nullptr;

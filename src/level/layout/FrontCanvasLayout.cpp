@@ -2,16 +2,17 @@
 
 #include <cmath>
 
-#include "level/flow/LevelManager.h"
-#include "level/layout/SafeArea.h"
 #include "level/package/PackageManager.h"
+#include "level/slots/SlotManager.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "shared/ILevelEvents.h"
+#include "shared/SafeArea.h"
 
 using namespace platform;
 
-void FrontCanvasLayout::OnInject(PackageManager* packageManager, LevelManager* levelManager) {
+void FrontCanvasLayout::OnInject(PackageManager* packageManager, ILevelEvents* levelManager) {
   _packageManager = packageManager;
   if (levelManager) levelManager->OnLevelLoadStart.Add(this, [this] { BottomLayout(); });
 }
@@ -55,7 +56,9 @@ void FrontCanvasLayout::BottomLayout() {
     if (glass) _glassInnerInitialY = glass->anchoredPosition().y;
     if (camera) _cameraInitialY = camera->transform()->position().y;
   }
-  const bool narrow = camera && camera->aspect() < kNarrowAspect;
+  const SlotManager* slotManager = slots ? slots->gameObject()->GetComponent<SlotManager>() : nullptr;
+  const SlotGrid grid = slotManager ? slotManager->_grid : SlotGrid{};
+  const bool narrow = camera && grid.IsNarrow(camera->aspect());
   const float extra = narrow && slots ? kNarrowLowering * slots->rect().height : 0.0f;
   const float raise = ToCanvasUnits(SafeArea::bottomAreaHeight());
 

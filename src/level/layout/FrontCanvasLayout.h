@@ -2,6 +2,7 @@
 // Keeps the front canvas out of the screen's unsafe bands: the top bar grows under a notch and the
 // order bubble keeps its distance from it; the desk, the slots and the glass rise above the bottom
 // band, and the main camera follows them so the counter moves up the screen by the same fraction.
+#include "level/slots/SlotGrid.h"
 #include "platform/core/Engine.h"
 
 namespace platform::render {
@@ -11,15 +12,16 @@ namespace platform::ui {
 class Canvas;
 class RectTransform;
 }  // namespace platform::ui
-class LevelManager;
+class ILevelEvents;
 class PackageManager;
 
 class FrontCanvasLayout : public platform::Component {
  public:
   // Share of the top unsafe band the top bar grows by.
   static constexpr float kTopBarGrowth = 0.75f;
-  // Screens narrower than this (width / height) lower the desk into the bottom band.
-  static constexpr float kNarrowAspect = 0.512183f;
+  // Screens the slot grid finds narrow (SlotGrid::narrowAspect, width / height) lower the desk into
+  // the bottom band.
+  static constexpr float kNarrowAspect = SlotGrid{}.narrowAspect;
   // Share of the slot area's height the desk is lowered by on narrow screens.
   static constexpr float kNarrowLowering = 0.2f;
 
@@ -29,7 +31,7 @@ class FrontCanvasLayout : public platform::Component {
   platform::ObjectRef<platform::ui::RectTransform> _bottomContainer, _desk, _slots, _glassInner;
   platform::ObjectRef<platform::render::Camera> _camera;
 
-  void OnInject(PackageManager* packageManager, LevelManager* levelManager);
+  void OnInject(PackageManager* packageManager, ILevelEvents* levelManager);
   void Start() override;
 
   void TopLayout();

@@ -1,18 +1,18 @@
 #include "level/layout/SlotGlass.h"
 
 #include "data/GameDataManager.h"
-#include "level/flow/LevelManager.h"
-#include "level/progress/EpisodeProgress.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiTweens.h"
 #include "popups/PopupManager.h"
+#include "shared/EpisodeProgress.h"
+#include "shared/ILevelEvents.h"
 
 using namespace platform;
 
-void SlotGlass::OnInject(LevelManager* levelManager, GameDataManager* gameDataManager, PopupManager* popupManager) {
+void SlotGlass::OnInject(ILevelEvents* levelManager, GameDataManager* gameDataManager, PopupManager* popupManager) {
   _levelManager = levelManager;
   _gameDataManager = gameDataManager;
   _popupManager = popupManager;

@@ -3,6 +3,7 @@
 // prompt. A release anywhere on the screen starts the level, unless a popup is up, a button took the
 // tap, or the truck view is showing.
 #include "platform/core/Engine.h"
+#include "platform/ui/UiRoles.h"
 
 namespace platform::render {
 class Camera;
@@ -12,11 +13,11 @@ class CanvasGroup;
 }
 class EpisodeProgress;
 class GameDataManager;
-class LevelManager;
+class ILevelEvents;
 class PopupManager;
 enum class PopupType : std::int32_t;
 
-class SlotGlass : public platform::Component {
+class SlotGlass : public platform::Component, public platform::ui::IInteractable {
  public:
   static constexpr float kPulseScale = 0.8f;
   static constexpr float kPulseDuration = 0.5f;
@@ -30,11 +31,13 @@ class SlotGlass : public platform::Component {
   // The level camera: while it is off the truck view is showing.
   platform::ObjectRef<platform::render::Camera> _levelCamera;
 
-  void OnInject(LevelManager* levelManager, GameDataManager* gameDataManager, PopupManager* popupManager);
+  void OnInject(ILevelEvents* levelManager, GameDataManager* gameDataManager, PopupManager* popupManager);
   void Update() override;
 
   void Show();
   bool tapped() const { return _tapped; }
+  // Up and not tapped yet.
+  bool IsInteractable() const override { return !_tapped; }
   bool listenToTaps() const { return _listenToTaps; }
   // The glass would take a release now.
   bool TakesTaps() const;
@@ -45,7 +48,7 @@ class SlotGlass : public platform::Component {
   void _popupManager_OnPopupPresented(PopupType type);
   void _popupManager_OnPopupDismissed(PopupType type);
 
-  LevelManager* _levelManager = nullptr;
+  ILevelEvents* _levelManager = nullptr;
   GameDataManager* _gameDataManager = nullptr;
   PopupManager* _popupManager = nullptr;
   platform::Tween _tapAnim, _hideAnim;

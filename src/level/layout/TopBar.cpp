@@ -1,15 +1,15 @@
 #include "level/layout/TopBar.h"
 
 #include "frame/LogManager.h"
-#include "level/flow/LevelManager.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTweens.h"
 #include "popups/ButtonBase.h"
+#include "shared/ILevelEvents.h"
 
 using namespace platform;
 
-void TopBar::OnInject(LevelManager* levelManager, PopupManager* popupManager, PrefabManager* prefabManager,
+void TopBar::OnInject(ILevelEvents* levelManager, PopupManager* popupManager, PrefabManager* prefabManager,
                       GameDataManager* gameDataManager, Config::GameConfigManager* gameConfigManager) {
   _levelManager = levelManager;
   _popupManager = popupManager;

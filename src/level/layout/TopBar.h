@@ -11,7 +11,7 @@ class CanvasGroup;
 }
 class ButtonBase;
 class GameDataManager;
-class LevelManager;
+class ILevelEvents;
 class PopupManager;
 class PrefabManager;
 
@@ -26,7 +26,7 @@ class TopBar : public platform::Component {
   platform::ObjectRef<ButtonBase> _settingsButton, _mapButton;
   platform::ObjectRef<platform::ui::CanvasGroup> _levelDisplay;
 
-  void OnInject(LevelManager* levelManager, PopupManager* popupManager, PrefabManager* prefabManager,
+  void OnInject(ILevelEvents* levelManager, PopupManager* popupManager, PrefabManager* prefabManager,
                 GameDataManager* gameDataManager, Config::GameConfigManager* gameConfigManager);
   void Start() override;
 
@@ -37,7 +37,7 @@ class TopBar : public platform::Component {
   void SettingsClicked();
   void MapClicked();
 
-  LevelManager* _levelManager = nullptr;
+  ILevelEvents* _levelManager = nullptr;
   PopupManager* _popupManager = nullptr;
   PrefabManager* _prefabManager = nullptr;
   GameDataManager* _gameDataManager = nullptr;

@@ -1,13 +1,13 @@
 #include "level/package/PackageManager.h"
 
 #include "data/GameDataManager.h"
-#include "level/flow/LevelManager.h"
 #include "level/orders/OrderManager.h"
 #include "level/package/PackageController.h"
 #include "platform/render/SpriteRenderer.h"
+#include "shared/ILevelEvents.h"
 
 void PackageManager::OnInject(OrderManager* orderManager, GameDataManager* gameDataManager,
-                              LevelManager* levelManager) {
+                              ILevelEvents* levelManager) {
   _orderManager = orderManager;
   _gameDataManager = gameDataManager;
   _levelManager = levelManager;

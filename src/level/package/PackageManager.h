@@ -6,7 +6,7 @@
 #include "platform/render/Geometry.h"
 
 class GameDataManager;
-class LevelManager;
+class ILevelEvents;
 class OrderManager;
 class PackageController;
 
@@ -15,7 +15,7 @@ class PackageManager : public platform::Component {
   // Editor settings (set by the scene builder).
   platform::ObjectRef<PackageController> _package;
 
-  void OnInject(OrderManager* orderManager, GameDataManager* gameDataManager, LevelManager* levelManager);
+  void OnInject(OrderManager* orderManager, GameDataManager* gameDataManager, ILevelEvents* levelManager);
   void Start() override;
 
   // The bag on the screen in pixels, origin bottom-left, from its renderer's bounds right now.
@@ -30,5 +30,5 @@ class PackageManager : public platform::Component {
 
   OrderManager* _orderManager = nullptr;
   GameDataManager* _gameDataManager = nullptr;
-  LevelManager* _levelManager = nullptr;
+  ILevelEvents* _levelManager = nullptr;
 };

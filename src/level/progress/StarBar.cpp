@@ -6,17 +6,18 @@
 
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
+#include "data/LevelData.h"
 #include "frame/Util.h"
-#include "level/flow/LevelManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "shared/ILevelEvents.h"
 
 using Game::Audio::AudioType;
 
 using namespace platform;
 
-void StarBar::OnInject(LevelManager* levelManager) {
+void StarBar::OnInject(ILevelEvents* levelManager) {
   _levelManager = levelManager;
   if (!_levelManager) return;
   _levelManager->OnLevelLoadStart.Add(this, [this] { _levelManager_OnLevelLoadStart(); });

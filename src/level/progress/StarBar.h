@@ -10,7 +10,7 @@ namespace platform::ui {
 class RectTransform;
 class Text;
 }  // namespace platform::ui
-class LevelManager;
+class ILevelEvents;
 
 class StarBar : public platform::Component {
  public:
@@ -24,7 +24,7 @@ class StarBar : public platform::Component {
   std::vector<platform::ObjectRef<platform::ui::RectTransform>> _stars;
   platform::ObjectRef<platform::ui::Text> _levelText;
 
-  void OnInject(LevelManager* levelManager);
+  void OnInject(ILevelEvents* levelManager);
   void Awake() override;
   void Start() override;
 
@@ -48,7 +48,7 @@ class StarBar : public platform::Component {
   void DrawFill(float progress);
   void CheckNextStar();
 
-  LevelManager* _levelManager = nullptr;
+  ILevelEvents* _levelManager = nullptr;
   bool _measured = false;
   float _fillerWidth = 0;
   platform::RoutineHandle _fillerAnim;

@@ -5,9 +5,9 @@
 
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
+#include "frame/ContainerAccess.h"
 #include "frame/Extensions.h"
 #include "level/flow/Hierarchy.h"
-#include "frame/startup/GameInstaller.h"
 #include "level/slots/DropTarget.h"
 #include "level/slots/Slot.h"
 #include "platform/render/Camera.h"
@@ -37,6 +37,8 @@ void DraggableSlot::BuildVisual() {
   auto* picture = visual ? visual->GetComponentInChildren<platform::ui::Image>(true) : nullptr;
   if (picture) picture->SetSprite((_foodItem->unlocked ? _foodItem->image() : _foodItem->lockedImage()).Get());
   SetEnabled(_foodItem->unlocked);
+  platform::ui::UiRole::Set(gameObject(), _foodItem->unlocked ? platform::ui::roles::kSlot : platform::ui::roles::kSlotLocked,
+                            _foodItem->id());
 }
 
 void DraggableSlot::Start() {
@@ -53,7 +55,7 @@ void DraggableSlot::Start() {
 
 DropTarget* DraggableSlot::_dropTarget() {
   if (!_dropTargetRef) {
-    if (auto* container = GameInstaller::GameInstallerContainer) _dropTargetRef = container->TryResolve<DropTarget>();
+    if (auto* container = GameContainerAccess::GameInstallerContainer) _dropTargetRef = container->TryResolve<DropTarget>();
   }
   return _dropTargetRef.get();
 }

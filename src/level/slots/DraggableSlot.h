@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Geometry.h"
 #include "platform/ui/EventHandlers.h"
+#include "platform/ui/UiRoles.h"
 
 namespace platform::render {
 class Camera;
@@ -21,7 +22,8 @@ class Slot;
 class DraggableSlot : public platform::Component,
                       public platform::ui::IBeginDragHandler,
                       public platform::ui::IDragHandler,
-                      public platform::ui::IEndDragHandler {
+                      public platform::ui::IEndDragHandler,
+                      public platform::ui::IInteractable {
  public:
   // Editor settings.
   float _returnDuration = 0.5f;
@@ -42,6 +44,8 @@ class DraggableSlot : public platform::Component,
   // From the start of a drag until the item is consumed or has finished gliding back.
   bool isDragging() const { return _isDragging; }
   bool isGrowing() const { return _scaleAnim.IsActive(); }
+  // At rest in its slot with an unlocked food.
+  bool IsInteractable() const override { return enabled() && !_isDragging && !isGrowing(); }
   platform::Vec3 initialLocalPosition() const { return _initialLocalPosition; }
 
   void Start() override;

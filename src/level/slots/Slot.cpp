@@ -1,10 +1,10 @@
 #include "level/slots/Slot.h"
 
-#include "level/flow/LevelManager.h"
 #include "level/slots/DraggableSlot.h"
 #include "platform/ui/Canvas.h"
+#include "shared/ILevelEvents.h"
 
-void Slot::Initialize(std::shared_ptr<FoodItem> foodItem, LevelManager* levelManager) {
+void Slot::Initialize(std::shared_ptr<FoodItem> foodItem, ILevelEvents* levelManager) {
   _foodItem = std::move(foodItem);
   _levelManager = levelManager;
   if (_levelManager) {

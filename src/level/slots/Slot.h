@@ -10,7 +10,7 @@
 namespace platform::ui {
 class Canvas;
 }
-class LevelManager;
+class ILevelEvents;
 
 class Slot : public platform::Component {
  public:
@@ -22,7 +22,7 @@ class Slot : public platform::Component {
   // -1 until the slot manager numbers the slot.
   int index = -1;
 
-  void Initialize(std::shared_ptr<FoodItem> foodItem, LevelManager* levelManager);
+  void Initialize(std::shared_ptr<FoodItem> foodItem, ILevelEvents* levelManager);
 
   void OnStartDrag();
   void OnEndDrag();
@@ -40,7 +40,7 @@ class Slot : public platform::Component {
   void SetSortOrder(int order);
 
   std::shared_ptr<FoodItem> _foodItem;
-  LevelManager* _levelManager = nullptr;
+  ILevelEvents* _levelManager = nullptr;
   platform::ObjectRef<platform::ui::Canvas> _canvas;
   platform::Subscription _loadStartSubscription;
   platform::Subscription _startedSubscription;

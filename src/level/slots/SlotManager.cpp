@@ -9,21 +9,23 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/LayoutGroup.h"
 
-void SlotManager::OnInject(LevelManager* levelManager) { _levelManager = levelManager; }
+void SlotManager::OnInject(ILevelEvents* levelManager) { _levelManager = levelManager; }
 
-void SlotManager::Awake() { AdjustGridForScreen(); }
+void SlotManager::Awake() { ApplyGrid(); }
 
-void SlotManager::AdjustGridForScreen() {
+void SlotManager::ApplyGrid() {
   auto* grid = gridLayout.get();
+  if (!grid) return;
   auto* camera = platform::render::Camera::main();
-  if (!grid || !camera || camera->aspect() >= kNarrowAspect) return;
-  grid->SetCellSize(grid->cellSize() * 0.95f);
-  grid->SetSpacing({22, 50});
+  const bool narrow = camera && _grid.IsNarrow(camera->aspect());
+  grid->SetCellSize(narrow ? _grid.cellSize * _grid.narrowCellScale : _grid.cellSize);
+  grid->SetSpacing(narrow ? _grid.narrowSpacing : _grid.spacing);
+  grid->SetConstraint(platform::ui::GridLayoutGroup::Constraint::FixedColumnCount, _grid.columns);
 }
 
 void SlotManager::Initialize(const FoodList& foodItems) {
   ClearChildren(transform());
-  for (int i = 0; i < kSlotCount; ++i) {
+  for (int i = 0; i < _grid.count; ++i) {
     platform::GameObject* clone = _slotTemplate.Instantiate(transform());
     if (!clone) continue;
     clone->SetName(fmt::format("Slot {}", i));

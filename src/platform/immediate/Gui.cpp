@@ -105,6 +105,7 @@ void Gui::ForgetFrame() {
   commands_.clear();
   text_.clear();
   hitRects_.clear();
+  roleButtons_.clear();
 }
 
 bool Gui::RunPanels() {
@@ -189,9 +190,10 @@ void Gui::Label(Rect rect, std::string_view text, int fontSize, Color color, ui:
   commands_.push_back(c);
 }
 
-bool Gui::Button(Rect rect, std::string_view text, const ButtonStyle& style) {
+bool Gui::Button(Rect rect, std::string_view text, const ButtonStyle& style, std::string_view role) {
   if (!running_) return false;
   hitRects_.push_back(rect);
+  if (!role.empty()) roleButtons_.push_back({std::string(role), std::string(text), rect, inputEnabled_});
   const bool pressedInside = inputEnabled_ && (pressedThisFrame_ || pressCaptured_) && rect.Contains(pressPosition_);
   const bool clicked = pressedInside && releasedThisFrame_ && rect.Contains(releasePosition_);
   const bool over = inputEnabled_ && rect.Contains(Input::pointerPosition());

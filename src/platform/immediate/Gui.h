@@ -100,8 +100,18 @@ class Gui {
   void Box(Rect rect, Color color = kDefaultBoxColor);
   void Label(Rect rect, std::string_view text, int fontSize, Color color = Color::White(),
              ui::TextAnchor alignment = ui::TextAnchor::MiddleCenter);
-  // True in the frame the pointer is released inside the rectangle it was pressed in.
-  bool Button(Rect rect, std::string_view text, const ButtonStyle& style = {});
+  // True in the frame the pointer is released inside the rectangle it was pressed in. A button
+  // given a role shows in the UI role query (platform/ui/UiRoles.h) while it is drawn.
+  bool Button(Rect rect, std::string_view text, const ButtonStyle& style = {}, std::string_view role = {});
+
+  // This frame's buttons with a role; interactable unless a modal panel above keeps them from input.
+  struct RoleButton {
+    std::string role;
+    std::string text;
+    Rect rect;
+    bool interactable = false;
+  };
+  const std::vector<RoleButton>& roleButtons() const { return roleButtons_; }
 
   // This frame's outcome: the canvases were kept from the pointer; the pointer is over a box or a
   // button.
@@ -166,6 +176,7 @@ class Gui {
   std::vector<Command> commands_;
   std::string text_;
   std::vector<Rect> hitRects_;  // boxes and buttons
+  std::vector<RoleButton> roleButtons_;
 
   // The pointer: the press in progress (or just released) and whether the overlay took it.
   bool pressHeld_ = false;

@@ -13,6 +13,7 @@
 #include "platform/immediate/Gui.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
+#include "platform/ui/UiRoles.h"
 
 namespace platform::sdk {
 
@@ -268,7 +269,9 @@ struct SimulatedAdMediation::State {
 
     immediate::ButtonStyle style;
     style.fontSize = static_cast<int>(48 * u);
-    if (gui.Button(rect(layout.skipOrClose), rewarded ? "Close" : "Skip", style)) Close();
+    if (gui.Button(rect(layout.skipOrClose), rewarded ? "Close" : "Skip", style,
+                   rewarded ? ui::roles::kAdClose : ui::roles::kAdSkip))
+      Close();
     style.normal = Color::Hex(0x2f9e5b, 0.95f);
     style.hover = Color::Hex(0x3ab56a, 0.95f);
     if (showing && gui.Button(rect(layout.learnMore), "Learn more", style)) Click();

@@ -113,8 +113,19 @@ void EventSystem::Raycast(Vec2 position) {
   hits_.clear();
 }
 
+void EventSystem::SetSelectedGameObject(GameObject* object) {
+  selected_.Reset(object);
+  selectedFrame_ = App::Exists() ? Time::frameCount() : 0;
+}
+
+GameObject* EventSystem::currentSelectedGameObject() const {
+  GameObject* selected = selected_.get();
+  return selected && selected->activeInHierarchy() ? selected : nullptr;
+}
+
 void EventSystem::Process() {
   if (!enabled_) return;
+  if (!currentSelectedGameObject()) selected_.Reset();
   const auto& events = Input::pointerEvents();
   for (size_t i = 0; i < events.size(); ++i) {
     const PointerEvent& e = events[i];
@@ -132,6 +143,7 @@ void EventSystem::Process() {
 }
 
 void EventSystem::Press(Vec2 position) {
+  if (!App::Exists() || selectedFrame_ != Time::frameCount()) selected_.Reset();
   lastPosition_ = position_ = pressPosition_ = position;
   held_ = true;
   dragging_ = false;

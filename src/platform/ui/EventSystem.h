@@ -5,8 +5,10 @@
 // click goes to the pressed object when the release is over the same object and no drag taken by
 // another object intervened.
 //
-// The selected object is set and cleared by game code only (a button marks itself selected for
-// the frame of its click, so that one tap does one thing).
+// The selected object is set by game code (a button marks itself selected for the frame of its
+// click, so that one tap does one thing, even when several taps land in one frame). A press in a
+// later frame clears it, and so does the selected object going inactive or being destroyed: a
+// selection left behind never keeps the screen from input.
 #include <cstdint>
 #include <vector>
 
@@ -25,8 +27,9 @@ class EventSystem {
   // The one in use, or nullptr.
   static EventSystem* current();
 
-  GameObject* currentSelectedGameObject() const { return selected_.get(); }
-  void SetSelectedGameObject(GameObject* object) { selected_.Reset(object); }
+  // nullptr once the selected object is inactive or gone.
+  GameObject* currentSelectedGameObject() const;
+  void SetSelectedGameObject(GameObject* object);
   // True in the frame in which some object received a click.
   bool clickedThisFrame() const;
 
@@ -65,6 +68,7 @@ class EventSystem {
   };
 
   ObjectRef<GameObject> selected_;
+  std::uint64_t selectedFrame_ = 0;
   ObjectRef<GameObject> enter_, press_, rawPress_, drag_;
   std::vector<ObjectRef<GameObject>> hovered_;
   StoredHit current_, pressRaycast_;

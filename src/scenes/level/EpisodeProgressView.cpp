@@ -1,11 +1,11 @@
 #include "scenes/level/EpisodeProgressView.h"
 
-#include "level/progress/EpisodeProgress.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "scenes/SceneKit.h"
 #include "scenes/level/LevelTemplates.h"
+#include "shared/EpisodeProgress.h"
 
 namespace scenes::level {
 

@@ -9,8 +9,6 @@
 #include "level/layout/TopBar.h"
 #include "level/orders/OrderBubble.h"
 #include "level/orders/OrderManager.h"
-#include "level/progress/EpisodeProgress.h"
-#include "level/progress/MoneyDisplay.h"
 #include "level/progress/MoneyTextAnimation.h"
 #include "level/progress/StarBar.h"
 #include "level/slots/DropTarget.h"
@@ -20,11 +18,14 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/UiRoles.h"
 #include "popups/ButtonBase.h"
 #include "scenes/SceneKit.h"
 #include "scenes/level/CounterWorld.h"
 #include "scenes/level/EpisodeProgressView.h"
 #include "scenes/level/LevelTemplates.h"
+#include "shared/EpisodeProgress.h"
+#include "shared/MoneyDisplay.h"
 
 namespace scenes::level {
 namespace {
@@ -40,8 +41,8 @@ constexpr float kTopBarHeight = 180;
 // spacing.
 constexpr float kDeskHeight = 600;
 constexpr float kSlotInset = 24;
-constexpr Vec2 kSlotCell{204, 204};
-constexpr Vec2 kSlotSpacing{36, 40};
+// Eight slots in two rows of four.
+constexpr SlotGrid kSlotGrid{};
 // Right of the customer's head, under the backgrounds' centrepieces; its right edge stays put and a
 // wider order grows it to the left.
 constexpr float kBubbleTop = 730;
@@ -178,11 +179,9 @@ Bottom BuildBottom(Transform* root) {
   b.slots->SetOffsetMin({kSlotInset, kSlotInset});
   b.slots->SetOffsetMax({-kSlotInset, -kSlotInset});
   auto* grid = b.slots->gameObject()->AddComponent<ui::GridLayoutGroup>();
-  grid->SetCellSize(kSlotCell);
-  grid->SetSpacing(kSlotSpacing);
   grid->SetChildAlignment(ui::TextAnchor::MiddleCenter);
-  grid->SetConstraint(ui::GridLayoutGroup::Constraint::FixedColumnCount, 4);
   b.slotManager = b.slots->gameObject()->AddComponent<SlotManager>();
+  b.slotManager->_grid = kSlotGrid;
   b.slotManager->_slotTemplate = VisualTemplate(kSlotTemplate);
   b.slotManager->gridLayout = grid;
   return b;
@@ -200,6 +199,7 @@ RectTransform* BuildGlass(Transform* root, render::Camera* camera) {
   layer->SetOverrideSorting(true);
   layer->SetSortingOrder(kGlassSortingOrder);
   glass->_canvasGroup = inner->gameObject()->AddComponent<ui::CanvasGroup>();
+  ui::UiRole::Set(inner->gameObject(), ui::roles::kGlass);
 
   RectTransform* progressArea = MakeRect("Progress Area", inner, {0.5f, 1}, {0.5f, 1}, {0, -40}, {940, 210}, {0.5f, 1});
   glass->_episodeProgress = BuildEpisodeProgress(progressArea, {940, 210}, false);
@@ -213,6 +213,7 @@ DropTarget* BuildDropArea(Transform* root) {
   // Anchored at the bottom-left corner; the pivot at 1/7 of each side centres the 1.4-times area
   // on the bag's rectangle.
   RectTransform* area = MakeRect("Drop Area", root, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {1.0f / 7, 1.0f / 7});
+  ui::UiRole::Set(area->gameObject(), ui::roles::kBag);
   return area->gameObject()->AddComponent<DropTarget>();
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRoles.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes::level {
@@ -88,6 +89,7 @@ PrefabBuilder BackgroundVisual(std::string picture) {
 GameObject* BuildOrderCell(Transform* parent) {
   RectTransform* root = MakeRect("Cell", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {160, 136});
   root->gameObject()->AddComponent<OrderGridItem>();
+  ui::UiRole::Set(root->gameObject(), ui::roles::kOrderCell);
   // One picture and one text: the cell finds them among its children. The count stands beside the
   // food, not over it.
   RectTransform* food = MakeRect("Food", root, {0, 0.5f}, {0, 0.5f}, {4, 0}, {116, 116}, {0, 0.5f});

@@ -2,13 +2,14 @@
 
 #include <string>
 
-#include "level/progress/MoneyDisplay.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiRoles.h"
 #include "popups/ButtonBase.h"
 #include "scenes/SceneKit.h"
+#include "shared/MoneyDisplay.h"
 #include "truck/BackLights.h"
 #include "truck/FoodPlatform.h"
 #include "truck/OfferManager.h"
@@ -88,6 +89,7 @@ RectTransform* BuildMoneyCounter(Transform* root) {
   RectTransform* amount = MakeRect("Amount", money, {0, 0}, {1, 1}, {50, 2}, {-120, -10});
   auto* display = money->gameObject()->AddComponent<MoneyDisplay>();
   display->text = AddText(amount, "0", "LeagueSpartan-Black", 60, Color::Hex(kCream), ui::TextAnchor::MiddleCenter);
+  ui::UiRole::Set(amount->gameObject(), ui::roles::kMoney, ui::roles::kWallet);
   return money;
 }
 
@@ -96,6 +98,7 @@ UnlockedPopup* BuildUnlockedPanel(Transform* root) {
   ui::Image* background = AddImage(panel, nullptr, Color::Hex(kPanelBackground));
   background->SetRaycastTarget(true);  // the view behind takes no tap while the panel is up
   auto* popup = panel->gameObject()->AddComponent<UnlockedPopup>();
+  ui::UiRole::Set(panel->gameObject(), ui::roles::kUnlocked);
 
   RectTransform* area = MakeRect("Food Area", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {880, 900});
   Picture(area, "UI/Truck/unlocked_panel");
@@ -118,6 +121,7 @@ UnlockedPopup* BuildUnlockedPanel(Transform* root) {
   popup->_foodName = AddText(name, "", "LeagueSpartan-Black", 64, Color::Hex(kPriceBrown), ui::TextAnchor::MiddleCenter);
   popup->_claimButton =
       MakeButton("Claim Button", area, "UI/Popups/button_primary", "CLAIM", {0.5f, 0}, {0, 110}, {440, 150});
+  ui::UiRole::Set(popup->_claimButton->gameObject(), ui::roles::kClaim);
   panel->gameObject()->SetActive(false);
   return popup;
 }
@@ -141,6 +145,7 @@ OfferManager* BuildTruckView(Transform* parent) {
   AddImage(RectTransform::Of(canvas->gameObject()), "Truck/street")->SetRaycastTarget(true);
 
   auto* controller = canvas->gameObject()->AddComponent<TruckSceneController>();
+  ui::UiRole::Set(canvas->gameObject(), ui::roles::kTruck);
   controller->_moneyDisplayRect = BuildMoneyCounter(root);
 
   // Over the whole view, raised by the layout above the bottom's unsafe band; the platform's clip
@@ -157,6 +162,7 @@ OfferManager* BuildTruckView(Transform* parent) {
 
   controller->_noThanksButton = MakeButton("No Thanks Button", holder, "UI/Truck/button_no_thanks", "NO, THANKS",
                                            {0.5f, 0}, {0, 80}, {420, 120});
+  ui::UiRole::Set(controller->_noThanksButton->gameObject(), ui::roles::kNoThanks);
   controller->_unlockedPopup = BuildUnlockedPanel(root);
 
   // Outside the view, so it hears the level loads while the view is hidden.

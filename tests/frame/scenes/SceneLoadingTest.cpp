@@ -7,9 +7,9 @@
 #include "frame/TransitionCanvas.h"
 #include "frame/VeltMono.h"
 #include "frame/VeltSceneManager.h"
-#include "frame/startup/FrameFixture.h"
 #include "platform/ui/Image.h"
 #include "scenes/RunWideObjects.h"
+#include "wiring/FrameFixture.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <sqlite3.h>
 
 #include "ads/AdManager.h"
+#include "data/Constants.h"
 #include "frame/TransitionCanvas.h"
-#include "frame/startup/Constants.h"
-#include "platform/device/Device.h"
 #include "level/flow/LevelSceneFixture.h"
+#include "platform/device/Device.h"
 #include "popups/LevelEndPopupRequests.h"
 #include "popups/PopupBase.h"
 

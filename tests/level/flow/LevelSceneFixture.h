@@ -16,8 +16,6 @@
 
 #include "audio/AudioManager.h"
 #include "data/GameDataManager.h"
-#include "frame/startup/ContainerManager.h"
-#include "frame/startup/GameInstaller.h"
 #include "level/characters/CharacterController.h"
 #include "level/characters/CharacterManager.h"
 #include "level/flow/LevelManager.h"
@@ -52,8 +50,10 @@
 #include "scenes/Scenes.h"
 #include "scenes/characters/PlaceholderCustomer.h"
 #include "scenes/truck/TruckView.h"
-#include "truck/OfferManager.h"
 #include "support/AppFixture.h"
+#include "truck/OfferManager.h"
+#include "wiring/ContainerManager.h"
+#include "wiring/GameInstaller.h"
 
 namespace leveltest {
 
@@ -205,10 +205,8 @@ inline void BuildLevelScene(platform::Scene&) {
 
   RectTransform* slotsRect = MakeRect("Slots", root, {0.5f, 0}, {0.5f, 0}, {0, 300}, {960, 480});
   auto* slotGrid = slotsRect->gameObject()->AddComponent<platform::ui::GridLayoutGroup>();
-  slotGrid->SetCellSize({240, 240});
-  slotGrid->SetSpacing({0, 0});
-  slotGrid->SetConstraint(platform::ui::GridLayoutGroup::Constraint::FixedColumnCount, 4);
   auto* slotManager = slotsRect->gameObject()->AddComponent<SlotManager>();
+  slotManager->_grid = {.cellSize = {240, 240}, .spacing = {0, 0}};
   slotManager->_slotTemplate = VisualTemplate(kSlotTemplate);
   slotManager->gridLayout = slotGrid;
   s.slotManager = slotManager;

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "level/layout/FrontCanvasLayout.h"
-#include "level/layout/SafeArea.h"
 #include "level/package/PackageController.h"
 #include "level/package/PackageManager.h"
 #include "platform/core/Engine.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/window/Presentation.h"
+#include "shared/SafeArea.h"
 
 namespace {
 

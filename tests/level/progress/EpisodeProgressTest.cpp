@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "data/EpisodeProgressData.h"
-#include "level/progress/EpisodeProgress.h"
 #include "platform/json/Json.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/level/EpisodeProgressView.h"
+#include "shared/EpisodeProgress.h"
 #include "support/AppFixture.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include "data/PersistenceManager.h"
 #include "data/PrefabManager.h"
 #include "level/orders/OrderManager.h"
-#include "level/progress/MoneyDisplay.h"
 #include "level/progress/MoneyTextAnimation.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/level/LevelTemplates.h"
+#include "shared/MoneyDisplay.h"
 #include "support/AppFixture.h"
 
 namespace {

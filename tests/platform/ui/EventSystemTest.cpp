@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -146,19 +147,6 @@ TEST_F(EventSystemTest, PressAndReleaseInOneFrameStillClick) {
   EXPECT_FALSE(EventSystem::current()->clickedThisFrame());
 }
 
-TEST_F(EventSystemTest, SelectionChangesOnlyWhenGameCodeSetsIt) {
-  auto* button = Target("button", {300, 300});
-  EventSystem& events = *EventSystem::current();
-  EXPECT_EQ(events.currentSelectedGameObject(), nullptr);
-  events.SetSelectedGameObject(button->gameObject());
-  Input::ScriptTap({900, 900});
-  Run(2);
-  EXPECT_EQ(events.currentSelectedGameObject(), button->gameObject()) << "a tap elsewhere keeps the selection";
-  Destroy(button->gameObject());
-  Run(1);
-  EXPECT_EQ(events.currentSelectedGameObject(), nullptr) << "a destroyed selection reads as none";
-}
-
 TEST_F(EventSystemTest, HandlerThatDestroysItsObjectEndsTheSequenceQuietly) {
   class SelfDestroy : public Recorder {
    public:
@@ -174,3 +162,46 @@ TEST_F(EventSystemTest, HandlerThatDestroysItsObjectEndsTheSequenceQuietly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Like the game's buttons: ignores the pointer while some object is selected.
+class GuardedButton : public Recorder {
+ public:
+  void OnPointerClick(PointerEventData&) override {
+    auto* events = EventSystem::current();
+    if (events && events->currentSelectedGameObject()) return;
+    Note("click");
+  }
+};
+
+}  // namespace
+
+// An overlay that marked itself selected and went away (or stayed, doing nothing) must not keep the
+// screen from input: the next press clears the selection, and an inactive or destroyed selected
+// object is no selection at all.
+TEST_F(EventSystemTest, ALeftOverSelectionNeverBlocksTheNextTap) {
+  enum class Then { Stays, Deactivated, Destroyed };
+  for (Then then : {Then::Stays, Then::Deactivated, Then::Destroyed}) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(then));
+    log.clear();
+    auto* button = Target<GuardedButton>("button", {300, 300});
+    GameObject* overlay = GameObject::Create("Overlay");
+    EventSystem* events = EventSystem::current();
+    ASSERT_NE(events, nullptr);
+    events->SetSelectedGameObject(overlay);
+    if (then == Then::Deactivated) overlay->SetActive(false);
+    if (then == Then::Destroyed) Destroy(overlay);
+    Run(1);
+    if (then != Then::Stays) {
+      EXPECT_EQ(events->currentSelectedGameObject(), nullptr);
+    }
+    Input::ScriptTap({300, 300});
+    Run(2);
+    EXPECT_NE(std::find(log.begin(), log.end(), "button:click"), log.end());
+    EXPECT_EQ(events->currentSelectedGameObject(), nullptr);
+    Destroy(button->gameObject());
+    if (then == Then::Stays) Destroy(overlay);
+    Run(1);
+  }
+}

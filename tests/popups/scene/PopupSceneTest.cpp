@@ -15,21 +15,21 @@
 
 #include "bot/PlayerBot.h"
 #include "data/EpisodeData.h"
+#include "data/FoodItem.h"
 #include "data/GameConfigManager.h"
 #include "data/GameDataManager.h"
-#include "frame/startup/ContainerManager.h"
-#include "frame/startup/FrameFixture.h"
 #include "platform/net/Reachability.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "popups/ButtonBase.h"
-#include "data/FoodItem.h"
 #include "popups/LevelEndPopupRequests.h"
 #include "popups/MoneyClaimAnimation.h"
 #include "popups/PopupBase.h"
 #include "popups/PopupManager.h"
 #include "popups/SuccessPopupController.h"
 #include "scenes/Scenes.h"
+#include "wiring/ContainerManager.h"
+#include "wiring/FrameFixture.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/startup/FrameFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
@@ -20,6 +19,7 @@
 #include "popups/ImageOutline.h"
 #include "popups/ScaleAnimation.h"
 #include "popups/ToggleButton.h"
+#include "wiring/FrameFixture.h"
 
 namespace {
 

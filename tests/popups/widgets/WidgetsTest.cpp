@@ -1,7 +1,6 @@
 // The game's button, the url button and the toast, driven through the pointer.
 #include <gtest/gtest.h>
 
-#include "frame/startup/FrameFixture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
@@ -13,6 +12,7 @@
 #include "popups/UrlButton.h"
 #include "scenes/RunWideObjects.h"
 #include "support/AppFixture.h"
+#include "wiring/FrameFixture.h"
 
 namespace {
 

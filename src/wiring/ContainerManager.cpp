@@ -1,4 +1,4 @@
-#include "frame/startup/ContainerManager.h"
+#include "wiring/ContainerManager.h"
 
 #include "ads/AdManager.h"
 #include "audio/AudioManager.h"
@@ -16,9 +16,8 @@
 #include "frame/VeltMono.h"
 #include "frame/VeltSceneManager.h"
 #include "frame/WebHandler.h"
-#include "frame/startup/RunWideBindings.h"
+#include "wiring/RunWideBindings.h"
 
-platform::di::Container* ContainerManager::MainContainer = nullptr;
 
 namespace {
 

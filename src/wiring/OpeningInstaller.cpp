@@ -1,4 +1,4 @@
-#include "frame/startup/OpeningInstaller.h"
+#include "wiring/OpeningInstaller.h"
 
 #include "audio/AudioManager.h"
 #include "data/GameDataManager.h"
@@ -7,9 +7,9 @@
 #include "frame/LogManager.h"
 #include "frame/TransitionCanvas.h"
 #include "frame/VeltMono.h"
-#include "frame/startup/ClientEnvironment.h"
-#include "frame/startup/ContainerManager.h"
-#include "frame/startup/RunWideBindings.h"
+#include "wiring/ClientEnvironment.h"
+#include "wiring/ContainerManager.h"
+#include "wiring/RunWideBindings.h"
 
 void OpeningInstaller::InstallBindings(platform::di::Container& sceneContainer) {
   platform::di::Container* projectContainer = sceneContainer.parent();

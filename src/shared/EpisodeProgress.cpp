@@ -1,4 +1,4 @@
-#include "level/progress/EpisodeProgress.h"
+#include "shared/EpisodeProgress.h"
 
 #include <fmt/format.h>
 

@@ -1,9 +1,9 @@
-#include "frame/startup/GameLaunch.h"
+#include "wiring/GameLaunch.h"
 
 #include "ads/AdsMode.h"
 #include "data/ConfigUrl.h"
-#include "frame/startup/ClientEnvironment.h"
-#include "frame/startup/Constants.h"
+#include "data/Constants.h"
+#include "wiring/ClientEnvironment.h"
 
 platform::AppIdentity GameIdentity() {
   platform::AppIdentity identity;

@@ -1,4 +1,4 @@
-#include "frame/startup/Splash.h"
+#include "wiring/Splash.h"
 
 #include "frame/Extensions.h"
 #include "frame/VeltScene.h"

@@ -1,10 +1,11 @@
-#include "frame/startup/OpeningController.h"
+#include "wiring/OpeningController.h"
 
 #include <cmath>
 
 #include "ads/AdManager.h"
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
+#include "data/Constants.h"
 #include "data/GameConfigManager.h"
 #include "data/GameDataManager.h"
 #include "data/PrefabManager.h"
@@ -13,12 +14,11 @@
 #include "frame/LogManager.h"
 #include "frame/SceneLoadDelegate.h"
 #include "frame/VeltSceneManager.h"
-#include "frame/startup/AnalyticsSdkStartup.h"
-#include "frame/startup/ClientEnvironment.h"
-#include "frame/startup/Constants.h"
-#include "frame/startup/ContainerManager.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "wiring/AnalyticsSdkStartup.h"
+#include "wiring/ClientEnvironment.h"
+#include "wiring/ContainerManager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frame/startup/Constants.h"
+#include "data/Constants.h"
 
 #include "data/ConfigUrl.h"
 

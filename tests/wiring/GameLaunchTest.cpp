@@ -3,9 +3,9 @@
 
 #include "ads/AdsMode.h"
 #include "data/ConfigUrl.h"
-#include "frame/startup/ClientEnvironment.h"
-#include "frame/startup/GameLaunch.h"
 #include "platform/sdk/AdMediation.h"
+#include "wiring/ClientEnvironment.h"
+#include "wiring/GameLaunch.h"
 
 namespace {
 

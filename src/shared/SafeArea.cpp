@@ -1,4 +1,4 @@
-#include "level/layout/SafeArea.h"
+#include "shared/SafeArea.h"
 
 #include "platform/device/Device.h"
 

@@ -13,15 +13,15 @@
 #include "frame/TransitionCanvas.h"
 #include "frame/VeltMono.h"
 #include "frame/WebHandler.h"
-#include "frame/startup/ClientEnvironment.h"
-#include "frame/startup/FrameFixture.h"
-#include "frame/startup/Splash.h"
 #include "platform/net/Reachability.h"
 #include "platform/render/Camera.h"
 #include "popups/ButtonBase.h"
 #include "popups/InfoText.h"
 #include "scenes/Scenes.h"
 #include "scenes/SplashScene.h"
+#include "wiring/ClientEnvironment.h"
+#include "wiring/FrameFixture.h"
+#include "wiring/Splash.h"
 
 namespace {
 

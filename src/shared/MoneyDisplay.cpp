@@ -1,17 +1,17 @@
-#include "level/progress/MoneyDisplay.h"
+#include "shared/MoneyDisplay.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 
 #include "data/GameDataManager.h"
-#include "level/flow/LevelManager.h"
-#include "level/flow/Money.h"
 #include "platform/ui/Text.h"
+#include "shared/ILevelEvents.h"
+#include "shared/Money.h"
 
 using namespace platform;
 
-void MoneyDisplay::OnInject(GameDataManager* gameDataManager, LevelManager* levelManager) {
+void MoneyDisplay::OnInject(GameDataManager* gameDataManager, ILevelEvents* levelManager) {
   _gameDataManager = gameDataManager;
   if (_gameDataManager) SetMoney(_gameDataManager->moneyAmount());
   if (levelManager)

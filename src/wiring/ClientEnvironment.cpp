@@ -1,4 +1,4 @@
-#include "frame/startup/ClientEnvironment.h"
+#include "wiring/ClientEnvironment.h"
 
 #include <system_error>
 

@@ -1,4 +1,4 @@
-#include "frame/startup/TruckInstaller.h"
+#include "wiring/TruckInstaller.h"
 
 platform::di::Container* TruckInstaller::TruckInstallerContainer = nullptr;
 

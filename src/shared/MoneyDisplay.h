@@ -7,7 +7,7 @@ namespace platform::ui {
 class Text;
 }
 class GameDataManager;
-class LevelManager;
+class ILevelEvents;
 
 class MoneyDisplay : public platform::Component {
  public:
@@ -17,7 +17,7 @@ class MoneyDisplay : public platform::Component {
   platform::ObjectRef<platform::ui::Text> text;
 
   // levelManager may be absent (a display outside the level flow).
-  void OnInject(GameDataManager* gameDataManager, LevelManager* levelManager);
+  void OnInject(GameDataManager* gameDataManager, ILevelEvents* levelManager);
 
   // Shows value at once.
   void SetMoney(float value);

@@ -1,4 +1,4 @@
-#include "frame/startup/RunWideBindings.h"
+#include "wiring/RunWideBindings.h"
 
 #include "ads/AdManager.h"
 #include "audio/RewardedAdEvents.h"

@@ -8,12 +8,12 @@
 
 #include "frame/TransitionCanvas.h"
 #include "frame/VeltMono.h"
-#include "frame/startup/AnalyticsSdkStartup.h"
-#include "frame/startup/FrameFixture.h"
-#include "frame/startup/OpeningController.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "scenes/RunWideObjects.h"
+#include "wiring/AnalyticsSdkStartup.h"
+#include "wiring/FrameFixture.h"
+#include "wiring/OpeningController.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 // The Game scene's installer: registers the scene's managers in the scene's own container. The scene
 // builder sets the references to the managers it has placed; a reference left empty is not bound.
+#include "frame/ContainerAccess.h"
 #include "platform/core/Object.h"
 #include "platform/di/Container.h"
 #include "platform/scenes/SceneManager.h"
@@ -14,11 +15,8 @@ class PackageManager;
 class PopupManager;
 class SlotManager;
 
-class GameInstaller : public platform::Installer {
+class GameInstaller : public platform::Installer, public GameContainerAccess {
  public:
-  // The Game scene's container while the scene is loaded; nullptr otherwise.
-  static platform::di::Container* GameInstallerContainer;
-
   // Editor settings (set by the scene builder). The tutorial manager joins them, between the package
   // and the offer managers, when it is built.
   platform::ObjectRef<CharacterManager> _characterManager;

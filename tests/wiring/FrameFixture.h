@@ -10,8 +10,6 @@
 #include <string>
 
 #include "frame/VeltSceneManager.h"
-#include "frame/startup/ContainerManager.h"
-#include "frame/startup/GameInstaller.h"
 #include "platform/core/App.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/DataFolder.h"
@@ -22,6 +20,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/window/Presentation.h"
 #include "support/AppFixture.h"
+#include "wiring/ContainerManager.h"
+#include "wiring/GameInstaller.h"
 
 namespace frametest {
 

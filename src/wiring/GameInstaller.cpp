@@ -1,6 +1,5 @@
-#include "frame/startup/GameInstaller.h"
+#include "wiring/GameInstaller.h"
 
-#include "frame/startup/ContainerManager.h"
 #include "level/characters/CharacterManager.h"
 #include "level/flow/LevelManager.h"
 #include "level/orders/OrderManager.h"
@@ -9,8 +8,7 @@
 #include "level/slots/SlotManager.h"
 #include "popups/PopupManager.h"
 #include "truck/OfferManager.h"
-
-platform::di::Container* GameInstaller::GameInstallerContainer = nullptr;
+#include "wiring/ContainerManager.h"
 
 namespace {
 template <class T>
@@ -25,6 +23,8 @@ void GameInstaller::InstallBindings(platform::di::Container& container) {
   BindIfSet(container, _orderManager);
   BindIfSet(container, _dropTarget);
   BindIfSet(container, _levelManager);
+  // The level's listeners know it by its events only.
+  if (LevelManager* level = _levelManager.get()) container.BindInstance<ILevelEvents>(level);
   BindIfSet(container, _slotManager);
   BindIfSet(container, _popupManager);
   BindIfSet(container, _packageManager);
