@@ -210,6 +210,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
 }
 
 KeyValueStore::~KeyValueStore() {
+  // A last commit that fails is said by the line below alone: nothing is retried after it.
+  closing_ = true;
   Flush();
   if (persistent_ && IsDirty()) {
     log::Error(fmt::format("Key-value store: the changes made this run could not be saved to {} ({})",
@@ -540,7 +542,7 @@ bool KeyValueStore::CommitIfDirty() {
     const std::string cause = Cause(sqlite3_errmsg(db_), file_);
     if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     // Said once per run of failures: a full disk would otherwise fill the log every frame.
-    if (!lastCommitFailed_) {
+    if (!lastCommitFailed_ && !closing_) {
       log::Error(fmt::format("Key-value store: writing {} failed ({}); the changes are kept and retried",
                              file_.string(), cause));
     }

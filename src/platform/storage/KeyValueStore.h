@@ -106,6 +106,7 @@ class KeyValueStore {
   bool persistent_ = false;
   bool readOnly_ = false;
   bool lastCommitFailed_ = false;
+  bool closing_ = false;
   std::string lastCommitCause_;
   int openError_ = 0;  // the SQLite code of the last failed OpenFile
 

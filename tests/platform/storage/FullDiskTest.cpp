@@ -105,10 +105,28 @@ TEST(FullDisk, MidRunCommitsSayTheDiskIsFullAreRetriedAndWhatIsLostAtCloseIsSaid
   const auto errors = logs.Errors();
   ASSERT_EQ(errors.size(), 3u);
   EXPECT_NE(errors[2].find("changes made this run could not be saved"), std::string::npos) << errors[2];
+  EXPECT_NE(errors[2].find("the disk is full"), std::string::npos) << errors[2];
   disk.Free();
   auto again = KeyValueStore::Open(file);
   EXPECT_EQ(again->GetInt("level"), 2) << "the last commit that found space";
   EXPECT_EQ(again->GetString("big"), std::string(200 * 1024, 'b'));
+}
+
+TEST(FullDisk, AFirstFailureAtCloseIsOneLineSayingTheChangesWereNotSaved) {
+  platform::log::SetStderrEnabled(false);
+  SmallDisk disk("256k");
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+  LogCapture logs;
+  {
+    auto store = KeyValueStore::Open(disk.Root() / "store.db");
+    store->SetInt("level", 1);
+    ASSERT_TRUE(store->CommitIfDirty());
+    disk.Fill();
+    store->SetString("big", std::string(200 * 1024, 'b'));
+  }
+  const auto errors = logs.Errors();
+  ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors[0]);
+  EXPECT_NE(errors[0].find("the changes made this run could not be saved"), std::string::npos) << errors[0];
 }
 
 TEST(FullDisk, ALogFileThatCannotBeWrittenSaysSoOnceAndCountsWhatItLost) {
