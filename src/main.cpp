@@ -11,6 +11,7 @@
 #include "platform/app/Services.h"
 #include "scenes/Scenes.h"
 #include "wiring/ClientEnvironment.h"
+#include "wiring/DebugOptionsPanel.h"
 #include "wiring/GameLaunch.h"
 
 int main(int argc, char** argv) {
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     // Without its packaged configuration there is nothing to play: the run ends with one line.
     if (!Config::GameConfigManager::PackagedCopyCanStart(ClientEnvironment::RunEnvironment())) return;
     scenes::SetUpGame(options.startScene);
+    RegisterDebugOptions();
     if (botStyle) bot::PlayerBot::Start(*botStyle);
   });
 }

@@ -119,6 +119,7 @@ class EpisodeProgressData {
  private:
   friend struct platform::json::Access;
   friend class GameData;
+  friend class DebugOptions;  // writes the current level directly
   EpisodeProgressData() = default;
 
   template <class Fields>

@@ -145,8 +145,6 @@ platform::Routine GameConfigManager::DownloadRoutine(std::string address) {
 // still lets the game report it and carry on.
 namespace {
 
-constexpr const char* PrefabBundleFolder = "EpisodePrefabs/";
-
 std::optional<CheckedConfiguration> ReadPackagedFile(const char* path) {
   const std::string file = std::string(path) + ".json";
   if (!platform::AppResources().Resolve(path, {".json"})) {
@@ -164,14 +162,6 @@ std::optional<CheckedConfiguration> ReadPackagedFile(const char* path) {
     platform::FailRun("The game cannot start: its packaged configuration " + file + " is damaged (" +
                       DescribeProblems(checked.problems) + ")");
     return std::nullopt;
-  }
-  // The packaged copy and the bundles come in one package: one without the other is a broken one.
-  for (const EpisodeConfig& episode : checked.record.episodeConfigs) {
-    if (!episode.id().empty() && !PackagedBundleExists(episode.id())) {
-      platform::FailRun("The game cannot start: the episode bundle " + std::string(PrefabBundleFolder) + episode.id() +
-                        ".json, named by " + file + ", is missing from " + platform::AppResources().Root().string());
-      return std::nullopt;
-    }
   }
   return checked;
 }
@@ -191,7 +181,11 @@ void GameConfigManager::ReadPackagedCopy(std::string_view why) {
   const char* path = PackagedCopyPath(_environmentType);
   std::optional<CheckedConfiguration> checked = ReadPackagedFile(path);
   if (!checked) return;
-  if (checked->problem) {
+  // An episode whose bundle is not packaged is said when it comes to be played, as the dead end it
+  // is then; before, it costs nothing.
+  std::erase_if(checked->problems,
+                [](const ConfigProblem& p) { return p.what.starts_with("names no packaged episode"); });
+  if (!checked->problems.empty()) {
     LogManager::LogError(this, std::string("packaged configuration ") + path +
                                    " is not usable: " + DescribeProblems(checked->problems));
   }

@@ -50,7 +50,8 @@ class GameConfigManager {
 
   // The packaged copy of the environment's configuration, in the resources.
   static const char* PackagedCopyPath(Environment::EnvironmentType environmentType);
-  // Whether the packaged copy is there and lists an episode, checked before anything else starts;
+  // Whether the packaged copy is there, can be read and lists an episode, checked before anything
+  // else starts;
   // when not, the run ends with one line naming the file (see platform/app/StartFailure.h).
   static bool PackagedCopyCanStart(Environment::EnvironmentType environmentType);
   static std::string ProductionAddress(std::string_view gameName);

@@ -81,6 +81,12 @@ std::optional<std::string> GameDataManager::NextEpisodeId() {
   return std::nullopt;
 }
 
+void GameDataManager::AddNewEpisode(std::shared_ptr<EpisodeProgressData> episode) {
+  if (!_gameData || !episode) return;
+  SubscribeSave(episode->OnStateChanged);
+  _gameData->AddNewEpisode(std::move(episode));
+}
+
 void GameDataManager::LevelPassed() {
   auto current = episodeProgress();
   if (!current) return;

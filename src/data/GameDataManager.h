@@ -32,6 +32,12 @@ class GameDataManager : public platform::Component {
   // The configuration of the episode to start next, in ascending `no`, skipping those started.
   std::optional<Config::EpisodeConfig> GetNextEpisodeConfig();
 
+  // Appends an episode started from outside the game's own progress (the debug options) as the
+  // current one; its changes are saved like the others'.
+  void AddNewEpisode(std::shared_ptr<EpisodeProgressData> episode);
+  // The configuration record in use; nullptr before Initialize.
+  std::shared_ptr<Config::ConfigData> configData() const { return _config; }
+
   void LevelPassed();
   void MoneyEarned(float amount);
   // The caller checks that the money suffices.

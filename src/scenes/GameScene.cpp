@@ -34,9 +34,8 @@ void BuildGame(Scene&) {
   level::FrontCanvas front = level::BuildFrontCanvas(world.camera);
   level::BuildFloatingTexts(front.canvas->transform());
   PopupManager* popups = BuildGamePopups(front.canvas->transform(), front.moneyCounter);
-  // The truck view shows over everything while the level camera is off. The front canvas carries no
-  // DisableOnTruck: switched off and on again it drew no more (the levels after a truck visit could
-  // not be played); the glass takes no tap while the level camera is off.
+  // The truck view shows over everything while the level camera is off; the counter's scenery and the
+  // front canvas are off meanwhile (DisableOnTruck), and the glass takes no tap while the camera is off.
   OfferManager* offers = truck::BuildTruckView();
 
   installer->_characterManager = world.characterManager;

@@ -1,3 +1,4 @@
+#include "analytics/AppsFlyerInitializer.h"
 #include "scenes/OpeningScene.h"
 
 #include "audio/AudioManager.h"
@@ -106,6 +107,8 @@ void BuildOpening(Scene&) {
   auto* audioManager = Game::Audio::BuildAudioManager()->GetComponent<Game::Audio::AudioManager>();
   auto* internetConnection = GameObject::Create("InternetConnection")->AddComponent<InternetConnection>();
   BuildInfoCanvas();
+
+  GameObject::Create("AppsFlyerInitializer")->AddComponent<Helpers::AppsFlyerInit::AppsFlyerInitializer>();
 
   GameObject* controllerObject = GameObject::Create("OpeningController");
   auto* controller = controllerObject->AddComponent<OpeningController>();

@@ -1,6 +1,8 @@
 #include "wiring/ContainerManager.h"
 
 #include "ads/AdManager.h"
+#include "analytics/AnalyticsManager.h"
+#include "debug/GameDebugController.h"
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
 #include "data/GameConfigManager.h"
@@ -87,7 +89,11 @@ void ContainerManager::InstallDebugBindings(platform::di::Container& sceneContai
   container.BindInstance(audioManager);
   if (audioManager) audioManager->OnInject(settingsManager, container.Resolve<Game::Audio::IRewardedAdEvents>());
 
-  // The debug options panel's controller is created here once it exists.
+  if (!platform::FindObjectOfType<GameDebugController>(true)) {
+    GameObject* debugObject = GameObject::Create("GameDebugController");
+    debugObject->AddComponent<GameDebugController>();
+    debugObject->AddComponent<KeepAcrossScenes>();
+  }
 
   // Woken objects read their settings in Awake; this runs before the scene wakes, so read them now.
   if (prefabManager && !prefabManager->awoken()) prefabManager->LoadSettings();
@@ -95,8 +101,8 @@ void ContainerManager::InstallDebugBindings(platform::di::Container& sceneContai
                             container.Resolve<PrefabManager>());
   gameDataManager->Initialize();
 
-  // The analytics service is initialised here once it exists.
   container.Resolve<Ads::AdManager>()->Initialize();
+  container.Resolve<Helpers::AnalyticsManager::AnalyticsManager>()->Initialize();
   HapticManager::Initialize(settingsManager);
   MainContainer = &container;
 }

@@ -3,6 +3,8 @@
 #include "ads/AdsMode.h"
 #include "data/ConfigUrl.h"
 #include "data/Constants.h"
+#include "platform/sdk/AnalyticsSdk.h"
+#include "platform/sdk/LocalNotifications.h"
 #include "wiring/ClientEnvironment.h"
 
 platform::AppIdentity GameIdentity() {
@@ -30,6 +32,14 @@ void RegisterGameFlags(platform::LaunchParser& parser, GameLaunchOptions& option
                 options.openedFromNotification = value;
                 return std::string();
               }});
+  parser.Add({"--analytics-sdk", "available|unavailable",
+              "whether the analytics SDK becomes usable (default available); unavailable keeps every event queued",
+              [&options](const std::string& value) {
+                if (value != "available" && value != "unavailable")
+                  return std::string("--analytics-sdk takes available or unavailable");
+                options.analyticsSdkAvailable = value == "available";
+                return std::string();
+              }});
   parser.Add({"--ads", "fill|nofill|fail-display|editor",
               "rewarded ads: the simulated network fills (default), has no ad or fails every show; "
               "editor: a Complete/Skip overlay in place of the SDK",
@@ -51,4 +61,8 @@ void ApplyGameLaunchOptions(const GameLaunchOptions& options) {
   if (options.environment) ClientEnvironment::SetRunEnvironment(options.environment);
   if (options.configUrlPrefix) ConfigUrl::SetPrefix(*options.configUrlPrefix);
   if (options.ads) Ads::ApplyAdsMode(*options.ads);
+  platform::sdk::FileAnalyticsOptions analytics = platform::sdk::AnalyticsSdkOptions();
+  analytics.available = options.analyticsSdkAvailable;
+  platform::sdk::ConfigureAnalyticsSdk(analytics);
+  platform::sdk::ConfigureLocalNotifications(options.openedFromNotification);
 }

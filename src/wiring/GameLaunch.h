@@ -19,13 +19,14 @@ struct GameLaunchOptions {
   std::optional<std::string> configUrlPrefix;                // --config-url-prefix
   std::optional<std::string> openedFromNotification;         // --opened-from-notification TITLE
   std::optional<std::string> ads;                            // --ads fill|nofill|fail-display|editor
+  bool analyticsSdkAvailable = true;                         // --analytics-sdk available|unavailable
 };
 
 // "quobble" for files and folders, "Quobble" on the window, the app's store identifier, and the
 // QUOBBLE_ prefix of the environment variables.
 platform::AppIdentity GameIdentity();
 
-// Adds --env, --config-url-prefix, --opened-from-notification and --ads; what they say lands in
+// Adds --env, --config-url-prefix, --opened-from-notification, --analytics-sdk and --ads; what they say lands in
 // `options`, which must outlive the parser's parses.
 void RegisterGameFlags(platform::LaunchParser& parser, GameLaunchOptions& options);
 // A parser for the program "quobble" with the engine's flags and the game's.

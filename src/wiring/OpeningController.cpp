@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "ads/AdManager.h"
+#include "analytics/AnalyticsManager.h"
+#include "analytics/NotificationManager.h"
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
 #include "data/Constants.h"
@@ -42,7 +44,9 @@ std::string OpeningController::FinalPercentText(float value) {
 void OpeningController::OnInject(Ads::AdManager* adManager, Config::GameConfigManager* gameConfigManager, GameDataManager* gameDataManager,
                                  ClientEnvironment* clientEnvironment, VeltSceneManager*,
                                  SettingsManager* settingsManager, PrefabManager* prefabManager,
-                                 Game::Audio::AudioManager* audioManager) {
+                                 Game::Audio::AudioManager* audioManager,
+                                 Helpers::AnalyticsManager::AnalyticsManager* analyticsManager,
+                                 Helpers::MobileNotification::NotificationManager* notificationManager) {
   // Scene loads go through VeltSceneManager::instance, so the scene manager is not kept.
   _adManager = adManager;
   _gameConfigManager = gameConfigManager;
@@ -50,6 +54,8 @@ void OpeningController::OnInject(Ads::AdManager* adManager, Config::GameConfigMa
   _clientEnvironment = clientEnvironment;
   _prefabManager = prefabManager;
   _audioManager = audioManager;
+  _analyticsManager = analyticsManager;
+  _notificationManager = notificationManager;
   HapticManager::Initialize(settingsManager);
 }
 
@@ -106,8 +112,9 @@ platform::Routine OpeningController::Initialize() {
   // 1.
   co_await platform::WaitSeconds(kFirstWait);
 
-  // 2. The notification service starts here once it exists.
+  // 2.
   if (_analyticsSdk) _analyticsSdk->Initialize();
+  if (_notificationManager) _notificationManager->OnInitialize();
   _timeoutCounter = 0;
   const Environment::EnvironmentType environment =
       _clientEnvironment ? _clientEnvironment->EnvironmentType : ClientEnvironment::RunEnvironment();
@@ -128,8 +135,9 @@ platform::Routine OpeningController::Initialize() {
   }
   co_await AnimateLoading(0.7f);
 
-  // 6. The analytics service's Initialize comes between the game data and the ads once it exists.
+  // 6.
   if (auto* data = _gameDataManager.get()) data->Initialize();
+  if (_analyticsManager) _analyticsManager->Initialize();
   if (_adManager) {
     _adManager->Initialize();
     _adManager->LoadRewardedAd();
@@ -139,7 +147,8 @@ platform::Routine OpeningController::Initialize() {
   // 7.
   co_await AnimateLoading(1.0f);
 
-  // 8. The notification that opened the app is reported here once notifications exist.
+  // 8.
+  if (_notificationManager) _notificationManager->SendLastClickedNotificationData();
   _loadingFinished = true;
   PlayAnim();
 }

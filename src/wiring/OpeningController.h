@@ -20,6 +20,12 @@ class AudioManager;
 namespace Ads {
 class AdManager;
 }
+namespace Helpers::AnalyticsManager {
+class AnalyticsManager;
+}
+namespace Helpers::MobileNotification {
+class NotificationManager;
+}
 class ClientEnvironment;
 class GameDataManager;
 class IAnalyticsSdkStartup;
@@ -40,11 +46,11 @@ class OpeningController : public platform::Component {
   platform::ObjectRef<platform::ui::RectTransform> _loadingRect;
   platform::ObjectRef<platform::ui::Text> _percentText;
 
-  // The analytics and notification services join these parameters when they exist.
   void OnInject(Ads::AdManager* adManager, Config::GameConfigManager* gameConfigManager, GameDataManager* gameDataManager,
                 ClientEnvironment* clientEnvironment, VeltSceneManager* sceneManager,
                 SettingsManager* settingsManager, PrefabManager* prefabManager,
-                Game::Audio::AudioManager* audioManager);
+                Game::Audio::AudioManager* audioManager, Helpers::AnalyticsManager::AnalyticsManager* analyticsManager,
+                Helpers::MobileNotification::NotificationManager* notificationManager);
 
   // The analytics SDK's start, when one is bound; found in the project-wide container otherwise.
   void SetAnalyticsSdkStartup(IAnalyticsSdkStartup* startup) { _analyticsSdk = startup; }
@@ -80,6 +86,8 @@ class OpeningController : public platform::Component {
   platform::ObjectRef<PrefabManager> _prefabManager;
   platform::ObjectRef<Game::Audio::AudioManager> _audioManager;
   IAnalyticsSdkStartup* _analyticsSdk = nullptr;
+  Helpers::AnalyticsManager::AnalyticsManager* _analyticsManager = nullptr;
+  Helpers::MobileNotification::NotificationManager* _notificationManager = nullptr;
 };
 
 // The injection code is made once, in OpeningController.cpp, so that adding the component does not

@@ -1,5 +1,6 @@
 #include "wiring/OpeningInstaller.h"
 
+#include "analytics/FacebookInitializer.h"
 #include "audio/AudioManager.h"
 #include "data/GameDataManager.h"
 #include "data/PrefabManager.h"
@@ -19,7 +20,7 @@ void OpeningInstaller::InstallBindings(platform::di::Container& sceneContainer) 
   }
   platform::di::Container& container = *projectContainer;
 
-  // The social SDK starts here once it exists.
+  FacebookInitializer().OnInitialize();
 
   container.BindInstance(_veltMono.get());
   container.BindInstance(_gameDataManager.get());

@@ -12,8 +12,8 @@ class GameConfigManager;
 }
 
 // Binds the configuration manager, the ad manager, the persistence and settings managers, the web
-// handler, the scene manager and the rewarded-ad events; the container makes the configuration
-// manager.
+// handler, the scene manager, the analytics service with its SDK's start and the notification
+// service, and the rewarded-ad events; the container makes the configuration manager.
 void BindRunWideServices(platform::di::Container& container);
 // The same list with a configuration manager that is already up (the development wiring's).
 void BindRunWideServices(platform::di::Container& container, std::unique_ptr<Config::GameConfigManager> configManager);

@@ -22,11 +22,11 @@ int CountOf(const std::string& text, const std::string& part) {
   return n;
 }
 
-// The lines that are not information.
+// The warning and error lines (a message may run over several lines; only its first has a level).
 std::vector<std::string> Complaints(const std::string& said) {
   std::vector<std::string> out;
   for (const std::string& line : e2e::Lines(said))
-    if (!line.starts_with("INFO ")) out.push_back(line);
+    if (line.starts_with("ERROR ") || line.starts_with("WARNING ")) out.push_back(line);
   return out;
 }
 

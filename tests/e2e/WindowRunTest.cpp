@@ -160,6 +160,20 @@ class WindowRunTest : public ::testing::Test {
     return {};
   }
 
+  // Waits until the game has written a file (its PNG's header is complete), or has ended without it.
+  static bool WaitForFile(const fs::path& file, pid_t game) {
+    const auto until = std::chrono::steady_clock::now() + 120s;
+    while (std::chrono::steady_clock::now() < until) {
+      if (PngSize(file).first > 0) return true;
+      int status = 0;
+      if (::waitpid(game, &status, WNOHANG) == game) return false;
+      std::this_thread::sleep_for(20ms);
+    }
+    ::kill(game, SIGKILL);
+    ::waitpid(game, nullptr, 0);
+    return false;
+  }
+
   fs::path base;
   std::string display;
   pid_t server = -1;
@@ -192,12 +206,19 @@ TEST_F(WindowRunTest, TheWindowFitsTheDisplayAndEveryCloseEndsWithZeroAndTheStor
       continue;
     }
     const fs::path err = base / "err.txt";
-    const pid_t game = Spawn(Game(c.flags), display, err);
+    // The picture of frame 30 says that the game is in its frame loop, in the window it draws in: the
+    // first window SDL opens is replaced by another when the renderer starts, and a window looked up
+    // before that may be gone by the time it is closed. The run goes on after the picture.
+    const fs::path shot = base / "running.png";
+    fs::remove(shot);
+    std::vector<std::string> flags = c.flags;
+    flags.insert(flags.end(), {"--screenshot", shot.string(), "--at-frame", "30", "--frames", "100000000"});
+    const pid_t game = Spawn(Game(flags), display, err);
+    ASSERT_TRUE(WaitForFile(shot, game)) << ReadFile(err);
     const std::string window = WaitForWindow();
     ASSERT_FALSE(window.empty()) << ReadFile(err);
     const std::string id = window.substr(0, window.find(' '));
     EXPECT_EQ(window.substr(window.find(' ') + 1), c.geometry);
-    std::this_thread::sleep_for(500ms);  // a few frames, with the store written
     if (c.close == "xkill") {
       EXPECT_EQ(std::system(("DISPLAY=" + display + " xkill -id " + id + " >/dev/null 2>&1").c_str()), 0);
     } else if (c.close == "windowclose") {
@@ -213,11 +234,14 @@ TEST_F(WindowRunTest, TheWindowFitsTheDisplayAndEveryCloseEndsWithZeroAndTheStor
     std::error_code ec;
     const auto journal = fs::file_size(base / "data/store.db-wal", ec);
     EXPECT_TRUE(ec || journal == 0) << "the journal is folded into the store: " << journal << " bytes";
-    // Gone before the next case opens its own.
-    const auto until = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < until &&
-           Output("DISPLAY=" + display + " xwininfo -root -tree 2>/dev/null").find("\"Quobble\"") != std::string::npos)
+    // Gone before the next case looks for its own (the limit only keeps a broken run from hanging).
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    bool gone = false;
+    while (!(gone = Output("DISPLAY=" + display + " xwininfo -root -tree 2>/dev/null").find("\"Quobble\"") ==
+                    std::string::npos) &&
+           std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(gone) << "the closed game's window is still listed";
   }
 }
 

@@ -134,6 +134,11 @@ TEST_F(GameSceneTest, AReleaseAnywhereStartsTheLevelOnceAndTheTopBarMakesWayForT
   auto* settings = ui::RectTransform::Of(topBar->_settingsButton.get());
   auto* map = ui::RectTransform::Of(topBar->_mapButton.get());
   const float settingsX = settings->anchoredPosition().x, mapX = map->anchoredPosition().x;
+  Transform* prompt = glass->_tapButton.get();
+  ASSERT_NE(prompt, nullptr);
+  const Vec3 promptBefore = prompt->localScale();
+  Step(10);
+  EXPECT_NE(prompt->localScale(), promptBefore) << "the tap prompt pulses while the glass waits";
   Tap({900, 1300});
   EXPECT_TRUE(level->startedLevel());
   EXPECT_TRUE(glass->tapped());
@@ -144,6 +149,9 @@ TEST_F(GameSceneTest, AReleaseAnywhereStartsTheLevelOnceAndTheTopBarMakesWayForT
   EXPECT_LT(topBar->_levelDisplay->alpha(), 1);
   Step(40);
   EXPECT_FALSE(GlassShown());
+  const Vec3 promptHidden = prompt->localScale();
+  Step(30);
+  EXPECT_EQ(prompt->localScale(), promptHidden) << "the pulse stopped with the glass";
   EXPECT_FLOAT_EQ(topBar->_levelDisplay->alpha(), 1);
   EXPECT_FALSE(topBar->_settingsButton->gameObject()->activeSelf());
   EXPECT_FALSE(topBar->_mapButton->gameObject()->activeSelf());

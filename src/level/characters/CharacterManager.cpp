@@ -125,10 +125,10 @@ void CharacterManager::CharacterExited(CharacterController* controller) {
   CharacterController* leaving = found->get();
   _characters.erase(found);
   if (_leaving == leaving) _leaving.Reset();
+  // Gone at the end of the frame, with what it holds then: the bag is taken off it below.
+  if (leaving) platform::Destroy(leaving->gameObject());
   OnCharacterExited.Invoke();
   if (_packageManager) _packageManager->CharacterExited(_characters.empty());
-  // Destroying marks the whole subtree at once, so the customer goes only after the bag has left it.
-  if (leaving) platform::Destroy(leaving->gameObject());
 }
 
 void CharacterManager::_dropTarget_OnFoodItemRejected() {

@@ -17,6 +17,8 @@
 #include "level/orders/OrderManager.h"
 #include "level/slots/DropTarget.h"
 #include "level/slots/SlotManager.h"
+#include "ads/IAdAnalytics.h"
+#include "analytics/AnalyticsManager.h"
 #include "popups/InfoText.h"
 #include "popups/LevelEndPopupRequests.h"
 #include "popups/PopupManager.h"
@@ -27,9 +29,6 @@
 using Game::Audio::AudioType;
 
 // Looked up in the scene's container when they are there.
-namespace Helpers::AnalyticsManager {
-class AnalyticsManager;
-}
 class TutorialManager;
 class UpdatePopupRequest;
 class RatePopupRequest;
@@ -129,7 +128,8 @@ void LevelManager::PlayTapped() {
   OnLevelStarted.Invoke();
   if (auto* audio = AudioManager::instance.get()) audio->Play(AudioType::TimeProgressStart, false, 0, 1);
   StartOrder();
-  ReportAnalytics("LevelStartEvent");
+  if (auto* analytics = Helpers::AnalyticsManager::AnalyticsManager::instance)
+    analytics->LevelStartEvent(_episodeProgress->totalLevelIndex(), _episodeProgress->episodeId());
   if (_episodeProgress->hasTutorial()) ShowTutorial();
   HapticManager::MediumImpact();
 }
@@ -193,16 +193,19 @@ void LevelManager::HandleLevelEnd() {
   }
 }
 
-void LevelManager::HandleLevelFail(float) {
-  ReportAnalytics("LevelFailEvent");
+void LevelManager::HandleLevelFail(float progress) {
+  if (auto* analytics = Helpers::AnalyticsManager::AnalyticsManager::instance)
+    analytics->LevelFailEvent(_episodeProgress->totalLevelIndex(), progress, _wrongItemsDropped, _totalNoOrderItemsInLevel);
   auto request = std::make_shared<FailPopupRequest>(_episodeProgress);
   request->setShouldDismiss(false);
   request->OnCloseClicked.AddOnce(this, [this] { Reload(); });
   _popupManager->Present(request, true);
 }
 
-void LevelManager::HandleLevelSuccess(int starCount, float) {
-  ReportAnalytics("LevelCompleteEvent");
+void LevelManager::HandleLevelSuccess(int starCount, float progress) {
+  if (auto* analytics = Helpers::AnalyticsManager::AnalyticsManager::instance)
+    analytics->LevelCompleteEvent(_episodeProgress->totalLevelIndex(), _earnedMoney, starCount, progress,
+                                  _wrongItemsDropped, _totalNoOrderItemsInLevel);
   _gameDataManager->LevelPassed();
   _gameDataManager->MoneyEarned(_earnedMoney);
 
@@ -219,7 +222,7 @@ void LevelManager::SkipTapped() {
   if (!_successPopReq) return;
   _successPopReq->setButtonsEnabled(false);
   ShowMoneyClaimAnimation(false);
-  ReportAnalytics("RefusedReward");
+  if (Ads::IAdAnalytics* analytics = Ads::FindAdAnalytics()) analytics->RefusedReward(_reward);
 }
 
 void LevelManager::ClaimTapped() {
@@ -229,7 +232,7 @@ void LevelManager::ClaimTapped() {
     ShowMoneyClaimAnimation(true);
     return;
   }
-  ReportAnalytics("RewardedAdClick");
+  if (Ads::IAdAnalytics* analytics = Ads::FindAdAnalytics()) analytics->RewardedAdClick(_reward);
   if (!IsRewardedReady()) {
     if (auto* toast = InfoText::instance.get()) toast->Show(InfoText::Type::NoRewarded);
     return;
@@ -367,6 +370,3 @@ void LevelManager::ShowRewardedAd() {
   ads->ShowRewardedAd(_reward);
 }
 
-void LevelManager::ReportAnalytics(const std::string& event) {
-  ServiceAvailable<Helpers::AnalyticsManager::AnalyticsManager>("AnalyticsManager", event.c_str());
-}

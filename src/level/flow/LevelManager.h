@@ -88,10 +88,9 @@ class LevelManager : public platform::Component, public ILevelEvents {
   bool PresentOffer(bool useTransition);
   bool IsRewardedReady();
   void ShowRewardedAd();
-  // The tutorial and analytics are not in every build of the Game scene: they are looked up in the
-  // scene's container, and while one is missing its call logs one line and does nothing.
+  // The tutorial is not in every build of the Game scene: it is looked up in the scene's container,
+  // and while it is missing its call logs one line and does nothing.
   void ShowTutorial();
-  void ReportAnalytics(const std::string& event);
   template <class Service>
   bool ServiceAvailable(const char* serviceName, const char* call);
 

@@ -50,20 +50,20 @@ void GameObject::RefreshActiveInHierarchy() {
 
 GameObject* GameObject::Find(std::string_view name) {
   for (auto& o : World::Current().allObjects())
-    if (o && o->activeInHierarchy_ && !o->destroyPending_ && o->name() == name) return o.get();
+    if (o && o->activeInHierarchy_ && o->name() == name) return o.get();
   return nullptr;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
   for (auto& o : World::Current().allObjects())
-    if (o && o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) return o.get();
+    if (o && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
   return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
   for (auto& o : World::Current().allObjects())
-    if (o && o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) out.push_back(o.get());
+    if (o && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
   return out;
 }
 

@@ -76,7 +76,9 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
-// Destruction takes effect at the end of the frame; the object and its children go together.
+// Destruction takes effect at the end of the frame. An object goes with the children it has then: until
+// the frame ends the subtree updates, is found, and a child moved out of it stays alive. A component
+// destroyed on its own stops updating and is no longer found at once.
 void Destroy(Object* object);
 void Destroy(GameObject* object);
 void Destroy(Component* component);

@@ -135,12 +135,9 @@ void World::RunLateUpdate() {
 
 void World::QueueDestroy(Object* object) {
   if (object->destroyPending_) return;
+  // Only the object asked for is marked. Its subtree is taken as it stands at the end of the frame:
+  // until then the objects under it update, are found and can be moved out to survive.
   object->destroyPending_ = true;
-  if (auto* go = dynamic_cast<GameObject*>(object)) {
-    // The whole subtree is going; mark it so nothing in it starts or updates meanwhile.
-    for (auto* child : go->transform()->children()) QueueDestroy(child->gameObject());
-    for (auto& c : go->components()) c->destroyPending_ = true;
-  }
   destroyQueue_.push_back(object);
   destroyQueueLiveness_.push_back(object->liveness());
 }

@@ -218,6 +218,7 @@ void DebugPanel::DrawWindow() {
   ImGui::SetNextWindowSize(ImVec2(display.x * 0.8f, 0), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(display.x - 2 * margin, display.y * 0.9f));
   bool keepOpen = true;
+  optionRects_.clear();
   if (ImGui::Begin(title_.c_str(), &keepOpen)) {
     if (options_.empty()) ImGui::TextDisabled("No options registered.");
     for (const std::string& category : options_.Categories()) {
@@ -229,6 +230,13 @@ void DebugPanel::DrawWindow() {
   }
   ImGui::End();
   if (!keepOpen) open_ = false;
+}
+
+std::optional<Rect> DebugPanel::OptionScreenRect(std::string_view category, std::string_view name) const {
+  if (!open_) return std::nullopt;
+  auto it = optionRects_.find(std::string(category) + "/" + std::string(name));
+  if (it == optionRects_.end()) return std::nullopt;
+  return it->second;
 }
 
 void DebugPanel::DrawOption(const Option& option) {
@@ -274,6 +282,9 @@ void DebugPanel::DrawOption(const Option& option) {
                  },
              },
              option.access);
+  const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+  const float height = ImGui::GetIO().DisplaySize.y;
+  optionRects_[option.category + "/" + option.name] = Rect{min.x, height - max.y, max.x - min.x, max.y - min.y};
   ImGui::EndDisabled();
   ImGui::PopID();
 }

@@ -12,9 +12,13 @@
 //   options.AddAction("Utilities", "ClearStoredData", [] { ... });
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/debugpanel/OptionsRegistry.h"
+#include "platform/render/Geometry.h"
 
 struct ImGuiContext;
 union SDL_Event;
@@ -56,6 +60,10 @@ class DebugPanel {
   bool capturedPointerThisFrame() const { return captured_; }
   // Frames the panel has drawn into the output (tests look at this).
   std::uint64_t framesDrawn() const { return framesDrawn_; }
+  // Where an option's widget was in the last frame built, in the simulated screen's pixels (origin
+  // bottom-left, as the pointer speaks); nullopt for an option not shown then. A bot or a test taps
+  // there to use the panel by input.
+  std::optional<Rect> OptionScreenRect(std::string_view category, std::string_view name) const;
 
  private:
   bool OnPointerDispatch();
@@ -72,6 +80,7 @@ class DebugPanel {
 
   Presentation& presentation_;
   OptionsRegistry options_;
+  std::map<std::string, Rect, std::less<>> optionRects_;  // "category/name
   std::string title_ = "Debug options";
   int hooks_[4] = {0, 0, 0, 0};
   ImGuiContext* context_ = nullptr;

@@ -242,6 +242,8 @@ std::string DeviceId() {
   return state.deviceId;
 }
 
+std::string NewRandomUuid() { return NewUuid(); }
+
 void ForgetDeviceIdForTests() {
   auto& state = State();
   std::lock_guard lock(state.mutex);

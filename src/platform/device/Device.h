@@ -60,6 +60,9 @@ SafeAreaInsets SafeArea();
 // same for this install.
 std::string DeviceId();
 
+// A fresh random UUID (version 4) in its canonical lower-case text form.
+std::string NewRandomUuid();
+
 enum class OpenUrlResult { Opened, LoggedHeadless, Refused, Failed };
 // Only http, https and market addresses, without spaces or control characters; the handler is
 // started directly (no shell) with the address as its one argument. Headless runs only log it.

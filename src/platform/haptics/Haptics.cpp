@@ -98,6 +98,24 @@ void Haptics::PlayContinuous(float intensity, float sharpness, float duration, H
   RumbleDevice(r);
 }
 
+void Haptics::PlayContinuous(float intensity, float sharpness, float duration) {
+  PlayContinuous(intensity, sharpness, duration, HapticKind::Selection);
+  S().record.back().hasFallback = false;
+}
+
+void Haptics::PlayTransient(float intensity, float sharpness) {
+  HapticRequest request;
+  request.intensity = std::clamp(std::isnan(intensity) ? 0.0f : intensity, 0.0f, 1.0f);
+  request.sharpness = std::clamp(std::isnan(sharpness) ? 0.0f : sharpness, 0.0f, 1.0f);
+  request.gameTime = GameNow();
+  Append(request);
+  Rumble r;
+  r.low = request.intensity * (1 - 0.5f * request.sharpness);
+  r.high = request.intensity * request.sharpness;
+  r.milliseconds = 40;
+  RumbleDevice(r);
+}
+
 bool Haptics::OpenDevice() {
   State& s = S();
   if (s.controller || s.haptic) return true;

@@ -21,6 +21,8 @@ struct HapticRequest {
   // The transient kind, or for a continuous request the kind a device without continuous
   // vibration plays instead.
   HapticKind kind = HapticKind::Selection;
+  // False for a continuous request made without a kind to fall back to.
+  bool hasFallback = true;
   float intensity = 0;  // 0 to 1
   float sharpness = 0;  // 0 to 1
   float duration = 0;   // seconds; 0 for transients
@@ -32,6 +34,10 @@ class Haptics {
   static void Play(HapticKind kind);
   // Intensity and sharpness are clamped to 0..1 and the duration to 0 or more.
   static void PlayContinuous(float intensity, float sharpness, float duration, HapticKind fallback);
+  // The same with nothing played where a device has no continuous vibration.
+  static void PlayContinuous(float intensity, float sharpness, float duration);
+  // One short pulse of the given intensity and sharpness (clamped to 0..1).
+  static void PlayTransient(float intensity, float sharpness);
 
   // Looks for a device with rumble (game controllers first, then haptic devices) and keeps the first
   // found. Headless runs do not call it; without a device only the record is written.

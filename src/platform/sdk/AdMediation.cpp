@@ -52,9 +52,24 @@ RewardedOverlayLayout RewardedOverlayLayout::For(float w, float h) {
 
 namespace {
 
+// The callbacks the SDK made most recently, newest last, for its debugger screen.
+struct CallbackJournal {
+  static constexpr std::size_t kKept = 8;
+  std::deque<std::string> lines;
+  void Note(const char* name, double clock) {
+    if (lines.size() >= kKept) lines.pop_front();
+    char text[64];
+    std::snprintf(text, sizeof text, "%8.2f s  %s", clock, name);
+    lines.emplace_back(text);
+  }
+};
+
 template <class Handler>
 struct HandlerList {
   std::vector<std::pair<AdMediationSdk::HandlerId, Handler>> entries;
+  const char* name = "";
+  CallbackJournal* journal = nullptr;
+  const double* clock = nullptr;
 
   bool Remove(AdMediationSdk::HandlerId id) {
     auto it = std::find_if(entries.begin(), entries.end(), [id](const auto& e) { return e.first == id; });
@@ -68,6 +83,7 @@ struct HandlerList {
   // Calls the handlers added before the raise; one removed meanwhile is skipped.
   template <class... A>
   void Raise(const A&... args) {
+    if (journal) journal->Note(name, clock ? *clock : 0);
     if (entries.empty()) return;
     auto snapshot = entries;
     for (auto& [id, handler] : snapshot)
@@ -135,7 +151,61 @@ struct SimulatedAdMediation::State {
   immediate::PanelHandle panel;
   char countdownText[48] = {};
 
+  CallbackJournal journal;
+  immediate::PanelHandle debuggerPanel;
+
+  State() {
+    auto name = [this](auto& list, const char* n) {
+      list.name = n;
+      list.journal = &journal;
+      list.clock = &clock;
+    };
+    name(initializedHandlers, "SdkInitialized");
+    name(clicked, "RewardedAdClicked");
+    name(displayed, "RewardedAdDisplayed");
+    name(hidden, "RewardedAdHidden");
+    name(loaded, "RewardedAdLoaded");
+    name(loadFailed, "RewardedAdLoadFailed");
+    name(failedToDisplay, "RewardedAdFailedToDisplay");
+    name(receivedReward, "RewardedAdReceivedReward");
+  }
+
   HandlerId NewId() { return nextId++; }
+
+  void DrawDebugger(immediate::Gui& gui) {
+    const device::ScreenSize screen = device::Screen();
+    const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+    const float u = h / 1920.0f;
+    const int font = static_cast<int>(40 * u);
+    const float line = 62 * u;
+    gui.Box({0, 0, w, h}, Color(0.05f, 0.06f, 0.09f, 0.96f));
+    float y = h - 200 * u;
+    gui.Label({0, y, w, 100 * u}, "Mediation Debugger", static_cast<int>(72 * u));
+    y -= 110 * u;
+    auto row = [&](const std::string& text, Color color = Color::White()) {
+      gui.Label({60 * u, y, w - 120 * u, line}, text, font, color, ui::TextAnchor::MiddleLeft);
+      y -= line;
+    };
+    const char* answerName = options.answer == AdNetworkAnswer::Fill     ? "fill"
+                             : options.answer == AdNetworkAnswer::NoFill ? "no fill"
+                                                                         : "fail display";
+    row(std::string("SDK initialized: ") + (initialized ? "yes" : initializeStarted ? "starting" : "no"));
+    row(std::string("SDK key: ") + (sdkKeyValid ? "valid" : "missing or invalid"),
+        sdkKeyValid ? Color::White() : Color::Hex(0xff7a6b));
+    row(std::string("Consent dialog: ") + ConsentDialogStateName(options.consentDialogState));
+    row(std::string("User consent: ") + (hasUserConsent ? "yes" : "no"));
+    row(std::string("Network answer: ") + answerName);
+    row(std::string("Ad showing: ") + (showing ? "yes (" + placement + ")" : "no"));
+    for (const auto& [unitId, unit] : units)
+      row("Rewarded " + unitId + ": " + (unit.ready ? "ready" : unit.loading ? "loading" : "not loaded"));
+    y -= line * 0.5f;
+    row("Last callbacks:", Color::Hex(0xffd23f));
+    if (journal.lines.empty()) row("  (none yet)");
+    for (const std::string& text : journal.lines) row("  " + text);
+    immediate::ButtonStyle style;
+    style.fontSize = static_cast<int>(48 * u);
+    if (gui.Button({w * 0.3f, 120 * u, w * 0.4f, 120 * u}, "Close", style)) debuggerPanel.Reset();
+  }
 
   void Tick(float dt) {
     clock += dt;
@@ -296,6 +366,7 @@ SimulatedAdMediation::SimulatedAdMediation(SimulatedAdNetworkOptions options) : 
 SimulatedAdMediation::~SimulatedAdMediation() {
   if (attachedToRunningApp()) state_->app->RemovePhaseHandler(state_->phaseToken);
   state_->panel.Reset();
+  state_->debuggerPanel.Reset();
 }
 
 bool SimulatedAdMediation::attachedToRunningApp() const { return state_->phaseToken && !state_->appLink.expired(); }
@@ -320,6 +391,21 @@ void SimulatedAdMediation::InitializeSdk() {
   state_->initializeStarted = true;
   state_->initializeDue = state_->clock + state_->options.initializeSeconds;
 }
+
+void AdMediationSdk::ShowMediationDebugger() { log::Info("AdMediation: this SDK has no mediation debugger"); }
+
+void SimulatedAdMediation::ShowMediationDebugger() {
+  if (state_->debuggerPanel) return;
+  immediate::Gui* gui = immediate::Gui::current();
+  if (!gui) {
+    log::Info("AdMediation: no screen to show the mediation debugger on");
+    return;
+  }
+  State* state = state_.get();
+  state_->debuggerPanel = gui->AddPanel([state](immediate::Gui& g) { state->DrawDebugger(g); }, {.modal = true, .order = 100001});
+}
+
+bool SimulatedAdMediation::mediationDebuggerShowing() const { return static_cast<bool>(state_->debuggerPanel); }
 
 bool SimulatedAdMediation::IsInitialized() const { return state_->initialized; }
 

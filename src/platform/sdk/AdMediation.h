@@ -70,6 +70,10 @@ class AdMediationSdk {
   virtual void LoadRewardedAd(const std::string& unitId) = 0;
   virtual bool IsRewardedAdReady(const std::string& unitId) = 0;
   virtual void ShowRewardedAd(const std::string& unitId, const std::string& placement) = 0;
+
+  // The SDK's own test screen over the game: its state and its recent callbacks. Logs one line
+  // where an SDK has none.
+  virtual void ShowMediationDebugger();
 };
 
 // How the simulated network answers.
@@ -142,6 +146,8 @@ class SimulatedAdMediation final : public AdMediationSdk {
   void LoadRewardedAd(const std::string& unitId) override;
   bool IsRewardedAdReady(const std::string& unitId) override;
   void ShowRewardedAd(const std::string& unitId, const std::string& placement) override;
+  void ShowMediationDebugger() override;
+  bool mediationDebuggerShowing() const;
 
   // What the SDK holds, for the debug panel and tests.
   const SimulatedAdNetworkOptions& options() const;

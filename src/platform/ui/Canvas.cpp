@@ -26,6 +26,10 @@ void Canvas::OnEnable() {
   Registry().push_back(this);
   hasPlacement_ = false;
   UpdateRootPlacement();
+  // Canvases inside that stood in as roots while this one was off belong to it again at once, before
+  // anything reads or moves their rectangles.
+  for (Canvas* inner : GetComponentsInChildren<Canvas>())
+    if (inner != this && inner->standingInAsRoot_) inner->UpdateRootPlacement();
 }
 
 void Canvas::OnDisable() { std::erase(Registry(), this); }
@@ -93,7 +97,10 @@ RectTransform* Canvas::rectTransform() const { return RectTransform::Of(gameObje
 void Canvas::UpdateRootPlacement() {
   RectTransform* rt = rectTransform();
   if (!rt || !isRootCanvas()) {
-    if (rt) rt->ClearDrivenSize();
+    if (rt) {
+      rt->ClearDrivenSize();
+      RestoreNestedPose(rt);
+    }
     return;
   }
   Vec2 screen = render::ScreenSize();
@@ -109,6 +116,10 @@ void Canvas::UpdateRootPlacement() {
   placed_ = key;
   hasPlacement_ = true;
   scaleFactor_ = scale;
+  if (!standingInAsRoot_ && rt->parent() && rt->parent()->gameObject()->GetComponentInParent<Canvas>()) {
+    nestedPose_ = {rt->pivot(), rt->anchoredPosition3D(), rt->localRotation(), rt->localScale()};
+    standingInAsRoot_ = true;
+  }
 
   rt->SetPivot({0.5f, 0.5f});
   rt->SetDrivenSize(screen / scale);
@@ -125,6 +136,16 @@ void Canvas::UpdateRootPlacement() {
     Vec3 parentScale = rt->parent() ? rt->parent()->lossyScale() : Vec3::One();
     rt->SetLocalScale({scale / parentScale.x, scale / parentScale.y, 1 / parentScale.z});
   }
+}
+
+void Canvas::RestoreNestedPose(RectTransform* rt) {
+  if (!standingInAsRoot_) return;
+  standingInAsRoot_ = false;
+  hasPlacement_ = false;
+  rt->SetPivot(nestedPose_.pivot);
+  rt->SetLocalRotation(nestedPose_.localRotation);
+  rt->SetLocalScale(nestedPose_.localScale);
+  rt->SetAnchoredPosition3D(nestedPose_.anchoredPosition);
 }
 
 void Canvas::UpdateAllRootPlacements() {

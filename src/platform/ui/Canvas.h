@@ -93,6 +93,18 @@ class Canvas : public Component {
   };
   PlacementKey placed_;
   bool hasPlacement_ = false;
+
+  // A nested canvas stands in as a root while the canvas around it is switched off; the pose it had
+  // inside is kept here and given back when it belongs to that canvas again.
+  struct NestedPose {
+    Vec2 pivot;
+    Vec3 anchoredPosition;
+    Quat localRotation;
+    Vec3 localScale;
+  };
+  void RestoreNestedPose(RectTransform* rt);
+  NestedPose nestedPose_;
+  bool standingInAsRoot_ = false;
 };
 
 }  // namespace platform::ui

@@ -13,6 +13,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "scenes/SceneKit.h"
 #include "scenes/level/LevelTemplates.h"
+#include "truck/DisableOnTruck.h"
 
 namespace scenes::level {
 namespace {
@@ -63,10 +64,12 @@ void BuildBackground() {
   GameObject* go = GameObject::Create("Background");
   go->transform()->SetPosition({0, 0, kBackgroundZ});
   go->AddComponent<Background>();
+  go->AddComponent<DisableOnTruck>();
 }
 
 void BuildCounter() {
   GameObject* go = GameObject::Create("Counter");
+  go->AddComponent<DisableOnTruck>();
   auto* renderer = go->AddComponent<render::SpriteRenderer>();
   renderer->SetSprite(render::LoadSprite("UI/Level/counter"));
   if (!renderer->sprite()) return;
@@ -86,6 +89,7 @@ CashRegisterController* BuildCashRegister() {
   renderer->SetSortingOrder(1);
   StandOn(go, renderer, {kRegisterX, kOnCounterY}, kRegisterHeight, kOnCounterZ);
   go->AddComponent<anim::Animator>(anim::LoadController("Animations/Register/CashRegister"));
+  go->AddComponent<DisableOnTruck>();
   return go->AddComponent<CashRegisterController>();
 }
 

@@ -26,6 +26,7 @@
 #include "scenes/level/LevelTemplates.h"
 #include "shared/EpisodeProgress.h"
 #include "shared/MoneyDisplay.h"
+#include "truck/DisableOnTruck.h"
 
 namespace scenes::level {
 namespace {
@@ -224,6 +225,9 @@ FrontCanvas BuildFrontCanvas(render::Camera* camera) {
   FrontCanvas front;
   front.canvas = ui::Canvas::CreateCameraPlane("Front Canvas", camera, kFrontPlaneDistance);
   front.canvas->gameObject()->SetTag("FrontCanvas");
+  // Off while the truck view shows, back at the next level load; first, so that the canvases inside
+  // are back in place before the layout moves them at that load.
+  front.canvas->gameObject()->AddComponent<DisableOnTruck>();
   Transform* root = front.canvas->transform();
   // First among the screen's components, so the camera has followed the desk before anything reads
   // the bag's place on the screen when it first runs (the drop area, the floating texts).

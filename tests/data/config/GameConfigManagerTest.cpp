@@ -350,8 +350,6 @@ TEST_F(GameConfigManagerTest, APackagedCopyThatCannotBePlayedEndsTheRunNamingThe
       {"a truncated copy", R"({"version":"x:1","episodeConfigs":[{"id":"Chi)", "Configs/config.json is damaged (parse error"},
       {"a copy without episodes", R"({"version":"x:1","episodeConfigs":[]})",
        "Configs/config.json is damaged (episodeConfigs: must list at least one episode)"},
-      {"a copy naming a bundle that is not packaged", R"({"episodeConfigs":[{"id":"Pizza"}]})",
-       "EpisodePrefabs/Pizza.json, named by Configs/config.json, is missing"},
   };
   platform::net::ForceReachability(platform::net::Reachability::NotReachable);
   for (const Case& c : cases) {
@@ -370,6 +368,16 @@ TEST_F(GameConfigManagerTest, APackagedCopyThatCannotBePlayedEndsTheRunNamingThe
   }
   EXPECT_TRUE(GameConfigManager::PackagedCopyCanStart(EnvironmentType::Production)) << "the real packaged copy";
   EXPECT_FALSE(platform::RunFailure());
+  // An episode without a packaged bundle ends the run only when it is played (the bundle's own line);
+  // until then it costs nothing and is not said.
+  datatest::TempResources resources;
+  resources.Write("Configs/config.json", R"({"episodeConfigs":[{"id":"Chinese","no":1},{"id":"Pizza","no":2}]})");
+  datatest::Log log;
+  GameConfigManager manager;
+  manager.OnInitialize("quobble", EnvironmentType::Production);
+  EXPECT_TRUE(manager.IsInitialized());
+  EXPECT_FALSE(platform::RunFailure());
+  EXPECT_EQ(log.Errors(), 0) << log.All();
 }
 
 TEST_F(GameConfigManagerTest, TheUpdateCheckReadsTheTakenRecord) {

@@ -9,6 +9,7 @@
 #include "platform/device/Device.h"
 #include "popups/LevelEndPopupRequests.h"
 #include "popups/PopupBase.h"
+#include "platform/ui/Text.h"
 
 namespace leveltest {
 namespace {
@@ -76,6 +77,14 @@ class LevelEndTest : public LevelSceneTest {
     return text;
   }
   std::filesystem::path data_folder() const { return LevelSceneTest::data->path; }
+  // Whether a text of the popup on screen reads exactly this.
+  bool PopupShowsText(const std::string& wanted) {
+    PopupBase* panel = scene().popupManager->currentPopup();
+    if (!panel) return false;
+    for (auto* text : panel->GetComponentsInChildren<platform::ui::Text>())
+      if (text->text() == wanted) return true;
+    return false;
+  }
 
   GameDataManager* gameData = nullptr;
   std::vector<PopupType> presented;
@@ -110,19 +119,40 @@ TEST_F(LevelEndTest, TryingAgainAfterAFailureReloadsTheSameLevelBehindTheFade) {
 
 TEST_F(LevelEndTest, SkippingTheDoubledRewardKeepsTheSingleMoneyAndLoadsTheNextLevel) {
   const float moneyBefore = gameData->moneyAmount();
+  const float earned = UnlockedItemsOf(level().orders()).price;
   ASSERT_TRUE(Play(true));
   auto success = Showing<SuccessPopupRequest>(PopupType::Success);
   ASSERT_NE(success, nullptr);
-  const float earned = level().earnedMoney();
   EXPECT_EQ(success->moneyAmount(), static_cast<int>(earned));
-  EXPECT_FLOAT_EQ(gameData->moneyAmount(), moneyBefore + earned);
+  EXPECT_TRUE(PopupShowsText(std::to_string(static_cast<int>(earned))));
+  EXPECT_NEAR(gameData->moneyAmount(), moneyBefore + earned, 1e-3);
 
   const int loadsBefore = loads;
   success->OnCloseClicked.Invoke();  // the skip button
   EXPECT_FALSE(success->buttonsEnabled());
   ASSERT_TRUE(ReloadedInPlace(loadsBefore));
-  EXPECT_FLOAT_EQ(gameData->moneyAmount(), moneyBefore + earned) << "credited once";
+  EXPECT_NEAR(gameData->moneyAmount(), moneyBefore + earned, 1e-3) << "credited once";
   EXPECT_EQ(gameData->episodeProgress()->currentLevel(), 2);
+}
+
+// Prices from a served configuration may have fractions: the level credits the exact sum, and the
+// success popup shows it cut toward zero (at 2.99 an item, n items make 2.99 n: n * 3 - 1 shown for
+// every level of up to a hundred items, where rounding would show n * 3).
+TEST_F(LevelEndTest, WithFractionalPricesThePopupShowsTheSumCutTowardZeroAndTheExactSumIsCredited) {
+  for (const auto& food : *level().levelData()->foodItems()) food->price = 2.99f;
+  const float moneyBefore = gameData->moneyAmount();
+  const UnlockedItems items = UnlockedItemsOf(level().orders());
+  ASSERT_GT(items.count, 0);
+  ASSERT_LT(items.count, 100);
+  const int shown = items.count * 3 - 1;
+  ASSERT_TRUE(Play(true));
+  auto success = Showing<SuccessPopupRequest>(PopupType::Success);
+  ASSERT_NE(success, nullptr);
+  EXPECT_EQ(success->moneyAmount(), shown) << items.count << " items at 2.99";
+  EXPECT_TRUE(PopupShowsText(std::to_string(shown))) << "the amount on the panel";
+  EXPECT_TRUE(PopupShowsText(std::to_string(2 * shown))) << "the doubled amount on the claim button";
+  EXPECT_NEAR(gameData->moneyAmount(), moneyBefore + 2.99f * static_cast<float>(items.count), 1e-3)
+      << "the fraction is kept in the stored money";
 }
 
 TEST_F(LevelEndTest, ClaimingTheDoubleWithoutAnAdvertisementShowsTheToastAndKeepsThePopup) {
@@ -254,31 +284,31 @@ class DoubledRewardTest : public LevelEndTest {
 TEST_F(DoubledRewardTest, WatchingTheAdvertisementToTheEndDoublesTheLevelsMoney) {
   const float moneyBefore = gameData->moneyAmount();
   const int watchedBefore = gameData->episodeProgress()->timesWatchedRewardedAfterOffer();
+  const float earned = UnlockedItemsOf(level().orders()).price;
   auto success = ClaimDouble();
   ASSERT_NE(success, nullptr);
   EXPECT_FALSE(success->buttonsEnabled()) << "the popup waits for the advertisement";
-  const float earned = level().earnedMoney();
   const int loadsBefore = loads;
 
   platform::Input::ScriptTap({540, 150});  // Complete
   ASSERT_TRUE(ReloadedInPlace(loadsBefore));
-  EXPECT_FLOAT_EQ(gameData->moneyAmount(), moneyBefore + 2 * earned);
+  EXPECT_NEAR(gameData->moneyAmount(), moneyBefore + 2 * earned, 1e-3);
   EXPECT_EQ(gameData->episodeProgress()->timesWatchedRewardedAfterOffer(), watchedBefore + 1);
 }
 
 TEST_F(DoubledRewardTest, ASkippedAdvertisementGivesTheButtonsBackAndNothingMore) {
   const float moneyBefore = gameData->moneyAmount();
   const int watchedBefore = gameData->episodeProgress()->timesWatchedRewardedAfterOffer();
+  const float earned = UnlockedItemsOf(level().orders()).price;
   auto success = ClaimDouble();
   ASSERT_NE(success, nullptr);
-  const float earned = level().earnedMoney();
   const int loadsBefore = loads;
 
   platform::Input::ScriptTap({540, 300});  // Skip
   Step(30);
   EXPECT_TRUE(success->buttonsEnabled());
   EXPECT_EQ(loads, loadsBefore);
-  EXPECT_FLOAT_EQ(gameData->moneyAmount(), moneyBefore + earned) << "the single reward only";
+  EXPECT_NEAR(gameData->moneyAmount(), moneyBefore + earned, 1e-3) << "the single reward only";
   EXPECT_EQ(gameData->episodeProgress()->timesWatchedRewardedAfterOffer(), watchedBefore);
 }
 

@@ -64,6 +64,8 @@ TEST_F(LevelFlowTest, TappingPlayTwiceStartsTheLevelOnce) {
 TEST_F(LevelFlowTest, AWantedFoodDraggedOntoTheBagRaisesTheStarProgress) {
   std::vector<float> progress;
   level().OnStarProgressChanged.Add([&](float p) { progress.push_back(p); });
+  int items = 0;
+  for (const auto& order : level().orders()) items += order->totalItemCount();
   level().PlayTapped();
   Step();
   std::shared_ptr<FoodItem> wanted;
@@ -74,7 +76,7 @@ TEST_F(LevelFlowTest, AWantedFoodDraggedOntoTheBagRaisesTheStarProgress) {
   DragFoodOntoBag(wanted->id());
 
   ASSERT_EQ(progress.size(), 1u);
-  EXPECT_FLOAT_EQ(progress[0], 1.0f / static_cast<float>(level().totalNoOrderItemsInLevel()));
+  EXPECT_FLOAT_EQ(progress[0], 1.0f / static_cast<float>(items)) << "one of the level's " << items << " items";
   EXPECT_EQ(level().orderItemsDropped(), 1);
   EXPECT_FLOAT_EQ(level().earnedMoney(), wanted->price);
 }
@@ -95,6 +97,12 @@ TEST_F(LevelFlowTest, ServingEveryCustomerEndsTheLevelAndCreditsTheMoneyBeforeTh
     lastProgress = p;
   });
   float moneyAtPopup = -1;
+  // The money is computed from the orders and the foods' prices before play, never read back from the
+  // level: a level that paid only its last item, or any wrong sum, shows here.
+  const UnlockedItems expected = UnlockedItemsOf(level().orders());
+  ASSERT_GT(expected.count, 1) << "a level of several items, so that a sum differs from its last term";
+  int items = 0;
+  for (const auto& order : level().orders()) items += order->totalItemCount();
   log.lines.clear();
   const int sink = platform::log::AddSink([&](platform::log::Level, std::string_view line) {
     if (line.find("show Success") != std::string_view::npos) moneyAtPopup = data->moneyAmount();
@@ -113,11 +121,13 @@ TEST_F(LevelFlowTest, ServingEveryCustomerEndsTheLevelAndCreditsTheMoneyBeforeTh
   EXPECT_EQ(entered, customers - 1) << "every customer but the first walks up to the counter";
   EXPECT_EQ(exited, customers);
   EXPECT_TRUE(monotonic);
-  const float p = static_cast<float>(level().orderItemsDropped()) / static_cast<float>(level().totalNoOrderItemsInLevel());
+  EXPECT_FLOAT_EQ(lastProgress, static_cast<float>(expected.count) / static_cast<float>(items));
+  const float p = static_cast<float>(expected.count) / static_cast<float>(items);
   const int stars = LevelManager::StarCountFor(p, level().levelData()->starTresholds());
   ASSERT_GT(stars, 0) << "a careful player wins the first level";
   EXPECT_TRUE(log.Contains("level ended with " + std::to_string(stars) + " stars"));
-  EXPECT_FLOAT_EQ(data->moneyAmount(), moneyBefore + level().earnedMoney());
+  EXPECT_EQ(level().orderItemsDropped(), expected.count) << "every unlocked item delivered";
+  EXPECT_NEAR(data->moneyAmount(), moneyBefore + expected.price, 1e-3) << "the prices of the delivered items";
   EXPECT_FLOAT_EQ(moneyAtPopup, data->moneyAmount()) << "credited before the success popup";
   EXPECT_EQ(data->episodeProgress()->currentLevel(), levelBefore + 1);
   EXPECT_FALSE(scene().package->gameObject()->activeSelf()) << "the bag went with the last customer";

@@ -241,6 +241,23 @@ inline void BuildLevelScene(platform::Scene&) {
   installer->_offerManager = s.offerManager.get();
 }
 
+// What a careful player earns in a level, computed from its orders before play: the price of every
+// item the orders ask for whose food is unlocked (locked foods cannot be dragged).
+struct UnlockedItems {
+  int count = 0;
+  float price = 0;
+};
+inline UnlockedItems UnlockedItemsOf(const std::vector<std::shared_ptr<Order>>& orders) {
+  UnlockedItems items;
+  for (const auto& order : orders)
+    for (const auto& line : order->orderItems())
+      if (line && line->foodItem && line->foodItem->unlocked) {
+        items.count += line->count;
+        items.price += static_cast<float>(line->count) * line->foodItem->price;
+      }
+  return items;
+}
+
 class LevelSceneTest : public ::testing::Test {
  protected:
   virtual platform::PresentationOptions Screen() const { return {}; }

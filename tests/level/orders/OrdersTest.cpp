@@ -114,6 +114,37 @@ TEST_F(OrdersTest, TheCountdownEndsOnTheFirstFrameAfterTheDuration) {
   EXPECT_FLOAT_EQ(order->elapsedTime, order->durationSecs);
 }
 
+// A filled order's countdown stops with it: neither in the pause before the next order nor while the
+// next one runs does it sound the time over or end the order that runs then.
+TEST_F(OrdersTest, AFilledOrdersCountdownStopsAndTheNextOrderRunsOnItsOwnTime) {
+  bool timeOverSounded = false;
+  auto stepWatching = [&](float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+      Step();
+      timeOverSounded = timeOverSounded || Playing(AudioType::TimesOver);
+    }
+  };
+  auto first = Start({1}, 0.5f);
+  stepWatching(0.1f);
+  ASSERT_TRUE(Drop(0)) << "the only item fills the order";
+  ASSERT_EQ(ended, std::vector<float>{1.0f});
+  const float elapsedWhenFilled = first->elapsedTime;
+
+  stepWatching(1.0f);  // the next customer walks up: past the first order's half second
+  EXPECT_FLOAT_EQ(first->elapsedTime, elapsedWhenFilled) << "the first order's time stood still";
+  EXPECT_FALSE(timeOverSounded);
+  EXPECT_EQ(ended.size(), 1u);
+
+  auto second = Start({2}, 5.0f);
+  stepWatching(1.0f);  // again past the first order's duration, well inside the second's
+  EXPECT_TRUE(scene().orderManager->orderRunning());
+  EXPECT_EQ(scene().orderManager->currentOrder(), second);
+  EXPECT_EQ(ended.size(), 1u) << "the second order is not ended by the first one's time";
+  EXPECT_FALSE(timeOverSounded) << "no time-over sound for an order that was filled";
+  EXPECT_NEAR(second->elapsedTime, 1.0f, 0.05f);
+  EXPECT_FLOAT_EQ(first->elapsedTime, elapsedWhenFilled);
+}
+
 TEST_F(OrdersTest, AZeroDurationEndsOnTheSecondFrame) {
   Start({1}, 0);
   EXPECT_TRUE(ended.empty());

@@ -61,7 +61,58 @@ TEST_F(ObjectsTest, LifecycleRunsInOrder) {
   Destroy(go);
   EXPECT_TRUE(log.empty()) << "destruction waits for the end of the frame";
   Step();
-  EXPECT_EQ(log, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"})) << "a doomed object no longer updates";
+  EXPECT_EQ(log, (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}))
+      << "a doomed object lives out the frame";
+}
+
+// A subtree destroyed during a frame goes at the frame's end, as it stands then: what is still in it
+// updates, is found and runs its LateUpdate meanwhile; a child taken out of it in the same frame lives.
+TEST_F(ObjectsTest, ADestroyedSubtreeLivesOutTheFrameAndAChildTakenOutOfItSurvives) {
+  struct Remover : Component {
+    GameObject* parent = nullptr;
+    GameObject* rescued = nullptr;
+    bool armed = false;
+    size_t recordersFound = 0;
+    GameObject* doomedFound = nullptr;
+    GameObject* parentFound = nullptr;
+    void Update() override {
+      if (!armed) return;
+      armed = false;
+      Destroy(parent);
+      rescued->transform()->SetParent(nullptr, true);
+      recordersFound = FindObjectsOfType<Recorder>().size();
+      doomedFound = GameObject::Find("doomed");
+      parentFound = GameObject::Find("parent");
+    }
+  };
+  auto* remover = GameObject::Create("remover")->AddComponent<Remover>();
+  auto* parent = GameObject::Create("parent");
+  parent->AddComponent<Recorder>("parent");
+  auto* rescued = GameObject::Create("rescued", parent->transform());
+  rescued->AddComponent<Recorder>("rescued");
+  auto* doomed = GameObject::Create("doomed", parent->transform());
+  doomed->AddComponent<Recorder>("doomed");
+  remover->parent = parent;
+  remover->rescued = rescued;
+  ObjectRef<GameObject> parentRef = parent, rescuedRef = rescued, doomedRef = doomed;
+  Step();
+  log.clear();
+
+  remover->armed = true;
+  Step();
+  EXPECT_EQ(remover->recordersFound, 3u) << "the subtree is found until the frame ends";
+  EXPECT_EQ(remover->doomedFound, doomed);
+  EXPECT_EQ(remover->parentFound, parent);
+  EXPECT_EQ(log, (std::vector<std::string>{"parent.Update", "rescued.Update", "doomed.Update", "parent.LateUpdate",
+                                           "rescued.LateUpdate", "doomed.LateUpdate", "parent.OnDisable",
+                                           "parent.OnDestroy", "doomed.OnDisable", "doomed.OnDestroy"}));
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(doomedRef);
+  ASSERT_TRUE(rescuedRef) << "taken out of the parent before the frame ended";
+  EXPECT_EQ(rescued->transform()->parent(), nullptr);
+  log.clear();
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"rescued.Update", "rescued.LateUpdate"}));
 }
 
 TEST_F(ObjectsTest, InactiveObjectWakesOnFirstActivation) {

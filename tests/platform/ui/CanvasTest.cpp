@@ -90,6 +90,51 @@ TEST_F(CanvasTest, NestedCanvasIsALayerOnlyWhenItOverridesSorting) {
   EXPECT_FLOAT_EQ(nested->scaleFactor(), root->scaleFactor());
 }
 
+// Switching a camera-plane canvas off and on: a canvas inside it stands in as a root meanwhile (it is
+// placed on the screen by itself), and belongs to the outer one again, where it was, once that is back.
+TEST_F(CanvasTest, ACanvasInsideOneSwitchedOffAndOnIsBackWhereItWas) {
+  auto* camGo = GameObject::Create("camera");
+  camGo->transform()->SetPosition({0, 0, -10});
+  auto* camera = camGo->AddComponent<render::Camera>();
+  camera->SetFieldOfView(60);
+  Canvas* outer = Canvas::CreateCameraPlane("outer", camera, 5);
+  RectTransform* layerRect = MakeRect("layer", outer->transform(), {0.5f, 0}, {0.5f, 0}, {0, 300}, {600, 200}, {0.5f, 0});
+  Canvas* layer = layerRect->gameObject()->AddComponent<Canvas>();
+  layer->SetOverrideSorting(true);
+  layer->SetSortingOrder(7);
+  Image* box = MakeBox("box", layerRect, {300, 100}, {200, 100});
+
+  auto screenCentre = [&] {
+    Vec3 c[4];
+    box->rectTransform()->GetWorldCorners(c);
+    const Vec3 s = camera->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
+    return Vec2{s.x, s.y};
+  };
+  presentation->BuildDrawList();
+  const Vec2 before = screenCentre();
+  ASSERT_NEAR(before.x, 540, 0.5f);
+  ASSERT_NEAR(before.y, 400, 0.5f) << "300 up for the layer, 100 up for the box's centre";
+  const Vec3 scale = layerRect->localScale();
+
+  outer->SetEnabled(false);
+  presentation->BuildDrawList();
+  Step();
+  EXPECT_TRUE(layer->isRootCanvas()) << "with the outer canvas off, the layer is placed by itself";
+
+  outer->SetEnabled(true);
+  EXPECT_FALSE(layer->isRootCanvas());
+  EXPECT_EQ(layerRect->pivot(), Vec2(0.5f, 0));
+  EXPECT_NEAR(layerRect->anchoredPosition().x, 0, 1e-3);
+  EXPECT_NEAR(layerRect->anchoredPosition().y, 300, 1e-3) << "given back at once, before the next drawing";
+  EXPECT_EQ(layerRect->localScale(), scale);
+  EXPECT_EQ(layerRect->rect().size(), Vec2(600, 200));
+  presentation->BuildDrawList();
+  Step();
+  const Vec2 after = screenCentre();
+  EXPECT_NEAR(after.x, before.x, 0.5f);
+  EXPECT_NEAR(after.y, before.y, 0.5f);
+}
+
 // A subtree scaled to nothing on either axis (a popup before it grows) draws nothing;
 // scaled back, it draws again.
 TEST_F(CanvasTest, ASubtreeAtScaleZeroDrawsNothing) {

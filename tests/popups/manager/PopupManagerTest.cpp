@@ -83,6 +83,30 @@ TEST_F(PopupManagerTest, AQueuedPopupStartsTwoTenthsAfterTheDismissalOfTheOneBef
   EXPECT_TRUE(manager->dimmer()->gameObject()->activeSelf());
 }
 
+// Requests queued behind a shown popup come in the order they were made, each after the one before
+// is dismissed (the start-of-level popups: update, coming soon, rating).
+TEST_F(PopupManagerTest, QueuedRequestsShowFirstInFirstOut) {
+  const PopupType order[] = {PopupType::Fail, PopupType::Update, PopupType::ComingSoon, PopupType::Rate};
+  std::vector<std::shared_ptr<PopupRequestBase>> requests;
+  for (PopupType type : order) {
+    requests.push_back(std::make_shared<PlainRequest>(type));
+    manager->Present(requests.back(), true);
+  }
+  ASSERT_EQ(manager->queuedCount(), 3u);
+  for (size_t i = 0; i < requests.size(); ++i) {
+    SCOPED_TRACE(PopupTypeName(order[i]));
+    ASSERT_NE(manager->currentPopup(), nullptr);
+    EXPECT_EQ(manager->currentPopup()->request(), requests[i]);
+    Advance(1.0f);
+    requests[i]->Dismiss.Invoke();
+    Advance(1.0f);
+  }
+  EXPECT_EQ(presented, std::vector<PopupType>(std::begin(order), std::end(order)));
+  EXPECT_EQ(dismissed, std::vector<PopupType>(std::begin(order), std::end(order)));
+  EXPECT_EQ(manager->currentPopup(), nullptr);
+  EXPECT_EQ(manager->queuedCount(), 0u);
+}
+
 TEST_F(PopupManagerTest, RequestsThatCannotShowAreDroppedOrIgnored) {
   struct Case {
     const char* name;
