@@ -43,6 +43,11 @@ bool InfoText::visible() const { return gameObject()->activeSelf(); }
 
 void InfoText::Hide() { gameObject()->SetActive(false); }
 
+void InfoText::HideNow() {
+  _anim.Kill();
+  Hide();
+}
+
 void InfoText::Show(Type type) {
   if (visible() && type == _prevType) return;
   _prevType = type;

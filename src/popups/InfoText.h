@@ -31,6 +31,8 @@ class InfoText : public platform::Component {
   void SetParts(platform::ui::Text* text, platform::ui::RectTransform* textRect, platform::ui::CanvasGroup* group);
 
   void Show(Type type);
+  // Gone at once, without the fade (the screen it spoke about has gone).
+  void HideNow();
   bool visible() const;
 
   void Awake() override;

@@ -9,6 +9,7 @@
 #include "frame/TransitionCanvas.h"
 #include "platform/random/Random.h"
 #include "platform/render/Camera.h"
+#include "popups/InfoText.h"
 #include "shared/ILevelEvents.h"
 #include "shared/Money.h"
 #include "truck/TruckSceneController.h"
@@ -82,7 +83,26 @@ void OfferManager::ItemClaimed(const OfferItem& item, bool /*isRewarded*/) {
 }
 
 void OfferManager::CloseOffer() {
+  if (_closing) return;
   if (_gameDataManager) _gameDataManager->OfferPresented();
+  // The visit ends under the fade: hidden at once, the truck would uncover the level as it was left
+  // (its level-end panel with the old money) until the next level's fade covered it again.
+  platform::Transform* root = _root.get();
+  if (_transitionCanvas && root && root->gameObject()->activeInHierarchy()) {
+    _closing = true;
+    platform::ObjectRef<OfferManager> self(this);
+    _transitionCanvas->Show([self] {
+      if (OfferManager* manager = self.get()) manager->EndVisit();
+    });
+    return;
+  }
+  EndVisit();
+}
+
+void OfferManager::EndVisit() {
+  _closing = false;
+  // A toast about the truck's video means nothing in the level that follows.
+  if (InfoText* toast = InfoText::instance.get()) toast->HideNow();
   if (auto* root = _root.get()) root->gameObject()->SetActive(false);
   if (auto* camera = _mainCamera.get()) camera->SetEnabled(true);
   _presenting = false;

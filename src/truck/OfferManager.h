@@ -57,6 +57,7 @@ class OfferManager : public platform::Component {
   void _levelManager_OnLevelLoadStart();
   void ShowView();
   void DropTruck();
+  void EndVisit();
 
   platform::ObjectRef<platform::GameObject> _truck;
   platform::ObjectRef<platform::render::Camera> _mainCamera;
@@ -64,4 +65,5 @@ class OfferManager : public platform::Component {
   GameDataManager* _gameDataManager = nullptr;
   TransitionCanvas* _transitionCanvas = nullptr;
   bool _presenting = false;
+  bool _closing = false;
 };

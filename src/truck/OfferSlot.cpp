@@ -65,6 +65,14 @@ bool OfferSlot::IsInteractable() const {
   return transform()->localScale().x > 0.9f;
 }
 
+void OfferSlot::SetAffordable(bool affordable) {
+  _affordable = affordable;
+  if (auto* text = _moneyText.get())
+    text->SetColor(platform::Color::Hex(affordable ? kPriceColour : kOutOfReachColour));
+  if (auto* priceBg = _priceBg.get())
+    if (auto* tag = priceBg->GetComponent<platform::ui::Image>()) tag->SetAlpha(affordable ? 1.0f : kOutOfReachAlpha);
+}
+
 void OfferSlot::SetClaimed() {
   if (auto* tick = _tick.get()) tick->SetActive(true);
   if (auto* priceBg = _priceBg.get()) priceBg->SetActive(false);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // One price card of the truck view: the offered food's picture, its price, and a tick once claimed.
 #include "platform/core/Engine.h"
 #include "platform/ui/UiRoles.h"
@@ -14,6 +15,9 @@ class ButtonBase;
 
 class OfferSlot : public platform::Component, public platform::ui::IInteractable {
  public:
+  static constexpr std::uint32_t kPriceColour = 0x5a3b2e;
+  static constexpr std::uint32_t kOutOfReachColour = 0xc23b2a;
+  static constexpr float kOutOfReachAlpha = 0.55f;
   // Editor settings; _moneyText may be empty (a card without a price).
   platform::ObjectRef<platform::Transform> _foodContainer;
   platform::ObjectRef<platform::ui::Text> _moneyText;
@@ -26,6 +30,10 @@ class OfferSlot : public platform::Component, public platform::ui::IInteractable
   void Start() override;
   void SetOfferItem(const OfferItem& item);
   void SetClaimed();
+  // A price above the player's money is shown out of reach (faded tag, red figure); the card still
+  // takes its tap, which says there are not enough funds.
+  void SetAffordable(bool affordable);
+  bool affordable() const { return _affordable; }
 
   const std::optional<OfferItem>& offerItem() const { return _offerItem; }
   // Turned towards the player, not taken yet, and the truck takes taps.
@@ -35,4 +43,5 @@ class OfferSlot : public platform::Component, public platform::ui::IInteractable
  private:
   std::optional<OfferItem> _offerItem;
   bool _subscribed = false;
+  bool _affordable = true;
 };

@@ -76,6 +76,7 @@ void TruckSceneController::SetOffers(std::vector<OfferItem> offers) {
     slot->gameObject()->SetActive(true);
     slot->SetOfferItem(_offers[static_cast<size_t>(offer)]);
   }
+  ShowAffordability();
 
   // A new controller component starts the platform's animation from its first state.
   platform::ObjectRef<platform::GameObject> platformRef(foodPlatform);
@@ -127,6 +128,16 @@ void TruckSceneController::SetNoThanksShown(bool shown) {
   if (auto* button = _noThanksButton.get()) button->gameObject()->SetActive(shown);
 }
 
+void TruckSceneController::ShowAffordability() {
+  const float money = _gameDataManager ? _gameDataManager->moneyAmount() : 0.0f;
+  for (auto& ref : _offerSlots) {
+    OfferSlot* slot = ref.get();
+    if (!slot) continue;
+    const std::optional<OfferItem>& item = slot->offerItem();
+    slot->SetAffordable(!item || item->isRewarded || static_cast<float>(item->price) <= money);
+  }
+}
+
 // --- clicks ------------------------------------------------------------------------------------
 
 void TruckSceneController::EnableClicks() {
@@ -162,10 +173,12 @@ void TruckSceneController::_slot_OnClick(const OfferItem& item) {
   if (money >= static_cast<float>(offer.price)) {
     if (_gameDataManager) _gameDataManager->MoneySpent(static_cast<float>(offer.price));
     if (auto* display = _moneyDisplay.get()) display->AnimateToCurrentMoney();
+    ShowAffordability();
     OnItemClaimed(offer, false);
     return;
   }
   if (InfoText* toast = InfoText::instance.get()) toast->Show(InfoText::Type::InsufficientFunds);
+  ShowAffordability();
   EnableClicks();
 }
 

@@ -55,6 +55,7 @@ class TruckSceneController : public platform::Component {
   static float TotalCost(const std::vector<OfferItem>& offers);
 
  private:
+  void ShowAffordability();
   void SetOffers(std::vector<OfferItem> offers);
   void Layout();
   void EnableClicks();

@@ -49,7 +49,7 @@ void UnlockedPopup::Show(const OfferItem& offerItem, bool shouldHide) {
   gameObject()->SetActive(true);
 
   _anim = platform::Tweens::Sequence(this);
-  if (auto* background = _background.get()) _anim.Append(FadeImage(background, 1, animDuration));
+  if (auto* background = _background.get()) _anim.Append(FadeImage(background, backgroundAlpha, animDuration));
   if (auto* area = _foodArea.get()) _anim.Insert(0, platform::Tweens::Scale(area, 1.0f, 0.7f * animDuration));
   _anim.OnComplete([this] {
     BindClaim();

@@ -21,6 +21,8 @@ class UnlockedPopup : public platform::Component {
   platform::ObjectRef<platform::ui::Image> _foodImage;
   platform::ObjectRef<ButtonBase> _claimButton;
   float animDuration = 0.3f;
+  // How far the background fades in (1: opaque; a dimmer keeps the truck in sight).
+  float backgroundAlpha = 1.0f;
 
   platform::Event<> OnHide;
 

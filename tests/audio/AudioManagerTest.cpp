@@ -63,6 +63,13 @@ class AudioManagerTest : public audiotest::EngineTest {
     manager->OnInject(settings.get(), &adEvents);
     Step();
   }
+  // The volume the packaged list gives a sound.
+  float ListedVolume(AudioType type) const {
+    for (const SerializableAudioType& entry : manager->AllAudioTypes)
+      if (entry.AudioType == type) return entry.Volume;
+    ADD_FAILURE() << "not listed";
+    return 0;
+  }
   void MakeManagerWith(std::vector<SerializableAudioType> list) {
     manager = GameObject::Create("AudioManager")->AddComponent<AudioManager>();
     manager->AllAudioTypes = std::move(list);
@@ -251,9 +258,9 @@ TEST_F(AudioManagerTest, EpisodeMusicLoadsInTheBackgroundAndFadesIn) {
     EXPECT_GT(item->AudioSource->volume(), last);
     last = item->AudioSource->volume();
   }
-  EXPECT_LT(last, 0.7f);
+  EXPECT_LT(last, ListedVolume(AudioType::Episode_Chinese));
   Step();
-  EXPECT_FLOAT_EQ(item->AudioSource->volume(), 0.7f);
+  EXPECT_FLOAT_EQ(item->AudioSource->volume(), ListedVolume(AudioType::Episode_Chinese));
 }
 
 TEST_F(AudioManagerTest, TheSameTrackGoesOnWhileAnotherTrackReplacesItAndFreesItsClip) {
@@ -270,7 +277,7 @@ TEST_F(AudioManagerTest, TheSameTrackGoesOnWhileAnotherTrackReplacesItAndFreesIt
   FinishLoads();
   EXPECT_EQ(manager->pool().size(), poolSize);
   EXPECT_GT(chinese->AudioSource->time(), position) << "not restarted";
-  EXPECT_FLOAT_EQ(chinese->AudioSource->volume(), 0.7f) << "not faded again";
+  EXPECT_FLOAT_EQ(chinese->AudioSource->volume(), ListedVolume(AudioType::Episode_Chinese)) << "not faded again";
 
   std::weak_ptr<const audio::AudioClip> chineseClip = chinese->AudioSource->clip();
   const int releases = SceneManager::releaseUnusedAssetsCount();
@@ -285,7 +292,7 @@ TEST_F(AudioManagerTest, TheSameTrackGoesOnWhileAnotherTrackReplacesItAndFreesIt
   EXPECT_TRUE(drinks->AudioSource->isPlaying());
   EXPECT_LT(drinks->AudioSource->volume(), 0.2f);
   Step(10);
-  EXPECT_FLOAT_EQ(drinks->AudioSource->volume(), 0.7f);
+  EXPECT_FLOAT_EQ(drinks->AudioSource->volume(), ListedVolume(AudioType::Episode_Drinks));
   EXPECT_FALSE(manager->IsPlaying(AudioType::Episode_Chinese));
 }
 
@@ -331,7 +338,7 @@ TEST_F(AudioManagerTest, AFadingOutTrackLeavesItsPlayerAloneOnceTheNextTrackTake
   const AudioItem* drinks = TheActive(AudioType::Episode_Drinks);
   ASSERT_NE(drinks, nullptr);
   EXPECT_TRUE(drinks->AudioSource->isPlaying());
-  EXPECT_FLOAT_EQ(drinks->AudioSource->volume(), 0.7f);
+  EXPECT_FLOAT_EQ(drinks->AudioSource->volume(), ListedVolume(AudioType::Episode_Drinks));
 }
 
 TEST_F(AudioManagerTest, StopFadesEveryPlayerOfTheSoundAndCallsBackAfterTheLongestFade) {

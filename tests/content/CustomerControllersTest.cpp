@@ -7,6 +7,8 @@
 #include "CustomersFixture.h"
 #include "data/Order.h"
 #include "platform/anim/AnimationEvents.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
 
 using namespace platform;
@@ -185,6 +187,51 @@ TEST_F(CustomersTest, HappyAndAngryExitsTakeTheBagThenLeaveOffScreen) {
     EXPECT_GT((holderEndX - holderStartX) * c.direction, 3.0f) << "off screen by the time it has left";
   }
   EXPECT_EQ(exitStates.size(), 2u) << "happy and angry exits are distinct";
+}
+
+// Seen through a camera, an angry customer has left when the last of their pictures is out of the
+// view, not when the walk that goes on past the edge of the screen ends: the level's end (the
+// "Level Failed" panel) must not wait on an empty counter.
+TEST_F(CustomersTest, ALeavingCustomerHasLeftWhenOutOfSight) {
+  GameObject* eye = GameObject::Create("Main Camera");
+  eye->SetTag("MainCamera");
+  eye->transform()->SetPosition({0, 0.5f, -4});
+  auto* camera = eye->AddComponent<render::Camera>();
+  camera->SetFieldOfView(60);
+  GameObject* customer = Spawn("Female6");
+  auto* controller = customer->GetComponent<CharacterController>();
+  Step();
+  controller->SetInitialValues(0, 0);
+  Step(3);
+  float clock = 0, exitedAt = -1;
+  bool inSightWhenExited = true;
+  auto inSight = [&] {
+    for (auto* sprite : customer->GetComponentsInChildren<render::SpriteRenderer>()) {
+      if (!sprite->sprite()) continue;
+      const Bounds b = sprite->bounds();
+      for (float x : {b.min().x, b.max().x}) {
+        const float v = camera->WorldToViewportPoint({x, b.center.y, b.center.z}).x;
+        if (v > 0 && v < 1) return true;
+      }
+    }
+    return false;
+  };
+  controller->OnExited.Add(customer, [&](CharacterController*) {
+    exitedAt = clock;
+    inSightWhenExited = inSight();
+  });
+  ASSERT_TRUE(inSight());
+  auto line = std::make_shared<OrderItem>(std::make_shared<FoodItem>(), 1);
+  controller->Exit(Order({line}, 10));
+  for (int i = 0; i < 300 && exitedAt < 0; ++i) {
+    Step(1, 1.0f / 60);
+    clock += 1.0f / 60;
+  }
+  ASSERT_GE(exitedAt, 0);
+  EXPECT_FALSE(inSightWhenExited);
+  // The angry exit's clip walks on until 2.45 s; out of a 60-degree view 4 units away it is sooner.
+  EXPECT_LT(exitedAt, 2.3f);
+  EXPECT_GT(exitedAt, 1.4f) << "not before the walk began";
 }
 
 }  // namespace

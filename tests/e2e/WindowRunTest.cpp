@@ -140,10 +140,23 @@ class WindowRunTest : public ::testing::Test {
     return args;
   }
 
-  // The game's window as xwininfo gives it ("432x768+467+0"), once it is shown.
+  // The game's window as xwininfo gives it ("432x768+467+0"), once it is shown and settled: SDL
+  // makes the window anew when the renderer changes (OpenGL on the processor gives way to the
+  // software renderer), so a window is taken once the same one is seen twice in a row.
   std::string WaitForWindow() const {
     const auto until = std::chrono::steady_clock::now() + 30s;
+    std::string seen;
     while (std::chrono::steady_clock::now() < until) {
+      const std::string now = FindWindowOnce();
+      if (!now.empty() && now == seen) return now;
+      seen = now;
+      std::this_thread::sleep_for(150ms);
+    }
+    return seen;
+  }
+
+  std::string FindWindowOnce() const {
+    {
       std::istringstream tree(Output("DISPLAY=" + display + " xwininfo -root -tree 2>/dev/null"));
       for (std::string line; std::getline(tree, line);) {
         if (line.find("\"Quobble\"") == std::string::npos) continue;
@@ -155,7 +168,6 @@ class WindowRunTest : public ::testing::Test {
         words >> geometry;
         if (!geometry.empty()) return id + " " + geometry;
       }
-      std::this_thread::sleep_for(50ms);
     }
     return {};
   }

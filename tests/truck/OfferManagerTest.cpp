@@ -60,6 +60,10 @@ TEST_F(OfferManagerTest, PresentingWithoutTheFadeShowsTheViewAtOnceInPlaceOfTheL
   EXPECT_TRUE(root()->gameObject()->activeSelf());
   EXPECT_FALSE(levelCamera->enabled());
   offers()->CloseOffer();
+  // Closing fades over the truck first: the level is not uncovered as it was left.
+  EXPECT_TRUE(root()->gameObject()->activeSelf());
+  // The visit ends once the fade covers the truck.
+  ASSERT_TRUE(StepUntil([&] { return !offers()->presenting(); }, 120));
   EXPECT_FALSE(root()->gameObject()->activeSelf());
   EXPECT_TRUE(levelCamera->enabled());
 }
@@ -76,6 +80,30 @@ TEST_F(OfferManagerTest, PresentingWithTheFadeWaitsForTheOpaqueScreen) {
   ASSERT_TRUE(StepUntil([&] { return root()->gameObject()->activeSelf(); }, 240));
   EXPECT_EQ(presented, 1);
   EXPECT_TRUE(StepUntil([&] { return fade->alpha() == 0 && !fade->fading(); }, 240));
+}
+
+// Between the truck and the next level the screen shows the truck or the opaque fade, never the
+// level as it was left (its level-end panel flashed back with the old money).
+TEST_F(OfferManagerTest, ClosingNeverUncoversTheLevelAsItWasLeft) {
+  auto* fade = platform::FindObjectOfType<TransitionCanvas>(true);
+  ASSERT_NE(fade, nullptr);
+  offers()->PresentOffer(episode(), true);
+  ASSERT_TRUE(StepUntil([&] { return root()->gameObject()->activeSelf() && fade->alpha() == 0; }, 240));
+  ASSERT_NE(InfoText::instance.get(), nullptr);
+  InfoText::instance->Show(InfoText::Type::NoRewarded);
+  offers()->CloseOffer();
+  offers()->CloseOffer();  // a second tap while the fade runs changes nothing
+  int frames = 0, uncovered = 0, ended = 0;
+  offers()->OnTruckSceneEnded.Add(offers(), [&ended] { ++ended; });
+  while (offers()->presenting() && frames++ < 240) {
+    Step();
+    if (!root()->gameObject()->activeSelf() && fade->alpha() < 1) ++uncovered;
+  }
+  EXPECT_FALSE(offers()->presenting());
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(uncovered, 0);
+  EXPECT_EQ(fade->alpha(), 1.0f) << "the level that follows fades in from the covered screen";
+  EXPECT_FALSE(InfoText::instance->visible()) << "the truck's toast does not follow into the level";
 }
 
 TEST_F(OfferManagerTest, PreparingRecordsTheOfferedFoodsAndRestartsTheWatchCount) {
@@ -114,6 +142,9 @@ TEST_F(OfferManagerTest, AQueuedOfferPreparesTheTruckAndClosingSettlesIt) {
   offers()->OnTruckSceneEnded.Add(offers(), [&ended] { ++ended; });
   Present();
   offers()->CloseOffer();
+  EXPECT_EQ(ended, 0);
+  // The visit ends once the fade covers the truck.
+  ASSERT_TRUE(StepUntil([&] { return !offers()->presenting(); }, 120));
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(gameData()->ShouldPresentOffer());
 }

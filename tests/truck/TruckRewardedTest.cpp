@@ -91,6 +91,8 @@ TEST_F(TruckRewardedTest, BothOffersClaimedCloseTheVisitAfterTheSecondPanel) {
 
   // The last panel does not animate away: the controller ends the visit and resets it.
   ClaimPanel();
+  // The visit ends once the fade covers the truck.
+  ASSERT_TRUE(StepUntil([&] { return !offers()->presenting(); }, 120));
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(Panel()->gameObject()->activeSelf());
   EXPECT_FALSE(offers()->_root->gameObject()->activeSelf());
@@ -111,7 +113,7 @@ TEST_F(TruckRewardedTest, ASkippedVideoClaimsNothingAndNoThanksThenReportsNoRefu
 
   ASSERT_TRUE(StepUntil([&] { return controller()->_noThanksButton->gameObject()->activeSelf(); }, 400));
   Tap(platform::ui::RectTransform::Of(controller()->_noThanksButton->gameObject()));
-  EXPECT_FALSE(offers()->presenting());
+  EXPECT_TRUE(StepUntil([&] { return !offers()->presenting(); }, 120));
   for (const std::string& line : analyticsLines) EXPECT_EQ(line.rfind("refused", 0), std::string::npos) << line;
 }
 

@@ -86,6 +86,13 @@ TEST_F(TruckViewTest, OneUnitTooFewShowsTheFundsToastAndKeepsEveryCardClickable)
   EXPECT_FALSE(Panel()->gameObject()->activeSelf());
   EXPECT_TRUE(controller()->clicksEnabled());
   EXPECT_EQ(controller()->remainingOffers(), 3);
+  // The price out of reach looks it (red figure on a faded tag); the others do not.
+  EXPECT_FALSE(Card(1)->affordable());
+  EXPECT_EQ(Card(1)->_moneyText->color().r, platform::Color::Hex(OfferSlot::kOutOfReachColour).r);
+  EXPECT_LT(Card(1)->_priceBg->GetComponent<platform::ui::Image>()->color().a, 1.0f);
+  EXPECT_TRUE(Card(0)->affordable());
+  EXPECT_EQ(Card(0)->_priceBg->GetComponent<platform::ui::Image>()->color().a, 1.0f);
+  EXPECT_TRUE(Card(2)->affordable()) << "the free one is never out of reach";
   // The cheaper card can still be bought.
   ASSERT_LE(Card(0)->offerItem()->price, price - 1);
   TapCard(0);
@@ -128,6 +135,8 @@ TEST_F(TruckViewTest, NoThanksComesAfterFiveSecondsClosesTheVisitAndReportsTheRe
   ASSERT_TRUE(noThanks->activeSelf());
   const std::string lastId = Card(2)->itemId();
   Tap(platform::ui::RectTransform::Of(noThanks));
+  // The visit ends once the fade covers the truck.
+  ASSERT_TRUE(StepUntil([&] { return !offers()->presenting(); }, 120));
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(offers()->_root->gameObject()->activeSelf());
   EXPECT_TRUE(scene().camera->enabled());

@@ -172,6 +172,90 @@ def hand(pressed):
     return doc(220, 260, body)
 
 
+# ---------------------------------------------------------------- episode surfaces
+
+# Below the counter each episode has its own material and tint: the desk behind the slots and the
+# counter's front (the kit's wood stays for screens outside an episode).
+SURFACES = {
+    "Chinese": dict(desk="#7e2620", desk_top="#c0473c", grain="#5e1a16", desk_pattern="lines",
+                    top="#8e2a22", top_light="#c0473c", front="#f6dcb2", panel="#e2b47e", band="#f4b63f",
+                    kick="#5e1a16", front_pattern="panels"),
+    "Drinks": dict(desk="#c2a85e", desk_top="#e8d590", grain="#977f3e", desk_pattern="bamboo",
+                   top="#8fb84a", top_light="#c3e07a", front="#f3f7d8", panel="#a8d84e", band="#f59a3a",
+                   kick="#6f8a2e", front_pattern="stripes"),
+    "FastFood": dict(desk="#b7c1c7", desk_top="#e6ecef", grain="#8d989f", desk_pattern="rivets",
+                     top="#e8553d", top_light="#ff8a6c", front="#fffaf2", panel="#e8553d", band="#ffd23f",
+                     kick="#a8321f", front_pattern="checker"),
+    "IceCream": dict(desk="#f2a7be", desk_top="#ffd6e3", grain="#dd86a2", desk_pattern="dots",
+                     top="#ee6f94", top_light="#ffa7c0", front="#eafbf4", panel="#9de0c8", band="#fffaf2",
+                     kick="#b94a6e", front_pattern="stripes"),
+    "SeaFood": dict(desk="#6e8e9c", desk_top="#a7c0cb", grain="#4c6976", desk_pattern="planks",
+                    top="#8a6a48", top_light="#b59068", front="#e3f4fa", panel="#9fc3d4", band="#f2d59b",
+                    kick="#1f5f80", front_pattern="planks"),
+    "SoftDrink": dict(desk="#2aa39f", desk_top="#93e6e2", grain="#1f8c89", desk_pattern="chrome",
+                      top="#c8d2d8", top_light="#f4f8fa", front="#fffaf2", panel="#2c2628", band="#d7263d",
+                      kick="#1f8c89", front_pattern="checker"),
+}
+
+
+def episode_desk(m, w=1080, h=440):
+    body = rect(0, 0, w, h, 0, m["desk"], stroke=False)
+    k = m["desk_pattern"]
+    if k in ("lines", "planks"):
+        body += "".join(line(f"M0,{y} H{w}", 4, m["grain"], 0.7) for y in range(110, h, 90 if k == "lines" else 70))
+        if k == "planks":
+            body += "".join(line(f"M{x},{y} V{y + 70}", 4, m["grain"], 0.7)
+                            for i, y in enumerate(range(40, h - 30, 70)) for x in range(120 + (i % 2) * 160, w, 320))
+    elif k == "bamboo":
+        body += "".join(rect(x, 40, 56, h - 64, 0, "none", width=4, extra=f'stroke="{m["grain"]}" opacity="0.8"')
+                        + "".join(line(f"M{x},{y} H{x + 56}", 5, m["grain"], 0.9) for y in range(100 + (x // 60 % 3) * 30, h - 40, 120))
+                        for x in range(0, w, 60))
+    elif k == "rivets":
+        body += "".join(line(f"M{x},40 V{h - 24}", 3, m["grain"], 0.8) for x in range(0, w, 270))
+        body += "".join(circle(x, y, 6, m["desk_top"], width=3) for x in range(30, w, 270) for y in range(80, h - 30, 120))
+    elif k == "dots":
+        body += "".join(circle(x + (y // 80 % 2) * 45, y, 9, m["grain"], stroke=False, extra='opacity="0.6"')
+                        for x in range(30, w, 90) for y in range(90, h - 30, 80))
+    elif k == "chrome":
+        body += "".join(rect(0, y, w, 10, 0, m["desk_top"], stroke=False, extra='opacity="0.45"') for y in range(90, h - 30, 60))
+    body += (rect(0, 0, w, 40, 0, m["desk_top"], stroke=False) + line(f"M0,40 H{w}", O)
+             + rect(0, h - 24, w, 24, 0, m["kick"], stroke=False))
+    return doc(w, h, body)
+
+
+def episode_counter(m, w=1080, h=280):
+    body = rect(0, 0, w, h, 0, m["front"], stroke=False)
+    k = m["front_pattern"]
+    if k == "panels":
+        body += "".join(rect(x + 14, 84, 92, 56, 10, "none", width=4, extra=f'stroke="{m["panel"]}"') for x in range(0, w, 120))
+        body += "".join(rect(x + 14, 186, 92, 52, 10, "none", width=4, extra=f'stroke="{m["panel"]}"') for x in range(0, w, 120))
+    elif k == "stripes":
+        body += "".join(rect(x, 54, 40, h - 88, 0, m["panel"], stroke=False, extra='opacity="0.75"') for x in range(20, w, 90))
+    elif k == "checker":
+        body += "".join(rect(x, y, 40, 40, 0, m["panel"], stroke=False)
+                        for i, y in enumerate(range(70, 150, 40)) for x in range((i % 2) * 40, w, 80))
+        body += "".join(rect(x, y, 40, 40, 0, m["panel"], stroke=False)
+                        for i, y in enumerate(range(176, h - 34, 40)) for x in range((i % 2) * 40, w, 80))
+    elif k == "planks":
+        body += "".join(line(f"M{x},54 V{h - 34}", 4, m["panel"]) for x in range(0, w, 90))
+    body += (rect(0, 0, w, 54, 0, m["top"], stroke=False)
+             + rect(0, 0, w, 14, 0, m["top_light"], stroke=False)
+             + line(f"M0,3 H{w}", O) + line(f"M0,54 H{w}", O)
+             + rect(0, 54, w, 16, 0, "#5a3b2e", stroke=False, extra='opacity="0.15"')
+             + rect(0, 150, w, 26, 0, m["band"], stroke=False)
+             + line(f"M0,150 H{w} M0,176 H{w}", 4, "#5a3b2e", 0.6)
+             + rect(0, h - 34, w, 34, 0, m["kick"], stroke=False) + line(f"M0,{h - 34} H{w}", 5))
+    return doc(w, h, body)
+
+
+def episode_surfaces():
+    out = []
+    for ep, m in SURFACES.items():
+        out.append((f"Episodes/{ep}/desk", episode_desk(m), (40, 48, 40, 32)))
+        out.append((f"Episodes/{ep}/counter", episode_counter(m), (60, 60, 60, 40)))
+    return out
+
+
 # ---------------------------------------------------------------- groups
 
 
@@ -196,6 +280,7 @@ def level():
                + line(f"M0,150 H{w} M0,176 H{w}", 4, "#b8774a")
                + rect(0, h - 34, w, 34, 0, "#b8774a", stroke=False) + line(f"M0,{h - 34} H{w}", 5))
     out.append(("UI/Level/counter", doc(w, h, counter), (60, 60, 60, 40)))
+    out += episode_surfaces()
     # Slot frame: a recessed well in the desk.
     s = 240
     frame = (rect(6, 6, s - 12, s - 12, 36, "#8d5a35", width=O)
@@ -205,6 +290,14 @@ def level():
     lock = (rect(18, 22, s - 36, s - 40, 28, "#3b2a23", stroke=False, extra='opacity="0.45"')
             + group(padlock(), f"translate({s / 2},{s / 2 + 8}) scale(1.0)"))
     out.append(("UI/Level/slot_lock", doc(s, s, lock), None))
+    # A slot with no food (an episode with fewer foods than slots): a shaded, empty well with the
+    # dashed outline of a plate, so it reads as room for more rather than a picture that failed.
+    empty = (rect(18, 22, s - 36, s - 40, 28, "#5a3b2e", stroke=False, extra='opacity="0.28"')
+             + ellipse(s / 2, s / 2 + 30, 74, 20, "none", width=5, extra='stroke="#f6e6cf" stroke-dasharray="12 10" opacity="0.8"'))
+    out.append(("UI/Level/slot_empty", doc(s, s, empty), None))
+    # The badge on an order cell whose food is locked: the slot shows only its shape.
+    out.append(("UI/Level/order_lock", doc(96, 96, circle(48, 48, 42, "#5a3b2e", width=5, extra='fill-opacity="0.9"')
+                                           + group(padlock(), "translate(48,52) scale(0.72)")), None))
     # Glass over the slots.
     w, h = 1080, 560
     glass = (rect(8, 8, w - 16, h - 16, 48, "#dff3f8", width=O, extra='fill-opacity="0.55"')

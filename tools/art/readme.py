@@ -20,6 +20,8 @@ KIT_WHY = {
     "UI/Level/counter": "counter front the bag and cash register stand on; full width",
     "UI/Level/slot_frame": "one food slot's well; a slot cell is 240 px (4 per row across 1080)",
     "UI/Level/slot_lock": "overlay on a slot whose food is locked (over the food's `_locked` picture)",
+    "UI/Level/order_lock": "padlock badge on an order cell whose food is locked",
+    "UI/Level/slot_empty": "a slot without a food: a shaded well with a dashed plate outline",
     "UI/Level/glass": "translucent glass over both slot rows before the level starts",
     "UI/Level/tap_prompt": "the pulsing \"TAP TO PLAY\" prompt on the glass (scaled 1.0-1.1 by the pulse)",
     "UI/Level/order_bubble": "the order bubble at its default size; nine-slice grows it with the order",

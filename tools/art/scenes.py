@@ -270,19 +270,21 @@ def bg_softdrink():
             + rect(0, 880, W, 40, 0, "steel", width=6)
             + rect(0, 920, W, 380, 0, "#d7263d", stroke=False)
             + "".join(rect(x, 920, 20, 380, 0, "#b81f33", stroke=False) for x in range(40, W, 80))
-            # round diner clock
-            + circle(850, 250, 110, "#fffaf2", width=10) + circle(850, 250, 92, "none", width=4, extra='stroke="#3cc4c0"')
-            + line("M850,250 V180 M850,250 L900,280", 10)
-            + circle(850, 250, 10, "#5a3b2e", stroke=False)
+            # The sign in the middle of the wall, under the top bar; the clock at the right, under the
+            # money counter; the fountain taps between them and the shelf.
             # soda fountain sign
-            + rect(90, 160, 560, 240, 120, "#3cc4c0", width=10)
-            + rect(120, 190, 500, 180, 90, "none", width=6, extra='stroke="#fffaf2" stroke-dasharray="4 18"')
-            + food_at("SoftDrink", "cola", 250, 350, 0.72) + food_at("SoftDrink", "milkshake", 370, 350, 0.72)
-            + food_at("SoftDrink", "orange_soda", 490, 350, 0.72)
+            + rect(260, 300, 560, 240, 120, "#3cc4c0", width=10)
+            + rect(290, 330, 500, 180, 90, "none", width=6, extra='stroke="#fffaf2" stroke-dasharray="4 18"')
+            + food_at("SoftDrink", "cola", 420, 490, 0.72) + food_at("SoftDrink", "milkshake", 540, 490, 0.72)
+            + food_at("SoftDrink", "orange_soda", 660, 490, 0.72)
+            # round diner clock
+            + circle(930, 640, 90, "#fffaf2", width=10) + circle(930, 640, 74, "none", width=4, extra='stroke="#3cc4c0"')
+            + line("M930,640 V585 M930,640 L970,665", 9)
+            + circle(930, 640, 9, "#5a3b2e", stroke=False)
             # fountain taps
-            + rect(180, 560, 720, 120, 40, "steel", width=8)
-            + "".join(rect(x, 680, 30, 70, 8, "#8a969e", width=6) + circle(x + 15, 600, 28, c, width=6)
-                      for x, c in [(260, "#d7263d"), (420, "#ffd23f"), (580, "#3cc4c0"), (740, "#f59a3a")])
+            + rect(110, 620, 690, 120, 40, "steel", width=8)
+            + "".join(rect(x, 740, 30, 70, 8, "#8a969e", width=6) + circle(x + 15, 660, 28, c, width=6)
+                      for x, c in [(180, "#d7263d"), (340, "#ffd23f"), (500, "#3cc4c0"), (660, "#f59a3a")])
             + shelf(1050, 90, 990, "steel")
             + items_on_shelf("SoftDrink", ["slushie", "lemon_soda", "root_beer_float", "cola"], 1050, 220, 210, 0.5)
             + floor_tiles(1300, "#fdf1ec", "#ef9a9a"))

@@ -12,6 +12,7 @@ import draw
 MODEL, TORSO = "Model", "Model/Torso"
 LEG_L, LEG_R = "Model/LegL", "Model/LegR"
 ARM_L, ARM_R = "Model/Torso/ArmL", "Model/Torso/ArmR"
+FORE_L, FORE_R = "Model/Torso/ArmL/ForearmL", "Model/Torso/ArmR/ForearmR"
 HEAD = "Model/Torso/Head"
 
 # (binding, rest value) of every channel a body clip moves.
@@ -21,11 +22,14 @@ CHANNELS = [
     (f"{TORSO}:Transform.localScale.y", 1.0), (f"{TORSO}:Transform.localEulerAngles.z", 0.0),
     (f"{ARM_L}:Transform.localEulerAngles.z", 0.0), (f"{ARM_R}:Transform.localEulerAngles.z", 0.0),
     (f"{HEAD}:Transform.localEulerAngles.z", 0.0), (f"{HEAD}:Transform.localPosition.x", 0.0),
+    (f"{FORE_L}:Transform.localEulerAngles.z", 0.0), (f"{FORE_R}:Transform.localEulerAngles.z", 0.0),
 ]
 # How far the exits walk the model sideways: well past the screen's edge at the counter's depth.
 WALK_OFF = 3.5
 # Short names for the channels, as the clips below use them.
-CH = {"x": 0, "y": 1, "legL": 2, "legR": 3, "breath": 4, "lean": 5, "armL": 6, "armR": 7, "tilt": 8, "headX": 9}
+CH = {"x": 0, "y": 1, "legL": 2, "legR": 3, "breath": 4, "lean": 5, "armL": 6, "armR": 7, "tilt": 8, "headX": 9,
+      "foreL": 10, "foreR": 11}
+# Bending an elbow: the forearm turns the same way as its upper arm raised outwards.
 # Raising an arm outwards: the screen-left arm turns clockwise (negative), the right one counter-clockwise.
 
 
@@ -125,11 +129,13 @@ def idle_clips():
                                   "lean": [[0, 0], [1.5, 1.2], [3, 0]]},
                       [(0.0, "PlayFaceAnim", "neutral"), (1.8, "PlayFaceAnim", "blink")])
     # 1: thirsty, fanning the face with one hand
-    c["Idle1"] = clip(2.4, True, {"armR": squash([[0, 128]] + wave(0.2, 0.4, 5, 128, 148) + [[2.4, 128]]),
+    c["Idle1"] = clip(2.4, True, {"armR": [[0, 70], [2.4, 70]],
+                                  "foreR": squash([[0, 80]] + wave(0.2, 0.4, 5, 80, 100) + [[2.4, 80]]),
                                   "tilt": [[0, -4], [1.2, -6], [2.4, -4]], "breath": breathe(2.4, 0.02, 2)},
                       [(0.0, "PlayFaceAnim", "neutral"), (1.1, "PlayFaceAnim", "blink")])
     # 2: impatient, arms folded in, tapping a foot
-    c["Idle2"] = clip(2.0, True, {"armL": [[0, 24], [2, 24]], "armR": [[0, -24], [2, -24]],
+    c["Idle2"] = clip(2.0, True, {"armL": [[0, 18], [2, 18]], "armR": [[0, -18], [2, -18]],
+                                  "foreL": [[0, 70], [2, 70]], "foreR": [[0, -70], [2, -70]],
                                   "legR": squash([[0, 1]] + wave(0, 0.25, 8, 1, 0.95)),
                                   "tilt": [[0, 0], [0.5, 2], [1.0, 0], [1.5, 2], [2.0, 0]], "breath": breathe(2.0)},
                       [(0.0, "PlayFaceAnim", "neutral"), (1.4, "PlayFaceAnim", "blink")])
@@ -174,7 +180,8 @@ def other_clips():
                            [(0.0, "SetRandomNumber", "random"), (0.4, "PlayFaceAnim", "frown"),
                             (1.5, "PlayFaceAnim", "neutral"), (1.8, "ResetCounter", "counter")])
     # At the counter: hands on the counter, telling the order, then waiting.
-    c["Order"] = clip(2.6, True, {"armL": [[0, 10], [2.6, 10]], "armR": [[0, -10], [2.6, -10]],
+    c["Order"] = clip(2.6, True, {"armL": [[0, 6], [2.6, 6]], "armR": [[0, -6], [2.6, -6]],
+                                  "foreL": [[0, 14], [1.3, 18], [2.6, 14]], "foreR": [[0, -14], [1.3, -18], [2.6, -14]],
                                   "breath": breathe(2.6, 0.016, 2), "tilt": [[0, 0], [1.3, 2], [2.6, 0]]},
                       [(0.0, "PlayFaceAnim", "talk"), (1.4, "PlayFaceAnim", "neutral"), (2.2, "PlayFaceAnim", "blink")])
     # At the counter, kept waiting: drumming fingers, a frown.
@@ -196,8 +203,11 @@ def other_clips():
     hold = 14
     c["HappyExit"] = clip(end, False, merge(walk, {
         "y": squash([[0, 0], [0.15, 0.05], [0.3, 0]] + walk["y"][1:]),
-        "armR": squash([[0, 0], [0.3, 150]] + wave(0.3, 0.3, 3, 150, 122) + [[1.3, -18], [grab, -18], [lift, -hold]]
+        # The wave: the upper arm out and a little up, the forearm up with the open hand by the head,
+        # waving at the elbow; then lowered at its own side to the bag, never across the counter.
+        "armR": squash([[0, 0], [0.3, 105], [0.7, 100], [1.15, 105], [grab, -18], [lift, -hold]]
                        + [[t, -hold + v * 0.3] for t, v in walk["armR"][1:]]),
+        "foreR": squash([[0, 0], [0.3, 55]] + wave(0.3, 0.28, 3, 55, 85)[1:] + [[1.15, 55], [1.38, 8], [grab, 0], [end, 0]]),
         "armL": squash([[0, 0], [0.3, -8], [1.1, -8], [1.3, 18], [grab, 18], [lift, hold]]
                        + [[t, hold + v * 0.3] for t, v in walk["armL"][1:]]),
         "breath": [[0, 1], [1.1, 1.02], [grab, 0.95], [lift, 1.0], [end, 1]],
@@ -212,6 +222,9 @@ def other_clips():
                        + [[t, hold + v * 0.3] for t, v in walk["armL"][1:]]),
         "armR": squash([[0, 0], [0.25, -38], [0.9, -38], [1.05, -18], [grab, -18], [lift, -hold]]
                        + [[t, -hold + v * 0.3] for t, v in walk["armR"][1:]]),
+        # arms folded in a huff: the forearms across the body
+        "foreL": [[0, 0], [0.25, 75], [0.9, 75], [1.05, 10], [grab, 0], [end, 0]],
+        "foreR": [[0, 0], [0.25, -75], [0.9, -75], [1.05, -10], [grab, 0], [end, 0]],
         "breath": [[0, 1], [0.25, 1.05], [0.5, 0.99], [0.75, 1.04], [1.0, 1.0], [grab, 0.95], [lift, 1], [end, 1]],
         "tilt": [[0, 0], [0.25, 10], [0.45, 12], [0.7, -9], [0.95, 10], [grab, 0], [end, 0]],
         "legR": squash([[0, 1], [0.55, 1], [0.62, 0.86], [0.7, 1]] + walk["legR"][1:]),

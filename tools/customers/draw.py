@@ -239,38 +239,89 @@ def sleeve_colour(p):
     return p["top_colour"]
 
 
-def arm(p, side):
+ELBOW = 0.48  # the elbow's share of the arm's length, from the shoulder
+
+
+def elbow_y(p):
+    j = Joints(p)
+    return j.arm_y + p["arm_len"] * ELBOW
+
+
+def upper_arm(p, side):
+    """Shoulder to elbow: the sleeve's top, pivot at the shoulder; its round end hides the joint."""
+    j = Joints(p)
+    skin = colour(p, "skin")
+    w = p["arm_w"]
+    jx, jy = side * j.arm_x, j.arm_y
+    top, ey = jy - w * 0.5, elbow_y(p)
+    kind = p["sleeves"] if p["top"] not in ("dress",) else "none"
+    sc = sleeve_colour(p)
+
+    def tube(half, fill, bottom):
+        return path(f"M{jx - half},{jy} C{jx - half},{top - 6} {jx + half},{top - 6} {jx + half},{jy} "
+                    f"L{jx + half * 0.92},{bottom} C{jx + half * 0.92},{bottom + half * 1.1} {jx - half * 0.92},{bottom + half * 1.1} "
+                    f"{jx - half * 0.92},{bottom} Z", fill)
+
+    body = tube(w / 2, skin, ey)
+    if kind == "short":
+        end = jy + p["arm_len"] * 0.36
+        body += path(f"M{jx - w / 2 - 4},{jy} C{jx - w / 2 - 4},{top - 8} {jx + w / 2 + 4},{top - 8} {jx + w / 2 + 4},{jy} "
+                     f"L{jx + w / 2 + 6},{end} L{jx - w / 2 - 6},{end} Z", sc)
+    elif kind == "long":
+        body += tube(w / 2 + 3, sc, ey)
+        # A lighter crease along the sleeve, so a dark suit's arm reads as cloth, not a rod.
+        body += line(f"M{jx - side * w * 0.18},{jy + 10} L{jx - side * w * 0.14},{ey - 6}", THIN, lighter(sc, 0.35))
+        if p["top"] == "track":
+            body += rect(jx + side * w * 0.32 - 5, jy - 4, 10, ey - jy, 5, p["top_trim"], width=3)
+    body += shade(f"M{jx + side * w * 0.1},{jy} L{jx + side * w * 0.45},{jy} L{jx + side * w * 0.42},{ey} "
+                  f"L{jx + side * w * 0.1},{ey} Z", 0.12)
+    box = (jx - w - 30, top - 20, jx + w + 30, ey + w + 20)
+    return body, box, (jx, jy)
+
+
+def open_hand(cx, top, hr, side, skin):
+    """A hand hanging open below (cx, top): the palm, four fingers and the thumb towards the body."""
+    out = ""
+    fw = hr * 0.42
+    for k in range(4):
+        fx = cx - hr * 0.78 + k * hr * 0.52
+        ln = hr * (0.95 + (0.25 if k in (1, 2) else 0.0))
+        out += rect(fx - fw / 2, top + hr * 0.9, fw, ln, fw / 2, skin, width=THIN + 1)
+    tx = cx - side * hr * 0.95
+    out += path(f"M{tx},{top + hr * 0.5} C{tx - side * hr * 0.55},{top + hr * 0.9} {tx - side * hr * 0.45},{top + hr * 1.5} "
+                f"{tx - side * hr * 0.1},{top + hr * 1.45} C{tx + side * hr * 0.2},{top + hr * 1.2} {tx + side * hr * 0.25},{top + hr * 0.9} "
+                f"{tx + side * hr * 0.2},{top + hr * 0.6} Z", skin, width=THIN + 1)
+    out += path(f"M{cx - hr},{top + 4} C{cx - hr * 1.05},{top + hr * 1.6} {cx + hr * 1.05},{top + hr * 1.6} {cx + hr},{top + 4} "
+                f"C{cx + hr * 0.6},{top - 8} {cx - hr * 0.6},{top - 8} {cx - hr},{top + 4} Z", skin)
+    out += line(f"M{cx - hr * 0.45},{top + hr * 0.95} q{hr * 0.45},{hr * 0.18} {hr * 0.9},0", THIN, darker(skin, 0.75))
+    return out
+
+
+def forearm(p, side):
+    """Elbow to fingertips: pivot at the elbow; a long sleeve ends in a cuff above the open hand."""
     j = Joints(p)
     skin = colour(p, "skin")
     w, ln = p["arm_w"], p["arm_len"]
-    jx, jy = side * j.arm_x, j.arm_y
-    top, wrist = jy - w * 0.5, jy + ln - w * 0.4
-    body = path(f"M{jx - w / 2},{jy} C{jx - w / 2},{top - 6} {jx + w / 2},{top - 6} {jx + w / 2},{jy} "
-                f"L{jx + w * 0.4},{wrist} L{jx - w * 0.4},{wrist} Z", skin)
+    jx, ey = side * j.arm_x, elbow_y(p)
+    wrist = j.arm_y + ln - w * 0.4
     kind = p["sleeves"] if p["top"] not in ("dress",) else "none"
     sc = sleeve_colour(p)
-    if kind == "short":
-        end = jy + ln * 0.36
-        body += path(f"M{jx - w / 2 - 4},{jy} C{jx - w / 2 - 4},{top - 8} {jx + w / 2 + 4},{top - 8} {jx + w / 2 + 4},{jy} "
-                     f"L{jx + w / 2 + 6},{end} L{jx - w / 2 - 6},{end} Z", sc)
-        if p["top"] in ("overalls",):
-            pass
-    elif kind == "long":
+    body = path(f"M{jx - w * 0.46},{ey} C{jx - w * 0.46},{ey - w * 0.6} {jx + w * 0.46},{ey - w * 0.6} {jx + w * 0.46},{ey} "
+                f"L{jx + w * 0.4},{wrist} L{jx - w * 0.4},{wrist} Z", skin)
+    if kind == "long":
         end = wrist - 10
-        body += path(f"M{jx - w / 2 - 3},{jy} C{jx - w / 2 - 3},{top - 8} {jx + w / 2 + 3},{top - 8} {jx + w / 2 + 3},{jy} "
+        body += path(f"M{jx - w * 0.5 - 3},{ey} C{jx - w * 0.5 - 3},{ey - w * 0.62} {jx + w * 0.5 + 3},{ey - w * 0.62} {jx + w * 0.5 + 3},{ey} "
                      f"L{jx + w * 0.46},{end} L{jx - w * 0.46},{end} Z", sc)
+        body += line(f"M{jx - side * w * 0.14},{ey + 4} L{jx - side * w * 0.12},{end - 20}", THIN, lighter(sc, 0.35))
         body += rect(jx - w * 0.5, end - 16, w, 18, 6, darker(sc, 0.88) if p["top"] != "track" else p["top_trim"], width=THIN)
         if p["top"] == "track":
-            body += rect(jx + side * w * 0.32 - 5, jy - 4, 10, end - jy - 14, 5, p["top_trim"], width=3)
-    body += shade(f"M{jx + side * w * 0.1},{jy} L{jx + side * w * 0.45},{jy} L{jx + side * w * 0.36},{wrist - 20} "
+            body += rect(jx + side * w * 0.32 - 5, ey, 10, end - ey - 14, 5, p["top_trim"], width=3)
+    body += shade(f"M{jx + side * w * 0.1},{ey} L{jx + side * w * 0.42},{ey} L{jx + side * w * 0.36},{wrist - 20} "
                   f"L{jx + side * w * 0.08},{wrist - 20} Z", 0.12)
-    # the hand
     hr = w * 0.52
-    body += path(f"M{jx - hr},{wrist + 4} C{jx - hr},{wrist + hr * 2.1} {jx + hr},{wrist + hr * 2.1} {jx + hr},{wrist + 4} "
-                 f"C{jx + hr * 0.6},{wrist - 8} {jx - hr * 0.6},{wrist - 8} {jx - hr},{wrist + 4} Z", skin)
-    body += line(f"M{jx - side * hr * 0.9},{wrist + 10} q{-side * 10},{12} {-side * 2},{26}", THIN, darker(skin, 0.7))
-    box = (jx - w - 30, top - 20, jx + w + 30, wrist + hr * 2 + 20)
-    return body, box, (jx, jy)
+    body += open_hand(jx, wrist, hr, side, skin)
+    box = (jx - w - 30, ey - w - 20, jx + w + 30, wrist + hr * 2.6 + 20)
+    return body, box, (jx, ey)
 
 
 # ------------------------------------------------------------------------------------- head
@@ -543,11 +594,12 @@ def band_centre(value, strip_h):
 def eye(kind, x, cy, iris, female, side, lid, ink_colour=OUTLINE):
     out = ""
     if kind in ("open", "wide", "half"):
-        rx, ry, ir = (12, 14, 9) if kind != "wide" else (14, 17, 7)
-        out += ellipse(x, cy, rx, ry, "white", width=THIN)
+        rx, ry, ir = (13.8, 16.1, 10.3) if kind != "wide" else (15.5, 17.2, 8)
+        out += ellipse(x, cy, rx, ry, "white", width=THIN + (1.5 if ink_colour != OUTLINE else 0), extra=f'stroke="{ink_colour}"')
         out += circle(x, cy + (1 if kind != "wide" else 0), ir, iris, stroke=False)
         out += circle(x, cy + 1, ir * 0.5, "#2c2220", stroke=False)
-        out += circle(x - 3, cy - 4, 3, "white", stroke=False)
+        out += circle(x - 3, cy - 4, 3.6, "white", stroke=False)
+        out += circle(x + 3.5, cy + 3, 1.6, "white", stroke=False)
         if kind == "half":
             out += path(f"M{x - rx - 2},{cy + 1} C{x - rx},{cy - ry - 4} {x + rx},{cy - ry - 4} {x + rx + 2},{cy + 1} Z", lid, width=THIN)
         if female:
@@ -570,6 +622,8 @@ def strip_drawing(p, part, kind, w, cy):
                 + eye(kind, ex + w / 2, cy, p["iris"], female, 1, lid, ink(p)))
     if part == "eyebrows":
         col_ = darker(colour(p, "brows"), 0.85)
+        if p["skin"] in DARK_SKINS:
+            col_ = "#1a0f0a"  # brows that read on dark skin whatever the hair's colour
         thick = 7 if female else 10
         out = ""
         for s in (-1, 1):
@@ -578,8 +632,8 @@ def strip_drawing(p, part, kind, w, cy):
                 out += line(f"M{x - 16},{cy + 4} Q{x},{cy - 5} {x + 16},{cy + 4}", thick, col_)
             elif kind == "raised":
                 out += line(f"M{x - 16},{cy + 2} Q{x},{cy - 14} {x + 16},{cy + 2}", thick, col_)
-            else:  # angry: inner ends pulled down
-                out += line(f"M{x - s * 17},{cy - 8} L{x + s * 15},{cy + 8}", thick, col_)
+            else:  # angry: a V, the inner ends pulled down hard towards the nose
+                out += line(f"M{x + s * 18},{cy - 9} L{x - s * 14},{cy + 10}", thick + 2, col_)
         return out
     # mouth
     m = w / 2

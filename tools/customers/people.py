@@ -71,7 +71,7 @@ PEOPLE = [
            bottom_colour="#4a78b0", shoes="#e8553d", extras=["bows"]),
     # Dark-brown skin, long auburn braids, red blazer, black skirt, hoop earrings.
     person("Female8", "Female", legs=345, torso=275, shoulders=96, waist=74, hips=86, leg_w=50, arm_w=40,
-           head_w=80, skin="ebony", hair="auburn", hair_style="braids", iris="#3a2a20",
+           head_w=80, skin="ebony", hair="red", hair_style="braids", iris="#3a2a20",
            top="blazer", top_colour="#e8553d", top_trim="#fff4e0", sleeves="long", bottom="skirt_legs",
            bottom_colour="#2c2628", shoes="#2c2628", lips="#a8321f", extras=["hoops"]),
     # Tall and slim, side-parted brown hair, blue button shirt, khaki trousers.

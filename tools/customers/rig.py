@@ -10,7 +10,8 @@ prefab contract, see tools/customers/README.md):
       BagHolder              in front of the hands
       Torso                  at the waist; breathes, leans and dips
         Body
-        ArmL, ArmR           pivots at the shoulders
+        ArmL, ArmR           pivots at the shoulders (the upper arms)
+          ForearmL, ForearmR pivots at the elbows; the open hands
         Head                 pivot at the neck
           HairBack, Eyes, Mouth, Hair, Eyebrows
 """
@@ -25,7 +26,9 @@ PPU = 500.0
 TEXTURE_SCALE = 0.6
 # Layer depths along the camera's view (smaller = nearer), local to each parent.
 Z = {"LegL": 0.0, "LegR": 0.0, "Torso": -0.002, "Body": 0.0, "ArmL": -0.001, "ArmR": -0.001, "Head": -0.0015,
+     "ForearmL": -0.0003, "ForearmR": -0.0003,
      "HairBack": 0.003, "Eyes": -0.0004, "Mouth": -0.0004, "Hair": -0.0007, "Eyebrows": -0.001, "BagHolder": -0.12}
+HEAD_SCALE = 1.12
 FACE_Y = {"eyes": 0.02, "eyebrows": -0.3, "mouth": 0.56}  # centre, in head half-heights below the head's centre
 
 
@@ -55,6 +58,8 @@ def units(dx, dy):
 
 def build(p):
     """Returns ({relative svg path: text}, rig record) for one person."""
+    # Heads a little larger than the build's own proportions: the faces must read at a phone's size.
+    p = dict(p, head_w=p["head_w"] * HEAD_SCALE, head_h=p["head_h"] * HEAD_SCALE)
     name = p["name"]
     j = draw.Joints(p)
     files, parts, face = {}, [], []
@@ -75,9 +80,11 @@ def build(p):
     parts.append({"name": "Torso", "parent": "Model", "position": units(0, j.hip_y) + [Z["Torso"]]})
     d, box, joint, clip = draw.body(p, name.replace("-", ""))
     add("Body", "Torso", "body", d, box, joint, waist, defs=clip)
-    for obj, side, fn in (("ArmL", -1, "arm_left"), ("ArmR", 1, "arm_right")):
-        d, box, joint = draw.arm(p, side)
-        add(obj, "Torso", fn, d, box, joint, waist)
+    for obj, fore, side, fn in (("ArmL", "ForearmL", -1, "left"), ("ArmR", "ForearmR", 1, "right")):
+        d, box, shoulder = draw.upper_arm(p, side)
+        add(obj, "Torso", f"arm_{fn}", d, box, shoulder, waist)
+        d, box, elbow = draw.forearm(p, side)
+        add(fore, obj, f"forearm_{fn}", d, box, elbow, shoulder)
     # Under the Model rather than the torso: the bag goes along with the walk but does not swing with
     # every lean and breath.
     hands = (0, j.hand_y + p["arm_w"] * 0.4)

@@ -16,11 +16,18 @@ from pathlib import Path
 import effects
 import tracks
 from dsp import db_to_gain, fade_edges, gain_to_db, highpass, peak, write_wav
+from score import limit
 
 ROOT = Path(__file__).resolve().parents[2]
 AUDIO = ROOT / "resources" / "Audio"
 
 EFFECT_PEAK_DB = -1.0
+# Effects quieter than this over their loudest 400 ms are lifted towards it (by at most
+# EFFECT_LIFT_MAX_DB) under a look-ahead limiter, so a rustle or a tick carries over the music
+# on a phone's speaker without clipping.
+EFFECT_LOUDEST_TARGET_DB = -11.5
+EFFECT_LIFT_MAX_DB = 18.0
+LOUDEST_WINDOW = 0.4
 EFFECT_PEAK_MAX_DB = -0.5     # what the decoded OGG may reach at most
 MUSIC_PEAK_MAX_DB = -3.1
 OGG_QUALITY = "4"
@@ -48,7 +55,32 @@ def _render(name, kind):
         x = highpass(x, 15.0)
         x = fade_edges(x, 0.002, 0.015)
     g = db_to_gain(EFFECT_PEAK_DB) / peak(x)
-    return [[v * g for v in x]]
+    x = [v * g for v in x]
+    return [_lift(x)]
+
+
+def _loudest_db(x):
+    n = max(1, min(len(x), int(LOUDEST_WINDOW * 44100)))
+    acc = sum(v * v for v in x[:n])
+    best = acc
+    for i in range(n, len(x)):
+        acc += x[i] * x[i] - x[i - n] * x[i - n]
+        best = max(best, acc)
+    return gain_to_db((max(best, 0.0) / n) ** 0.5)
+
+
+def _lift(x):
+    ceiling = db_to_gain(EFFECT_PEAK_DB)
+    lifted = 0.0
+    for _ in range(6):
+        short = EFFECT_LOUDEST_TARGET_DB - _loudest_db(x)
+        if short < 0.2 or lifted >= EFFECT_LIFT_MAX_DB:
+            break
+        step = min(short + 0.3, EFFECT_LIFT_MAX_DB - lifted)
+        g = db_to_gain(step)
+        x, _ = limit([v * g for v in x], [v * g for v in x], ceiling, block=32, radius=8)
+        lifted += step
+    return x
 
 
 def _run(args):
@@ -168,7 +200,12 @@ def write_readme(results, path):
         "",
         "Levels: effects are normalised to a peak of about -1 dBFS (measured on the decoded OGG, never",
         "above -0.5 dBFS); music is mastered to about -14 dBFS RMS with peaks held under -3 dBFS by a",
-        "look-ahead limiter, so it sits under the effects. The volumes the game sets per sound come on top.",
+        "look-ahead limiter, so it sits under the effects. An effect whose loudest 400 ms stay under",
+        "-11.5 dBFS is lifted towards that (by at most 18 dB) under a look-ahead limiter, so a rustle or a",
+        "tick carries on a phone's speaker. The volumes the game sets per sound (`sounds.json`) come on top:",
+        "they put every effect heard in play 4 to 6 dB over the loudest music and within about 1 dB of each",
+        "other. `tools/sound-levels` prints what the game plays (loudest 400 ms plus the game's volume, peak,",
+        "energy above 300 Hz); `tools/sound-levels --check` fails when that no longer holds.",
         "",
         "Loops: each music track is a whole number of bars, rendered into a circular buffer (notes and",
         "reverb tails that run past the end continue at the start), so the last sample flows into the first.",

@@ -62,11 +62,16 @@ def item_put_in():
                            rng.uniform(0.004, 0.01)), at, rng.uniform(0.2, 0.55))
     n = samples(0.2)
     drop = samples(0.09)
-    freqs = glide(280.0, 110.0, drop) + [110.0] * (n - drop)
-    plop = apply_env(sine_from_phases(phases_for(freqs)), adsr(n, 0.002, 0.045, 0.0, 0.03))
+    # The plop sits above 300 Hz with its overtone, so a phone's small speaker still gives it back.
+    freqs = glide(620.0, 330.0, drop) + [330.0] * (n - drop)
+    ph = phases_for(freqs)
+    plop = apply_env(list(map(add, sine_from_phases(ph), sine_from_phases([2.0 * p for p in ph], 0.35))),
+                     adsr(n, 0.002, 0.05, 0.0, 0.03))
+    pat = apply_env(svf(noise(n, rng), 1400.0, 1.2, "bp"), decay_env(n, 0.025, 1.0))
     thump = apply_env(lowpass(noise(n, rng), 300.0), decay_env(n, 0.02, 2.0))
     _place(out, plop, 0.07, 0.9)
-    _place(out, thump, 0.07, 0.5)
+    _place(out, pat, 0.07, 0.8)
+    _place(out, thump, 0.07, 0.25)
     return out
 
 
@@ -155,7 +160,8 @@ def time_progress():
     rng = rng_for("TimeProgress")
     out = [0.0] * SR
     tick = highpass(noise(samples(0.003), rng), 2500.0)
-    ring = _ring(1.0, 0.08, ((2300.0, 1.0, 0.006), (1150.0, 0.6, 0.01), (3400.0, 0.3, 0.004)))
+    # A wood-block tock with some body, long enough to be heard under the music.
+    ring = _ring(1.0, 0.3, ((1150.0, 1.0, 0.045), (2300.0, 0.7, 0.02), (1720.0, 0.45, 0.03), (3400.0, 0.3, 0.008)))
     _place(out, tick, 0.004, 0.5)
     _place(out, ring, 0.004, 0.8)
     return out

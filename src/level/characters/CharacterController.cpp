@@ -1,5 +1,7 @@
 #include "level/characters/CharacterController.h"
 
+#include <algorithm>
+
 #include "frame/Extensions.h"
 #include "level/characters/BodyAnimationBehaviour.h"
 #include "level/characters/FaceAnimation.h"
@@ -7,6 +9,8 @@
 #include "platform/anim/AnimationEvents.h"
 #include "platform/anim/Animator.h"
 #include "platform/random/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 
 using platform::anim::Animator;
 
@@ -102,10 +106,43 @@ void CharacterController::ItemRejected() {
 }
 
 void CharacterController::ContactedPackage() {
+  _contactedPackage = true;
   OnContactedPackage.Invoke(_packageHolder ? _packageHolder.get() : transform());
 }
 
-void CharacterController::CharacterExited() { OnExited.Invoke(this); }
+void CharacterController::CharacterExited() {
+  if (_exitReported) return;
+  _exitReported = true;
+  OnExited.Invoke(this);
+}
+
+// A customer walking off has left as soon as the player cannot see them: the exit clip walks on
+// past the edge of the screen (further on a narrow one), and the level's end waited for it.
+void CharacterController::LateUpdate() {
+  if (!_exitCalled || !_contactedPackage || _exitReported) return;
+  if (OutOfSight()) CharacterExited();
+}
+
+bool CharacterController::OutOfSight() const {
+  const platform::render::Camera* camera = platform::render::Camera::main();
+  if (!camera) return false;
+  bool any = false;
+  for (auto* sprite : GetComponentsInChildren<platform::render::SpriteRenderer>()) {
+    if (!sprite->sprite()) continue;
+    any = true;
+    const platform::Bounds b = sprite->bounds();
+    const platform::Vec3 lo = b.min(), hi = b.max();
+    float left = 2, right = -1, bottom = 2, top = -1;
+    for (float x : {lo.x, hi.x})
+      for (float y : {lo.y, hi.y}) {
+        const platform::Vec3 p = camera->WorldToViewportPoint({x, y, b.center.z});
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+      }
+    if (right > 0 && left < 1 && top > 0 && bottom < 1) return false;
+  }
+  return any;
+}
 
 void CharacterController::PlayFaceAnim(const std::string& name) {
   if (name == _currentFaceAnim) return;

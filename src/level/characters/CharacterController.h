@@ -25,6 +25,7 @@ class CharacterController : public platform::Component {
 
   void Awake() override;
   void Start() override;
+  void LateUpdate() override;
 
   void SetInitialValues(int index, int animTrack);
   void MoveToPosition(platform::Vec3 position, float duration, bool willOrder, std::function<void()> callback);
@@ -56,11 +57,15 @@ class CharacterController : public platform::Component {
   void LeaveWithoutAnimation();
   void JumpToIdle();
   void FindAnimators();
+  // True once every picture of the customer lies outside the main camera's view.
+  bool OutOfSight() const;
 
   platform::ObjectRef<platform::anim::Animator> _bodyAnimator;
   platform::ObjectRef<platform::anim::Animator> _faceAnimator;
   std::string _currentFaceAnim;
   bool _exitCalled = false;
+  bool _contactedPackage = false;
+  bool _exitReported = false;
   int _orderIndex = -1;
   platform::RoutineHandle _move;
 };

@@ -305,7 +305,8 @@ void LevelManager::Reload() {
       if (manager->_persistenceManager) manager->_persistenceManager->SaveToDisk();
       if (auto* fade = manager->_transitionCanvas) fade->Hide();
     };
-    if (_transitionCanvas) {
+    // After a truck visit the fade already covers the screen.
+    if (_transitionCanvas && _transitionCanvas->alpha() < 1) {
       _transitionCanvas->Show(reloadInPlace);
     } else {
       reloadInPlace();

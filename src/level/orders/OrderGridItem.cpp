@@ -12,6 +12,8 @@ void OrderGridItem::Initialize(std::shared_ptr<OrderItem> line) {
   orderItem = std::move(line);
   if (auto* picture = image.get(); picture && orderItem && orderItem->foodItem)
     picture->SetSprite(orderItem->foodItem->image().Get());
+  if (platform::Transform* lock = transform()->Find(kLockName))
+    lock->gameObject()->SetActive(orderItem && orderItem->foodItem && !orderItem->foodItem->unlocked);
   orderUpdated();
 }
 

@@ -25,6 +25,7 @@ void PackageController::OnInject() {
   _initialPositon = transform()->position();
   _initialRotation = transform()->rotation();
   _initialScale = transform()->localScale();
+  if (auto* renderer = _renderer.get()) _counterSortingOrder = renderer->sortingOrder();
 }
 
 platform::render::Camera* PackageController::camera() const {
@@ -68,6 +69,27 @@ void PackageController::PlaceOnCounter() {
   transform()->SetPosition(_initialPositon);
   transform()->SetRotation(_initialRotation);
   transform()->SetLocalScale(_initialScale);
+  if (auto* renderer = _renderer.get()) renderer->SetSortingOrder(_counterSortingOrder);
+}
+
+void PackageController::TakenBy(platform::Transform* holder) {
+  if (!holder) return;
+  platform::Transform* t = transform();
+  t->SetParent(holder, true);
+  if (auto* renderer = _renderer.get()) renderer->SetSortingOrder(0);
+  // Slid along the line of sight to the holder's depth, and grown by as much as the distance grows:
+  // the picture keeps its place and size on the screen.
+  auto* cam = camera();
+  if (!cam) return;
+  const Vec3 eye = cam->transform()->position();
+  const Vec3 forward = cam->transform()->rotation() * Vec3{0, 0, 1};
+  const Vec3 at = t->position();
+  const float from = Vec3::Dot(at - eye, forward), to = Vec3::Dot(holder->position() - eye, forward);
+  if (from <= 1e-4f || to <= 1e-4f) return;
+  const float grow = to / from;
+  t->SetPosition(eye + (at - eye) * grow);
+  const Vec3 scale = t->localScale();
+  t->SetLocalScale({scale.x * grow, scale.y * grow, scale.z});
 }
 
 void PackageController::EnableOrderDroppedParticle() {

@@ -27,6 +27,10 @@ class PackageController : public platform::Component {
   // to the pose recorded at injection (the "creation" clip starts with it).
   void EnableOrderDroppedParticle();
   void PlaceOnCounter();
+  // Into a customer's hands (`holder`): from then on the bag stands at the carrier's depth and is
+  // layered with the customers by depth, behind the register and the counter, where it was drawn
+  // over everything on the counter. It looks the same size and in the same place at the handover.
+  void TakenBy(platform::Transform* holder);
 
   platform::render::SpriteRenderer* packageRenderer() const { return _renderer.get(); }
   platform::anim::Animator* animator() const { return _animator.get(); }
@@ -42,4 +46,5 @@ class PackageController : public platform::Component {
   platform::Vec3 _initialPositon{0, 0, 0};
   platform::Quat _initialRotation;
   platform::Vec3 _initialScale{1, 1, 1};
+  int _counterSortingOrder = 0;
 };

@@ -46,7 +46,7 @@ void PackageManager::_orderManager_OnOrderItemDropped() {
 }
 
 void PackageManager::OnCharacterContact(platform::Transform* parent) {
-  if (auto* package = _package.get(); package && parent) package->transform()->SetParent(parent, true);
+  if (auto* package = _package.get(); package && parent) package->TakenBy(parent);
 }
 
 void PackageManager::CharacterExited(bool isLast) {

@@ -51,7 +51,15 @@ void MoneyTextAnimation::_orderManager_OnOrderItemDropped(const std::shared_ptr<
   if (!food) return;
   GameObject* object = FreeText();
   if (!object) return;
-  if (auto* label = object->GetComponentInChildren<ui::Text>(true)) label->SetText(PriceText(food->price));
+  // The text and its outline copies.
+  for (ui::Text* label : object->GetComponentsInChildren<ui::Text>(true)) label->SetText(PriceText(food->price));
+  // Quick drops fan out beside one another instead of stacking over the customer's face.
+  int showing = 0;
+  for (auto& ref : _pool)
+    if (GameObject* other = ref.get(); other && other != object && other->activeSelf()) ++showing;
+  const float side = showing % 2 == 1 ? 1.0f : -1.0f;
+  const float step = static_cast<float>((showing + 1) / 2) * kFanStep;
+  if (auto* rect = ui::RectTransform::Of(object)) rect->SetAnchoredPosition(_initialPosition + Vec2{side * step, 0});
   object->SetActive(true);
   StartRoutine(Util::DelayedExecutionCoroutine(kShowDuration, [ref = ObjectRef<GameObject>(object)] {
     if (GameObject* o = ref.get()) o->SetActive(false);

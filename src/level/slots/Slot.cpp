@@ -7,6 +7,7 @@
 void Slot::Initialize(std::shared_ptr<FoodItem> foodItem, ILevelEvents* levelManager) {
   _foodItem = std::move(foodItem);
   _levelManager = levelManager;
+  if (auto* empty = emptyImg.get()) empty->SetActive(!_foodItem);
   if (_levelManager) {
     _loadStartSubscription = _levelManager->OnLevelLoadStart.Subscribe([this] { _levelManager_OnLevelLoadStart(); });
     _startedSubscription = _levelManager->OnLevelStarted.Subscribe([this] { _levelManager_OnLevelStarted(); });
@@ -18,6 +19,7 @@ void Slot::Initialize(std::shared_ptr<FoodItem> foodItem, ILevelEvents* levelMan
 
 void Slot::_levelManager_OnLevelLoadStart() {
   if (auto* lock = lockImg.get()) lock->SetActive(_foodItem && !_foodItem->unlocked);
+  if (auto* empty = emptyImg.get()) empty->SetActive(!_foodItem);
   for (DraggableSlot* item : GetComponentsInChildren<DraggableSlot>(true)) {
     if (item->IsDestroyPending() || item->gameObject()->IsDestroyPending()) continue;
     item->Initialize(_foodItem, this);

@@ -16,6 +16,8 @@ class Slot : public platform::Component {
  public:
   // Editor settings (set by the scene builder or the slot template).
   platform::ObjectRef<platform::GameObject> lockImg;
+  // Shown while the slot has no food (fewer foods than slots); may be empty.
+  platform::ObjectRef<platform::GameObject> emptyImg;
   int _defaultSortOrder = 10;
   int _initialSortOrder = 5;
 

@@ -37,6 +37,8 @@ void SlotManager::Initialize(const FoodList& foodItems) {
     } else {
       // A slot without a food keeps its template item, which must never be dragged.
       for (auto* item : clone->GetComponentsInChildren<DraggableSlot>(true)) item->SetEnabled(false);
+      // It looks empty on purpose (room for more foods), not like a picture that failed to load.
+      if (auto* empty = slot->emptyImg.get()) empty->SetActive(true);
     }
   }
 }

@@ -57,6 +57,10 @@ constexpr FlagText kEngineFlags[] = {
     {"--screenshot FILE [--at-frame N]", "--screenshot FILE",
      "write a PNG of the frame given by --at-frame (default: the last)"},
     {nullptr, "--at-frame N", "the frame for --screenshot"},
+    {"--screenshot-every N --screenshot-dir DIR", "--screenshot-every N",
+     "film: a PNG of every Nth frame into DIR (frame-000123.png)"},
+    {nullptr, "--screenshot-dir DIR", "the folder for --screenshot-every (made if missing)"},
+    {nullptr, "--screenshot-from N", "the first frame filmed (default 1)"},
     {"--platform android|ios", "--platform P", "android (default) or ios behaviour"},
     {"--start-scene NAME", "--start-scene NAME", "start in this scene"},
 };
@@ -67,6 +71,7 @@ constexpr FlagText kClosingFlags[] = {
 constexpr const char* kEngineFlagNames[] = {"--headless", "--realtime", "--offline", "--help", "-h",
                                             "--version", "--screen", "--dpi", "--safe-area", "--data-dir",
                                             "--fixed-dt", "--frames", "--screenshot", "--at-frame",
+                                            "--screenshot-every", "--screenshot-dir", "--screenshot-from",
                                             "--platform", "--start-scene"};
 
 bool IsEngineFlag(const std::string& name) {
@@ -138,6 +143,17 @@ std::optional<std::string> TakeEngineFlag(const std::string& flag, LaunchOptions
     long long n;
     if (!value(v) || !ParseInt(v, n) || n < 1) return "--at-frame takes a frame number from 1";
     o.screenshotFrame = n;
+  } else if (flag == "--screenshot-every") {
+    long long n;
+    if (!value(v) || !ParseInt(v, n) || n < 1) return "--screenshot-every takes a number of frames from 1";
+    o.screenshotEvery = n;
+  } else if (flag == "--screenshot-dir") {
+    if (!value(v) || v.empty()) return "--screenshot-dir takes a folder";
+    o.screenshotDir = v;
+  } else if (flag == "--screenshot-from") {
+    long long n;
+    if (!value(v) || !ParseInt(v, n) || n < 1) return "--screenshot-from takes a frame number from 1";
+    o.screenshotFrom = n;
   } else if (flag == "--platform") {
     if (!value(v) || (v != "android" && v != "ios")) return "--platform takes android or ios";
     o.platform = v;
@@ -203,6 +219,9 @@ ParseResult LaunchParser::Parse(const std::vector<std::string>& args) const {
     }
   }
   if (r.options.screenshotFrame && !r.options.screenshotFile) r.error = "--at-frame goes with --screenshot";
+  if (r.options.screenshotEvery.has_value() != r.options.screenshotDir.has_value())
+    r.error = "--screenshot-every and --screenshot-dir go together";
+  if (r.options.screenshotFrom && !r.options.screenshotEvery) r.error = "--screenshot-from goes with --screenshot-every";
   return r;
 }
 

@@ -30,6 +30,10 @@ struct LaunchOptions {
   std::optional<long long> frames;
   std::optional<std::string> screenshotFile;
   std::optional<long long> screenshotFrame;
+  // A film: a PNG of every Nth frame (from --screenshot-from, default 1) into a folder, named by frame.
+  std::optional<long long> screenshotEvery;
+  std::optional<std::string> screenshotDir;
+  std::optional<long long> screenshotFrom;
   std::optional<std::string> platform;  // android | ios
   std::optional<std::string> startScene;
 };

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <csignal>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -122,7 +124,16 @@ struct FrameLoop {
   long long lastFrame = -1;
   double windowPeriod = 0;
   bool shotOk = true;
+  // A film writes frame-NNNNNN.png into its folder; the frame numbers are the run's own, so frames of
+  // two runs with the same seed and flags line up.
+  long long filmEvery = 0, filmFrom = 1, filmWritten = 0, filmFailed = 0;
+  std::filesystem::path filmDir;
   long long frame = 1;
+
+  std::string FilmFile(long long n) const {
+    if (filmEvery <= 0 || n < filmFrom || (n - filmFrom) % filmEvery != 0) return std::string();
+    return (filmDir / fmt::format("frame-{:06}.png", n)).string();
+  }
   std::chrono::steady_clock::time_point previous;
   // A run that cannot go on (platform/app/StartFailure.h): in a window its line on the screen.
   immediate::PanelHandle failurePanel;
@@ -141,13 +152,28 @@ bool FrameLoop::Frame() {
       failureShownAt = Clock::now();
     }
   }
-  if (frame == shotFrame) presentation->RequestScreenshot(*options.screenshotFile);
+  const std::string filmed = FilmFile(frame);
+  if (frame == shotFrame) {
+    presentation->RequestScreenshot(*options.screenshotFile);
+  } else if (!filmed.empty()) {
+    presentation->RequestScreenshot(filmed, true);
+  }
   float dt = step;
   auto started = Clock::now();
   if (!headless) dt = std::chrono::duration<float>(started - previous).count();
   previous = started;
   app->Step(frame == 1 && !headless ? step : dt);
   if (frame == shotFrame) shotOk = presentation->lastScreenshotOk();
+  if (!filmed.empty()) {
+    bool ok = presentation->lastScreenshotOk();
+    if (ok && frame == shotFrame) {
+      std::error_code error;
+      ok = std::filesystem::copy_file(*options.screenshotFile, filmed, std::filesystem::copy_options::overwrite_existing,
+                                      error);
+    }
+    ok ? ++filmWritten : ++filmFailed;
+    if (!ok && filmFailed == 1) log::Error(fmt::format("Runner: the film frame {} was not written", filmed));
+  }
 #ifndef __EMSCRIPTEN__
   // The browser paces its own frames.
   if (headless && options.realtime) {
@@ -169,6 +195,11 @@ int FrameLoop::Finish() {
   }
   failurePanel.Reset();
   if (RunFailure()) return 1;
+  if (filmEvery > 0) {
+    log::Info(fmt::format("Runner: filmed {} frames into {}{}", filmWritten, filmDir.string(),
+                          filmFailed ? fmt::format(" ({} not written)", filmFailed) : std::string()));
+    if (filmFailed) return 1;
+  }
   if (options.screenshotFile && shotFrame > 0 && (lastFrame < 0 || shotFrame <= lastFrame) && !shotOk) {
     log::Error(fmt::format("Runner: the screenshot {} was not written", *options.screenshotFile));
     return 1;
@@ -239,6 +270,18 @@ int RunApp(const LaunchOptions& options, const AppIdentity& identity, const std:
   loop->lastFrame = frames > 0 ? frames : (loop->shotFrame > 0 ? loop->shotFrame : -1);
   // A window sleeps the rest of its frame; a headless run only when paced to the wall clock.
   loop->windowPeriod = loop->presentation->framePeriod();
+  if (options.screenshotEvery && options.screenshotDir) {
+    loop->filmEvery = *options.screenshotEvery;
+    loop->filmFrom = options.screenshotFrom.value_or(1);
+    loop->filmDir = *options.screenshotDir;
+    std::error_code error;
+    std::filesystem::create_directories(loop->filmDir, error);
+    if (error || !std::filesystem::is_directory(loop->filmDir)) {
+      log::Error(fmt::format("Runner: the film folder {} cannot be made ({})", loop->filmDir.string(),
+                             error ? error.message() : "not a folder"));
+      return 1;
+    }
+  }
 
   if (loop->headless) {
     stopSignalled = 0;

@@ -3,14 +3,49 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fmt/format.h>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/log/Log.h"
 
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace platform::audio {
 namespace {
+
+// ALSA's library prints its own lines straight to stderr while SDL looks for a device ("ALSA lib
+// ... cannot find card '0'", eight of them on a machine without sound) before the one warning the
+// game gives. They are kept off the terminal while the device opens.
+class QuietStderr {
+ public:
+  QuietStderr() {
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+#endif
+  }
+  ~QuietStderr() {
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+#endif
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 
 constexpr int kInitialChannels = 16;
 
@@ -88,6 +123,7 @@ struct SdlMixerAudioBackend::Channels {
 };
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string& error) {
+  QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;

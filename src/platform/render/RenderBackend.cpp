@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -30,6 +31,40 @@ bool IsAxisAligned(const DrawVertex* v) {
          Near(v[1].position.y, v[2].position.y) && Near(v[0].position.y, v[3].position.y) &&
          Near(v[0].uv.x, v[1].uv.x) && Near(v[2].uv.x, v[3].uv.x) && Near(v[1].uv.y, v[2].uv.y) &&
          Near(v[0].uv.y, v[3].uv.y);
+}
+
+// A quad that is a turned rectangle (a picture rotated in the plane of the screen) with its texture
+// coordinates along its edges, as SDL's rotated copy draws it: the corners in output pixels (y down)
+// give its centre, size and angle.
+struct TurnedRect {
+  Vec2 centre;
+  float width = 0, height = 0;
+  double degrees = 0;
+  bool mirrored = false;  // the corners go round the other way: the picture is seen flipped
+};
+
+std::optional<TurnedRect> AsTurnedRect(const Vec2 p[4], const DrawVertex* v) {
+  // Texture coordinates: u changes along bottom-left -> bottom-right only, v along top-left -> bottom-left.
+  if (!Near(v[0].uv.x, v[1].uv.x) || !Near(v[2].uv.x, v[3].uv.x) || !Near(v[1].uv.y, v[2].uv.y) ||
+      !Near(v[0].uv.y, v[3].uv.y))
+    return std::nullopt;
+  const Vec2 across = p[2] - p[1], down = p[0] - p[1];
+  const float w = std::hypot(across.x, across.y), h = std::hypot(down.x, down.y);
+  if (w < 1e-3f || h < 1e-3f) return std::nullopt;
+  // Opposite edges equal and the corners square, to a tenth of a pixel over the picture's size.
+  const Vec2 across2 = p[3] - p[0], down2 = p[3] - p[2];
+  const float tolerance = 0.1f + 1e-3f * std::max(w, h);
+  if (std::hypot(across2.x - across.x, across2.y - across.y) > tolerance ||
+      std::hypot(down2.x - down.x, down2.y - down.y) > tolerance)
+    return std::nullopt;
+  if (std::fabs(across.x * down.x + across.y * down.y) > tolerance * std::max(w, h)) return std::nullopt;
+  TurnedRect r;
+  r.centre = (p[0] + p[2]) * 0.5f;
+  r.width = w;
+  r.height = h;
+  r.degrees = std::atan2(across.y, across.x) * 180.0 / 3.14159265358979323846;
+  r.mirrored = across.x * down.y - across.y * down.x < 0;
+  return r;
 }
 
 SDL_Rect ToSdlRect(const Rect& r) {
@@ -235,6 +270,11 @@ void SdlRenderBackend::ApplyClip() {
 void SdlRenderBackend::DrawQuad(const DrawList& list, const DrawCommand& c) {
   const DrawVertex* v = &list.vertices()[c.first];
   if (!IsAxisAligned(v)) {
+    // SDL's software triangle fill mis-steps on long thin slivers of a turned picture: it writes
+    // past the ends of its rows, so a truck tilting as it drives in showed cut and wrapped round
+    // (and the writes strayed outside the target). A turned rectangle takes SDL's rotated copy;
+    // other shapes stay triangles.
+    if (c.texture && DrawTurned(c, v)) return;
     DrawTriangles(list, c, c.first, 4);
     return;
   }
@@ -285,6 +325,30 @@ void SdlRenderBackend::DrawQuad(const DrawList& list, const DrawCommand& c) {
     SDL_RenderCopyF(renderer_, texture, &src, &dst);
   else
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+bool SdlRenderBackend::DrawTurned(const DrawCommand& c, const DrawVertex* v) {
+  Vec2 p[4];
+  for (int i = 0; i < 4; ++i) p[i] = ToOutput(v[i].position);
+  const std::optional<TurnedRect> turned = AsTurnedRect(p, v);
+  if (!turned) return false;
+  SDL_Texture* texture = GpuTexture(c.texture.get());
+  if (!texture) return false;
+  const int tw = c.texture->width(), th = c.texture->height();
+  const float u0 = v[1].uv.x, v0 = v[1].uv.y, u1 = v[3].uv.x, v1 = v[3].uv.y;
+  SDL_Rect src = ToSdlRect(Rect::MinMax({std::min(u0, u1) * tw, std::min(v0, v1) * th},
+                                        {std::max(u0, u1) * tw, std::max(v0, v1) * th}));
+  if (src.w <= 0 || src.h <= 0) return true;
+  int flip = SDL_FLIP_NONE;
+  if (u1 < u0) flip |= SDL_FLIP_HORIZONTAL;
+  if ((v1 < v0) != turned->mirrored) flip |= SDL_FLIP_VERTICAL;
+  const SDL_FRect dst{turned->centre.x - turned->width * 0.5f, turned->centre.y - turned->height * 0.5f, turned->width,
+                      turned->height};
+  const SDL_Color color = ToSdl(c.color);
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyExF(renderer_, texture, &src, &dst, turned->degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+  return true;
 }
 
 void SdlRenderBackend::DrawTriangles(const DrawList& list, const DrawCommand& c, std::uint32_t first,

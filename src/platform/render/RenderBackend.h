@@ -74,6 +74,7 @@ class SdlRenderBackend final : public RenderBackend {
   Vec2 ToOutput(Vec2 screen) const;
   void DrawRange(const DrawList& list, size_t& index, size_t end);
   void DrawQuad(const DrawList& list, const DrawCommand& c);
+  bool DrawTurned(const DrawCommand& c, const DrawVertex* v);
   void DrawTriangles(const DrawList& list, const DrawCommand& c, std::uint32_t first, std::uint32_t count);
   void ApplyClip();
   size_t DrawMasked(const DrawList& list, size_t beginIndex);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "platform/core/App.h"
 #include "platform/device/DataFolder.h"
@@ -205,11 +206,12 @@ bool Presentation::WritePending() {
   if (!pendingScreenshot_) return true;
   std::string file = std::move(*pendingScreenshot_);
   pendingScreenshot_.reset();
+  const bool quiet = std::exchange(pendingScreenshotQuiet_, false);
   SDL_Surface* shot = window_ ? CaptureAtScreenSize() : backend_->CaptureScreen();
-  auto write = [](SDL_Surface* picture, const std::string& name) {
+  auto write = [quiet](SDL_Surface* picture, const std::string& name) {
     const bool ok = picture && render::SavePng(picture, name);
     if (picture) SDL_FreeSurface(picture);
-    if (ok) log::Info(fmt::format("Screenshot: {}", name));
+    if (ok && !quiet) log::Info(fmt::format("Screenshot: {}", name));
     return ok;
   };
 #ifdef __EMSCRIPTEN__
@@ -243,7 +245,10 @@ SDL_Surface* Presentation::CaptureAtScreenSize() {
   return shot;
 }
 
-void Presentation::RequestScreenshot(std::string file) { pendingScreenshot_ = std::move(file); }
+void Presentation::RequestScreenshot(std::string file, bool quiet) {
+  pendingScreenshot_ = std::move(file);
+  pendingScreenshotQuiet_ = quiet;
+}
 
 bool Presentation::SaveScreenshot(const std::string& file) {
   if (!EnsureBackend()) {

@@ -67,7 +67,8 @@ class Presentation {
   // Writes a PNG of the current frame as the player sees it (drawing it now when headless).
   bool SaveScreenshot(const std::string& file);
   // Writes a PNG at the end of this frame's drawing.
-  void RequestScreenshot(std::string file);
+  // `quiet`: no log line for the picture (a film writes thousands).
+  void RequestScreenshot(std::string file, bool quiet = false);
   // True once the last requested screenshot was written; false after a failure.
   bool lastScreenshotOk() const { return lastScreenshotOk_; }
 
@@ -123,6 +124,7 @@ class Presentation {
   ui::EventSystem events_;
   render::DrawList drawList_;
   std::optional<std::string> pendingScreenshot_;
+  bool pendingScreenshotQuiet_ = false;
   bool pendingScreenshotInBackground_ = false;
   bool lastScreenshotOk_ = false;
   // F12's pictures are encoded on worker threads so the game does not stall; all are written before

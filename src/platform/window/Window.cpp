@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
+#include "platform/device/DataFolder.h"
 #include "platform/input/Input.h"
 #include "platform/window/DisplayLoss.h"
 #include "platform/log/Log.h"
@@ -34,6 +37,46 @@ WindowPlacement FitWindowToArea(int width, int height, WindowPlacement area) {
   return out;
 }
 
+WindowPlacement FitFramedWindow(int width, int height, WindowPlacement area, FrameExtents frame) {
+  return FitWindowToArea(width, height,
+                         {area.x + frame.left, area.y + frame.top, std::max(1, area.width - frame.left - frame.right),
+                          std::max(1, area.height - frame.top - frame.bottom)});
+}
+
+namespace {
+constexpr const char* kKeptSizeFile = "window.json";
+constexpr int kSmallestKeptSide = 160;
+// How long after opening the window the window manager's frame is looked for.
+constexpr Uint32 kFrameWaitMs = 3000;
+}  // namespace
+
+std::optional<std::pair<int, int>> KeptWindowSize(const std::filesystem::path& folder) {
+  std::ifstream in(folder / kKeptSizeFile);
+  if (!in) return std::nullopt;
+  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (!j.is_object() || !j.contains("width") || !j.contains("height") || !j["width"].is_number_integer() ||
+      !j["height"].is_number_integer()) {
+    log::Warning(fmt::format("Window: {} is unusable; the window opens at its own size", (folder / kKeptSizeFile).string()));
+    return std::nullopt;
+  }
+  const int w = j["width"].get<int>(), h = j["height"].get<int>();
+  if (w < kSmallestKeptSide || h < kSmallestKeptSide || w > 16384 || h > 16384) return std::nullopt;
+  return std::make_pair(w, h);
+}
+
+bool KeepWindowSize(const std::filesystem::path& folder, int width, int height) {
+  std::error_code error;
+  if (folder.empty() || !std::filesystem::is_directory(folder, error)) return false;
+  const std::filesystem::path file = folder / kKeptSizeFile, temporary = folder / "window.json.tmp";
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    out << nlohmann::json{{"width", width}, {"height", height}}.dump() << "\n";
+    if (!out) return false;
+  }
+  std::filesystem::rename(temporary, file, error);
+  return !error;
+}
+
 std::unique_ptr<Window> Window::Create(int width, int height, const std::string& title) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log::Error(fmt::format("Window: no video: {}", SDL_GetError()));
@@ -43,26 +86,37 @@ std::unique_ptr<Window> Window::Create(int width, int height, const std::string&
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   WindowPlacement place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+  // A size the player chose last time is kept, as long as it fits the display.
+  const std::filesystem::path dataFolder = device::DataFolderCheck().access == device::FolderAccess::Writable
+                                               ? device::DataFolder()
+                                               : std::filesystem::path();
+  const std::optional<std::pair<int, int>> kept = dataFolder.empty() ? std::nullopt : KeptWindowSize(dataFolder);
   SDL_Rect usable{};
-  if (HasRealDisplay() && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
-    place = FitWindowToArea(width, height, {usable.x, usable.y, usable.w, usable.h});
+  const bool display = HasRealDisplay() && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+  auto fit = [&](FrameExtents frame) {
+    const WindowPlacement area{usable.x, usable.y, usable.w, usable.h};
+    if (kept) {
+      WindowPlacement p = FitFramedWindow(kept->first, kept->second, area, frame);
+      if (p.width == kept->first && p.height == kept->second) return p;
+    }
+    return FitFramedWindow(width, height, area, frame);
+  };
+  if (display) place = fit({});
   SDL_Window* w = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w) {
     log::Error(fmt::format("Window: cannot open a {}x{} window: {}", place.width, place.height, SDL_GetError()));
     return nullptr;
   }
-  // A window manager's frame takes room of its own: fit the frame too once it is known.
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (HasRealDisplay() && usable.h > 0 && SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) == 0 &&
-      top + bottom + left + right > 0) {
-    WindowPlacement inner = FitWindowToArea(
-        width, height, {usable.x + left, usable.y + top, usable.w - left - right, usable.h - top - bottom});
-    SDL_SetWindowSize(w, inner.width, inner.height);
-    SDL_SetWindowPosition(w, inner.x, inner.y);
-  }
   InstallDisplayLossHandler();
-  return std::unique_ptr<Window>(new Window(w));
+  auto window = std::unique_ptr<Window>(new Window(w));
+  window->startWidth_ = place.width;
+  window->startHeight_ = place.height;
+  if (display) {
+    window->frameFit_ = [fit](FrameExtents frame) { return fit(frame); };
+    window->frameDeadline_ = SDL_GetTicks() + kFrameWaitMs;
+  }
+  return window;
 }
 
 int Window::refreshRate() const {
@@ -74,6 +128,14 @@ int Window::refreshRate() const {
 }
 
 Window::~Window() {
+  // A size the player gave the window is kept for the next start (not a full-screen one).
+  if (window_ && !fullscreen_ && !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED))) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if ((w != startWidth_ || h != startHeight_) && w > 0 && h > 0 &&
+        device::DataFolderCheck().access == device::FolderAccess::Writable)
+      KeepWindowSize(device::DataFolder(), w, h);
+  }
   if (window_) {
     void* display = X11DisplayOf(window_);
     SDL_DestroyWindow(window_);
@@ -106,7 +168,28 @@ Vec2 Window::WindowPointToScreen(Vec2 p) const {
   return {(out.x - viewport_.x) / outputScale_, screenHeight_ - (out.y - viewport_.y) / outputScale_};
 }
 
+// A window manager's frame takes room of its own (a title bar would push the bottom of the client
+// area off the display). It is known only once the manager has taken the window (SDL reads
+// _NET_FRAME_EXTENTS as the border size), a few frames after it was shown; without a manager it
+// stays 0 and nothing changes.
+void Window::FitFrameOnceKnown() {
+  if (!frameFit_) return;
+  FrameExtents f;
+  if (SDL_GetWindowBordersSize(window_, &f.top, &f.left, &f.bottom, &f.right) == 0 &&
+      f.top + f.left + f.bottom + f.right > 0) {
+    const WindowPlacement inner = frameFit_(f);
+    SDL_SetWindowSize(window_, inner.width, inner.height);
+    SDL_SetWindowPosition(window_, inner.x, inner.y);
+    startWidth_ = inner.width;
+    startHeight_ = inner.height;
+    frameFit_ = nullptr;
+    return;
+  }
+  if (SDL_TICKS_PASSED(SDL_GetTicks(), frameDeadline_)) frameFit_ = nullptr;
+}
+
 WindowEvents Window::PumpEvents() {
+  FitFrameOnceKnown();
   WindowEvents out;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {

@@ -2,7 +2,11 @@
 // The desktop window: portrait, resizable, high-dpi aware. The simulated phone screen is drawn into
 // it letterboxed (scaled to fit, centred, black bars), and pointer positions are mapped back to
 // screen pixels, origin bottom-left. The mouse and the first finger are one pointer.
+#include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -20,6 +24,18 @@ struct WindowPlacement {
   int x = 0, y = 0, width = 0, height = 0;
 };
 WindowPlacement FitWindowToArea(int width, int height, WindowPlacement area);
+
+// The window manager's frame around the client area, in pixels.
+struct FrameExtents {
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+// Where the client area of a framed window goes so that the frame too stays inside `area`.
+WindowPlacement FitFramedWindow(int width, int height, WindowPlacement area, FrameExtents frame);
+
+// The client size the player last gave the window by resizing it, kept in the data folder
+// (window.json) for the next start; nothing when none was kept or the file is unusable.
+std::optional<std::pair<int, int>> KeptWindowSize(const std::filesystem::path& folder);
+bool KeepWindowSize(const std::filesystem::path& folder, int width, int height);
 
 struct WindowEvents {
   bool quit = false;
@@ -55,9 +71,14 @@ class Window {
  private:
   explicit Window(SDL_Window* window) : window_(window) {}
   void Handle(const SDL_Event& e, WindowEvents& out);
+  void FitFrameOnceKnown();
 
   SDL_Window* window_ = nullptr;
   bool fullscreen_ = false;
+  int startWidth_ = 0, startHeight_ = 0;  // the client size the window opened with
+  // Until the window manager's frame is known: where the client area goes for a given frame.
+  std::function<WindowPlacement(FrameExtents)> frameFit_;
+  std::uint32_t frameDeadline_ = 0;
   Rect viewport_;
   float outputScale_ = 1;
   float screenHeight_ = 1920;

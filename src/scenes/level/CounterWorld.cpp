@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scenes/SceneKit.h"
+#include "level/layout/EpisodeSurfaces.h"
 #include "scenes/level/LevelTemplates.h"
 #include "truck/DisableOnTruck.h"
 
@@ -37,7 +38,8 @@ constexpr float kOnCounterY = 702;
 constexpr Vec2 kFrontCustomerFeet{420, 594};
 constexpr float kRegisterX = 915, kRegisterHeight = 180;
 constexpr float kBagX = 420, kBagHeight = 172;
-constexpr float kQueueSpacing = 1.15f;
+constexpr float kQueueSpacing = 1.45f;
+constexpr Vec3 kQueueDirection{-0.32f, 0, 1};
 
 float HalfViewTangent() { return std::tan(kCameraFieldOfView * 0.5f * kDeg2Rad); }
 
@@ -79,6 +81,8 @@ void BuildCounter() {
   go->transform()->SetLocalScale({scale, scale, 1});
   const float heightPixels = renderer->sprite()->worldSize().y * scale / UnitsPerPixelAt(kCounterZ);
   go->transform()->SetPosition(WorldAtScreen({kReferenceScreen.x / 2, kCounterTopY - heightPixels / 2}, kCounterZ));
+  // The episode's own counter front, the same size as the kit's.
+  go->AddComponent<EpisodeSurfaces>()->_counter = renderer;
 }
 
 CashRegisterController* BuildCashRegister() {
@@ -122,7 +126,9 @@ CharacterManager* BuildCharacterManager() {
   auto* manager = GameObject::Create("Character Manager")->AddComponent<CharacterManager>();
   const Vec3 front = WorldAtScreen(kFrontCustomerFeet, kQueueZ);
   manager->_initialPosition = front;
-  manager->_spawnDirection = {0, 0, 1};
+  // The queue runs back and a little to the left, away from the register on the right, so the
+  // waiting customers stand clear of it and of one another.
+  manager->_spawnDirection = kQueueDirection;
   manager->_spawnSpacing = kQueueSpacing;
   return manager;
 }

@@ -38,7 +38,7 @@ EpisodeProgress* BuildEpisodeProgress(Transform* parent, Vec2 size, bool inSucce
 
   // The steps run between the icons, level with their centres; the level number stands above.
   const float gap = 18;
-  RectTransform* steps = MakeRect("Steps", root, {0, 0}, {1, 0}, {0, icon / 2}, {-2 * (icon + gap), 60});
+  RectTransform* steps = MakeRect("Steps", root, {0, 0}, {1, 0}, {0, icon / 2}, {-2 * (icon + gap), 60});  // kStepsHeight
   auto* row = steps->gameObject()->AddComponent<ui::HorizontalLayoutGroup>();
   row->SetSpacing(6);
   row->SetChildControlWidth(true);
@@ -47,8 +47,11 @@ EpisodeProgress* BuildEpisodeProgress(Transform* parent, Vec2 size, bool inSucce
   row->SetChildAlignment(ui::TextAnchor::MiddleCenter);
   widget->_stepsContainer = steps;
 
-  RectTransform* label = MakeRect("Level", root, {0, 1}, {1, 1}, {0, 0}, {-2 * (icon + gap), size.y - icon - 6},
-                                  {0.5f, 1});
+  // Above the offer boxes that stand on the steps (see the box template), never touching them.
+  constexpr float kStepsHeight = 60, kBoxLift = 4, kBoxHeight = 64, kLabelGap = 6, kLabelHeight = 64;
+  const float boxTop = icon / 2 + kStepsHeight / 2 + kBoxLift + kBoxHeight;
+  RectTransform* label = MakeRect("Level", root, {0, 0}, {1, 0}, {0, boxTop + kLabelGap}, {-2 * (icon + gap), kLabelHeight},
+                                  {0.5f, 0});
   widget->_levelText = AddText(label, "level 1", "LeagueSpartan-Black", 60, Color::Hex(kOutline), ui::TextAnchor::MiddleCenter);
   return widget;
 }

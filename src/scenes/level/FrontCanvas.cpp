@@ -4,6 +4,7 @@
 
 #include <tuple>
 
+#include "level/layout/EpisodeSurfaces.h"
 #include "level/layout/FrontCanvasLayout.h"
 #include "level/layout/SlotGlass.h"
 #include "level/layout/TopBar.h"
@@ -46,7 +47,7 @@ constexpr float kSlotInset = 24;
 constexpr SlotGrid kSlotGrid{};
 // Right of the customer's head, under the backgrounds' centrepieces; its right edge stays put and a
 // wider order grows it to the left.
-constexpr float kBubbleTop = 730;
+constexpr float kBubbleTop = 590;  // clear of the first waiting customer's head
 constexpr float kBubbleRightMargin = 36;
 constexpr float kBubbleHeight = 262;
 constexpr float kOrderCell = 136;
@@ -171,7 +172,10 @@ struct Bottom {
 Bottom BuildBottom(Transform* root) {
   Bottom b;
   b.container = MakeRect("Bottom Container", root, {0, 0}, {1, 0}, {0, 0}, {0, kDeskHeight}, {0.5f, 0});
-  AddImage(b.container, "UI/Level/desk")->SetRaycastTarget(false);
+  ui::Image* deskPicture = AddImage(b.container, "UI/Level/desk");
+  deskPicture->SetRaycastTarget(false);
+  // The episode's own material behind the slots.
+  b.container->gameObject()->AddComponent<EpisodeSurfaces>()->_desk = deskPicture;
   // The lip along the desk's front edge.
   b.desk = MakeRect("Desk", root, {0.5f, 0}, {0.5f, 0}, {0, kDeskHeight}, {1200, 22}, {0.5f, 0.5f});
   AddImage(b.desk, nullptr, Color::Hex(0x8a5a3c))->SetRaycastTarget(false);

@@ -33,7 +33,7 @@ using namespace scenes::kit;
 using ui::RectTransform;
 
 constexpr float kSlotItemInset = 22;
-constexpr std::uint32_t kMoneyGreen = 0x3d7a26;
+constexpr std::uint32_t kMoneyGold = 0xffd23f;
 
 GameObject* BuildSlot(Transform* parent) {
   RectTransform* root = MakeRect("Slot", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {240, 240});
@@ -48,6 +48,10 @@ GameObject* BuildSlot(Transform* parent) {
   AddImage(lock, "UI/Level/slot_lock")->SetRaycastTarget(false);
   lock->gameObject()->SetActive(false);
   slot->lockImg = lock->gameObject();
+  RectTransform* empty = MakeFill("Empty", root);
+  AddImage(empty, "UI/Level/slot_empty")->SetRaycastTarget(false);
+  empty->gameObject()->SetActive(false);
+  slot->emptyImg = empty->gameObject();
   return root->gameObject();
 }
 
@@ -96,6 +100,10 @@ GameObject* BuildOrderCell(Transform* parent) {
   AddImage(food, nullptr)->SetPreserveAspect(true);
   RectTransform* count = MakeRect("Count", root, {1, 0}, {1, 0}, {4, 6}, {64, 60}, {1, 0});
   AddText(count, "x1", "LeagueSpartan-Black", 46, Color::Hex(kOutline), ui::TextAnchor::LowerLeft);
+  // A locked food's badge, on the picture's upper left: its slot shows only a dark shape.
+  RectTransform* lock = MakeRect(OrderGridItem::kLockName, root, {0, 1}, {0, 1}, {0, 0}, {54, 54}, {0, 1});
+  AddImage(lock, "UI/Level/order_lock")->SetRaycastTarget(false);
+  lock->gameObject()->SetActive(false);
   return root->gameObject();
 }
 
@@ -103,8 +111,16 @@ GameObject* BuildMoneyText(Transform* parent) {
   RectTransform* root = MakeRect("Money Text", parent, {0, 0}, {0, 0}, {0, 0}, {320, 120});
   root->gameObject()->AddComponent<ui::CanvasGroup>();
   RectTransform* rise = MakeFill("Rise", root);
+  // Gold with the kit's dark outline (copies of the text around it, then the face on top), as the
+  // coins and the money counter: it reads over any customer's clothes and any episode's wall.
+  constexpr float kOutlineWidth = 5;
+  const Vec2 around[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}, {0, -1.6f}};
+  for (const Vec2& d : around) {
+    RectTransform* edge = MakeRect("Outline", rise, {0, 0}, {1, 1}, d * kOutlineWidth, {0, 0});
+    AddText(edge, "$0", "LeagueSpartan-Black", 84, Color::Hex(kOutline), ui::TextAnchor::MiddleCenter);
+  }
   RectTransform* label = MakeFill("Label", rise);
-  AddText(label, "$0", "LeagueSpartan-Black", 84, Color::Hex(kMoneyGreen), ui::TextAnchor::MiddleCenter);
+  AddText(label, "$0", "LeagueSpartan-Black", 84, Color::Hex(kMoneyGold), ui::TextAnchor::MiddleCenter);
   root->gameObject()->AddComponent<anim::Animator>(anim::LoadController("Animations/Stars/MoneyText"));
   return root->gameObject();
 }

@@ -24,7 +24,9 @@ using namespace platform;
 using namespace scenes::kit;
 using platform::ui::RectTransform;
 
-constexpr std::uint32_t kPanelBackground = 0x3b2a5c;
+// The same dimmer as the level's popups: the truck stays in sight behind the panel.
+constexpr std::uint32_t kPanelBackground = 0x24150e;
+constexpr float kPanelBackgroundAlpha = 0.72f;
 constexpr std::uint32_t kPriceBrown = 0x5a3b2e;
 constexpr float kCardWidth = 300, kCardHeight = 420, kCardSpacing = 40;
 
@@ -96,8 +98,10 @@ RectTransform* BuildMoneyCounter(Transform* root) {
 UnlockedPopup* BuildUnlockedPanel(Transform* root) {
   RectTransform* panel = MakeFill("Unlocked Panel", root);
   ui::Image* background = AddImage(panel, nullptr, Color::Hex(kPanelBackground));
+  background->SetAlpha(0);
   background->SetRaycastTarget(true);  // the view behind takes no tap while the panel is up
   auto* popup = panel->gameObject()->AddComponent<UnlockedPopup>();
+  popup->backgroundAlpha = kPanelBackgroundAlpha;
   ui::UiRole::Set(panel->gameObject(), ui::roles::kUnlocked);
 
   RectTransform* area = MakeRect("Food Area", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {880, 900});
@@ -106,18 +110,18 @@ UnlockedPopup* BuildUnlockedPanel(Transform* root) {
   RectTransform* title = MakeRect("Title", area, {0.5f, 1}, {0.5f, 1}, {0, -40}, {760, 110}, {0.5f, 1});
   AddShadowedText(title, "NEW FOOD!", "LeagueSpartan-Black", 84, ui::TextAnchor::MiddleCenter);
 
-  RectTransform* rays = MakeRect("Light Rays", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {760, 760});
+  RectTransform* rays = MakeRect("Light Rays", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {720, 720});
   Picture(rays, "Truck/light_rays");
   auto* lights = rays->gameObject()->AddComponent<BackLights>();
   lights->_alpha = 0.55f;
   lights->_loopDuration = 4;
 
-  RectTransform* food = MakeRect("Food Image", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {340, 340});
+  RectTransform* food = MakeRect("Food Image", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {300, 300});
   ui::Image* foodImage = Picture(food, nullptr);
   foodImage->SetPreserveAspect(true);
   popup->_foodImage = foodImage;
 
-  RectTransform* name = MakeRect("Food Name", area, {0.5f, 0}, {0.5f, 0}, {0, 250}, {760, 150}, {0.5f, 0});
+  RectTransform* name = MakeRect("Food Name", area, {0.5f, 0}, {0.5f, 0}, {0, 270}, {760, 140}, {0.5f, 0});
   popup->_foodName = AddText(name, "", "LeagueSpartan-Black", 64, Color::Hex(kPriceBrown), ui::TextAnchor::MiddleCenter);
   popup->_claimButton =
       MakeButton("Claim Button", area, "UI/Popups/button_primary", "CLAIM", {0.5f, 0}, {0, 110}, {440, 150});

@@ -120,6 +120,10 @@ inline void RegisterTemplates() {
     RectTransform* lock = MakeRect("Lock", rect, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     lock->gameObject()->AddComponent<platform::ui::Image>()->SetRaycastTarget(false);
     slot->lockImg = lock->gameObject();
+    RectTransform* empty = MakeRect("Empty", rect, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    empty->gameObject()->AddComponent<platform::ui::Image>()->SetRaycastTarget(false);
+    empty->gameObject()->SetActive(false);
+    slot->emptyImg = empty->gameObject();
     RectTransform* item = MakeRect("Item", rect, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
     item->gameObject()->AddComponent<DraggableSlot>()->SetEnabled(false);
     return rect->gameObject();

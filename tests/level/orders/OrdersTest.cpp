@@ -1,6 +1,10 @@
 // The running order: crediting, the countdown, pause, the bubble and the cash register.
 #include "level/flow/LevelSceneFixture.h"
 
+#include <algorithm>
+
+#include "scenes/level/LevelTemplates.h"
+
 namespace leveltest {
 namespace {
 
@@ -197,6 +201,31 @@ TEST_F(OrdersTest, ACompleteLineShowsItsFoodAtHalfOpacityWithoutACount) {
   EXPECT_FALSE(cell->textmesh->gameObject()->activeSelf());
   EXPECT_FLOAT_EQ(cell->image->color().a, 0.5f);
   EXPECT_TRUE(cells[1]->textmesh->gameObject()->activeSelf()) << "the other line keeps its count";
+}
+
+// A line asking for a locked food carries the lock in the bubble (its slot shows only a dark shape);
+// the order itself still asks for it.
+TEST_F(OrdersTest, ALockedFoodIsMarkedInTheBubbleAndStillAskedFor) {
+  // The game's own cell.
+  scenes::level::RegisterLevelTemplates();
+  scene().bubble->_gridItemPrefab = VisualTemplate(scenes::level::kOrderCellTemplate);
+  auto locked = std::find_if(foods.begin(), foods.end(), [](const auto& f) { return f && !f->unlocked; });
+  auto open = std::find_if(foods.begin(), foods.end(), [](const auto& f) { return f && f->unlocked; });
+  ASSERT_NE(locked, foods.end());
+  ASSERT_NE(open, foods.end());
+  auto order = std::make_shared<Order>(
+      std::vector<std::shared_ptr<OrderItem>>{std::make_shared<OrderItem>(*open, 1), std::make_shared<OrderItem>(*locked, 2)},
+      60);
+  scene().orderManager->StartOrder(order);
+  Step();
+  auto& cells = scene().bubble->gridItems;
+  ASSERT_EQ(cells.size(), 2u);
+  auto lockOf = [](OrderGridItem* cell) { return cell->transform()->Find(OrderGridItem::kLockName); };
+  ASSERT_NE(lockOf(cells[1].get()), nullptr);
+  EXPECT_FALSE(lockOf(cells[0].get())->gameObject()->activeSelf());
+  EXPECT_TRUE(lockOf(cells[1].get())->gameObject()->activeSelf());
+  EXPECT_EQ(cells[1]->textmesh->text(), "x2");
+  EXPECT_EQ(order->remainingItemCount(), 3);
 }
 
 TEST_F(OrdersTest, TheBubbleWidthFitsTheNumberOfLines) {

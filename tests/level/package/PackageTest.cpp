@@ -99,10 +99,26 @@ TEST_F(PackageTest, TheDropAreaIsPlacedOnceOverTheBag) {
 
 TEST_F(PackageTest, ANewBagComesWithItsSoundAndAHeavyHaptic) {
   platform::haptics::Haptics::ClearRecord();
-  scene().packageManager->OnCharacterContact(scene().characterManager->characters().front()->transform());
-  EXPECT_NE(bag().transform()->parent(), nullptr);
-  const Vec3 carried = bag().transform()->position();
-  EXPECT_EQ(carried, (Vec3{0, -1, 0})) << "the hand-over keeps the world pose";
+  auto* camera = scene().camera.get();
+  auto* renderer = bag().packageRenderer();
+  const int onCounterOrder = renderer->sortingOrder();
+  const Vec3 before = camera->WorldToScreenPoint(bag().transform()->position());
+  const platform::Bounds boundsBefore = renderer->bounds();
+  const float heightBefore =
+      camera->WorldToScreenPoint(boundsBefore.max()).y - camera->WorldToScreenPoint(boundsBefore.min()).y;
+  platform::Transform* hands = scene().characterManager->characters().front()->transform();
+  scene().packageManager->OnCharacterContact(hands);
+  EXPECT_EQ(bag().transform()->parent(), hands);
+  // Carried, the bag stands at its carrier's depth and is layered by depth with the customers (it
+  // no longer draws over the register and everyone else), looking the same at the hand-over.
+  EXPECT_NEAR(bag().transform()->position().z, hands->position().z, 1e-4f);
+  EXPECT_EQ(renderer->sortingOrder(), 0);
+  const Vec3 after = camera->WorldToScreenPoint(bag().transform()->position());
+  EXPECT_NEAR(after.x, before.x, 0.5f);
+  EXPECT_NEAR(after.y, before.y, 0.5f);
+  const platform::Bounds boundsAfter = renderer->bounds();
+  EXPECT_NEAR(camera->WorldToScreenPoint(boundsAfter.max()).y - camera->WorldToScreenPoint(boundsAfter.min()).y,
+              heightBefore, 1.0f);
   scene().packageManager->CharacterExited(false);
   EXPECT_EQ(bag().transform()->parent(), nullptr);
   EXPECT_TRUE(bag().gameObject()->activeSelf());
@@ -110,6 +126,7 @@ TEST_F(PackageTest, ANewBagComesWithItsSoundAndAHeavyHaptic) {
   EXPECT_EQ(HapticCount(HapticKind::HeavyImpact), 1);
   Step(2);
   EXPECT_TRUE(bag().animator()->GetCurrentStateInfo().IsName("Creation"));
+  EXPECT_EQ(renderer->sortingOrder(), onCounterOrder) << "the new bag is back on the counter, over it";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // count, and the pooled "$" texts in the general number format.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 
 #include "data/DataTestSupport.h"
@@ -134,6 +136,36 @@ TEST_F(MoneyTextTest, OverlappingTextsGrowThePoolAndAHiddenOneIsReusedFirst) {
   EXPECT_EQ(texts->pool().size(), 3u);
   EXPECT_TRUE(Shown(0));
   EXPECT_EQ(TextOf(0), "$2.5");
+}
+
+// Prices dropped in quick succession stand apart (none over another), each in gold over a dark
+// outline that says the same price.
+TEST_F(MoneyTextTest, QuickDropsFanOutInGoldWithADarkOutline) {
+  const float prices[] = {12, 12, 8};
+  for (float price : prices) {
+    Drop(price);
+    Step(1, 0.1f);
+  }
+  ASSERT_EQ(texts->pool().size(), 3u);
+  for (size_t a = 0; a < 3; ++a) {
+    const auto texts_a = texts->pool()[a]->GetComponentsInChildren<ui::Text>(true);
+    ASSERT_GE(texts_a.size(), 2u);
+    const ui::Text* face = texts_a.back();
+    EXPECT_NEAR(face->color().r, 1.0f, 0.01f);
+    EXPECT_NEAR(face->color().g, 0xd2 / 255.0f, 0.01f);
+    EXPECT_NEAR(face->color().b, 0x3f / 255.0f, 0.01f);
+    for (const ui::Text* t : texts_a) {
+      EXPECT_EQ(t->text(), MoneyTextAnimation::PriceText(prices[a]));
+      if (t != face) {
+        EXPECT_LT(t->color().r + t->color().g + t->color().b, 1.2f) << "the outline is dark";
+      }
+    }
+    for (size_t b = a + 1; b < 3; ++b) {
+      const float ax = RectTransform::Of(texts->pool()[a].get())->anchoredPosition().x;
+      const float bx = RectTransform::Of(texts->pool()[b].get())->anchoredPosition().x;
+      EXPECT_GE(std::fabs(ax - bx), MoneyTextAnimation::kFanStep - 0.01f) << a << " and " << b;
+    }
+  }
 }
 
 }  // namespace

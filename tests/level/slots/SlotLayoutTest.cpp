@@ -56,9 +56,11 @@ TEST_F(SlotRowTest, ThreeFoodsStillMakeEightSlotsAndTheRestStayEmpty) {
     EXPECT_EQ(slot->index, i);
     if (i < 3) {
       EXPECT_EQ(slot->foodItem(), three[static_cast<size_t>(i)]);
+      EXPECT_FALSE(slot->emptyImg->activeSelf());
     } else {
       EXPECT_EQ(slot->foodItem(), nullptr);
       EXPECT_FALSE(ItemOf(slot)->enabled()) << "an empty slot's item takes no drags";
+      EXPECT_TRUE(slot->emptyImg->activeSelf()) << "an empty slot shows an empty well, not a blank card";
     }
   }
 }

@@ -17,6 +17,7 @@
 #include "platform/log/Log.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/window/Presentation.h"
+#include "platform/window/Window.h"
 
 namespace {
 
@@ -126,6 +127,55 @@ TEST_F(WindowTest, F12WritesTheScreenIntoTheDataFolderOrSaysWhyNot) {
   fs::current_path(cwd);
   platform::device::SetDataFolderOverride({});
   fs::remove_all(base);
+}
+
+}  // namespace
+
+namespace {
+
+// The client area of a framed window stays inside the display with its frame: a 20-pixel title bar
+// on a 1366x768 display leaves 748 rows for the phone's shape, below the bar.
+TEST(WindowPlacementTest, AFramedWindowFitsWithItsFrame) {
+  using platform::window::FitFramedWindow;
+  struct Case {
+    const char* what;
+    int width, height;
+    platform::window::FrameExtents frame;
+    int x, y, w, h;
+  } cases[] = {
+      {"no frame", 540, 960, {}, 467, 0, 432, 768},
+      {"a title bar", 540, 960, {20, 0, 0, 0}, 473, 20, 420, 748},
+      {"a title bar and borders", 540, 960, {24, 4, 4, 4}, 475, 24, 416, 740},
+      {"small enough already", 360, 640, {20, 2, 2, 2}, 503, 73, 360, 640},
+  };
+  for (const Case& c : cases) {
+    const auto p = FitFramedWindow(c.width, c.height, {0, 0, 1366, 768}, c.frame);
+    EXPECT_EQ(p.x, c.x) << c.what;
+    EXPECT_EQ(p.y, c.y) << c.what;
+    EXPECT_EQ(p.width, c.w) << c.what;
+    EXPECT_EQ(p.height, c.h) << c.what;
+    EXPECT_GE(p.y - c.frame.top, 0) << c.what;
+    EXPECT_LE(p.y + p.height + c.frame.bottom, 768) << c.what << ": the bottom stays on the display";
+  }
+}
+
+// A size the player gave the window comes back at the next start; a damaged or absurd record is
+// ignored (the window opens at its own size) and never stops the start.
+TEST(WindowPlacementTest, TheKeptSizeComesBackAndABadRecordIsIgnored) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("quobble-window-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  EXPECT_FALSE(platform::window::KeptWindowSize(folder));
+  ASSERT_TRUE(platform::window::KeepWindowSize(folder, 500, 700));
+  EXPECT_EQ(platform::window::KeptWindowSize(folder), std::make_optional(std::make_pair(500, 700)));
+  platform::log::SetStderrEnabled(false);
+  for (const char* text : {"{", "[]", "{\"width\":\"wide\",\"height\":700}", "{\"width\":3,\"height\":700}", ""}) {
+    std::ofstream(folder / "window.json") << text;
+    EXPECT_FALSE(platform::window::KeptWindowSize(folder)) << text;
+  }
+  platform::log::SetStderrEnabled(true);
+  fs::remove_all(folder);
+  EXPECT_FALSE(platform::window::KeepWindowSize(folder, 500, 700)) << "no folder, nothing written";
 }
 
 }  // namespace
