@@ -90,6 +90,8 @@ void BM_LevelFrameDrawn(benchmark::State& state) {
     level.Draw();
   });
   state.counters["draws"] = double(level.presentation->drawList().drawCount());
+  if (auto* sdl = dynamic_cast<render::SdlRenderBackend*>(level.presentation->backend()))
+    state.counters["copies_MiB"] = double(sdl->cachedCopyBytes()) / (1 << 20);
 }
 BENCHMARK(BM_LevelFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(1500);
 

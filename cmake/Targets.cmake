@@ -48,10 +48,17 @@ target_compile_definitions(quobble_platform PUBLIC
   QUOBBLE_VERSION="${PROJECT_VERSION}"
   QUOBBLE_SOURCE_RESOURCES="${QUOBBLE_RESOURCES_DEFAULT}"
   $<$<CONFIG:Debug>:QUOBBLE_DEVELOPMENT_BUILD=1>)
+# libcurl and SDL2_mixer are loaded when first needed (src/platform/net/CurlLibrary.h,
+# src/platform/audio/MixerLibrary.h): their headers only here.
 target_link_libraries(quobble_platform PUBLIC
-  SDL2::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER
-  PkgConfig::SQLITE3 PkgConfig::CURL PkgConfig::IMGUI quobble_imgui_backends
-  nlohmann_json::nlohmann_json fmt::fmt Threads::Threads)
+  SDL2::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF
+  PkgConfig::SQLITE3 PkgConfig::IMGUI quobble_imgui_backends
+  nlohmann_json::nlohmann_json fmt::fmt Threads::Threads ${CMAKE_DL_LIBS})
+target_include_directories(quobble_platform SYSTEM PUBLIC ${CURL_INCLUDE_DIRS} ${SDL2_MIXER_INCLUDE_DIRS})
+if(EMSCRIPTEN)
+  # The page links the mixer in; it has no libcurl.
+  target_link_libraries(quobble_platform PUBLIC PkgConfig::SDL2_MIXER)
+endif()
 quobble_warnings(quobble_platform)
 
 # The game: every subsystem folder and the scene builders.
@@ -89,4 +96,17 @@ quobble_warnings(quobble-demo)
 if(NOT EMSCRIPTEN)
   add_custom_command(TARGET quobble POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E create_symlink ${CMAKE_SOURCE_DIR}/resources $<TARGET_FILE_DIR:quobble>/resources)
+endif()
+
+# The balance simulator: drives the game binary (one process per simulated player) and reports.
+if(NOT EMSCRIPTEN)
+  file(GLOB SIMULATOR_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/simulator/*.cpp)
+  list(FILTER SIMULATOR_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+  add_library(quobble_simulator STATIC ${SIMULATOR_SOURCES})
+  target_link_libraries(quobble_simulator PUBLIC quobble_game)
+  quobble_warnings(quobble_simulator)
+  add_executable(quobble-sim ${CMAKE_SOURCE_DIR}/src/simulator/main.cpp)
+  target_link_libraries(quobble-sim PRIVATE quobble_simulator)
+  quobble_warnings(quobble-sim)
+  add_dependencies(quobble-sim quobble)
 endif()

@@ -11,7 +11,9 @@
 #include "platform/app/Services.h"
 #include "scenes/Scenes.h"
 #include "wiring/ClientEnvironment.h"
+#include "wiring/ConfigCheckCommand.h"
 #include "wiring/DebugOptionsPanel.h"
+#include "wiring/LevelRecorder.h"
 #include "wiring/GameLaunch.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +22,12 @@ int main(int argc, char** argv) {
   std::optional<bot::BotStyle> botStyle;
   platform::LaunchParser parser = MakeGameLaunchParser(game);
   bot::RegisterBotFlag(parser, botStyle);
+  std::optional<float> botSkill;
+  bot::RegisterBotSkillFlag(parser, botSkill);
+  sim::RecorderOptions recorder;
+  sim::RegisterRecorderFlags(parser, recorder);
+  std::optional<std::string> checkConfig;
+  sim::RegisterCheckConfigFlag(parser, checkConfig);
   platform::ParseResult parsed = parser.Parse(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "quobble: %s\n%s\n", parsed.error.c_str(), parser.Usage().c_str());
@@ -34,6 +42,7 @@ int main(int argc, char** argv) {
     std::printf("quobble %s\n", QUOBBLE_VERSION);
     return 0;
   }
+  if (checkConfig) return sim::RunConfigCheck(*checkConfig, GameIdentity());
   ApplyGameLaunchOptions(game);
 
   const platform::AppIdentity identity = GameIdentity();
@@ -45,6 +54,8 @@ int main(int argc, char** argv) {
     if (!Config::GameConfigManager::PackagedCopyCanStart(ClientEnvironment::RunEnvironment())) return;
     scenes::SetUpGame(options.startScene);
     RegisterDebugOptions();
-    if (botStyle) bot::PlayerBot::Start(*botStyle);
+    if (botSkill && !botStyle) botStyle = bot::BotStyle::Careful;
+    if (botStyle) bot::PlayerBot::Start(*botStyle, botSkill);
+    if (recorder.Wanted()) sim::LevelRecorder::Start(recorder);
   });
 }

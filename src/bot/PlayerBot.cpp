@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "bot/BotScreen.h"
 #include "platform/app/LaunchOptions.h"
@@ -37,17 +39,43 @@ void RegisterBotFlag(platform::LaunchParser& parser, std::optional<BotStyle>& st
               }});
 }
 
-PlayerBot* PlayerBot::Start(BotStyle style) {
+void RegisterBotSkillFlag(platform::LaunchParser& parser, std::optional<float>& skill) {
+  parser.Add({"--bot-skill", "S", "the careful bot's skill from 0 to 1: wrong foods, hesitation, slow drags (1: none)",
+              [&skill](const std::string& value) {
+                char* end = nullptr;
+                const float s = std::strtof(value.c_str(), &end);
+                if (value.empty() || end != value.c_str() + value.size() || !(s >= 0 && s <= 1))
+                  return std::string("--bot-skill takes a number from 0 to 1");
+                skill = s;
+                return std::string();
+              }});
+}
+
+BotSkill BotSkill::For(float skill) {
+  const float clumsy = 1.0f - std::clamp(skill, 0.0f, 1.0f);
+  BotSkill s;
+  s.wrongFoodShare = 0.5f * clumsy;
+  s.pause = PlayerBot::kPause + 1.5f * clumsy;
+  s.dragFrames = PlayerBot::kDragFrames + static_cast<int>(std::lround(40.0f * clumsy));
+  s.reactionTime = 0.6f + 1.4f * clumsy;
+  return s;
+}
+
+PlayerBot* PlayerBot::Start(BotStyle style, std::optional<float> skill) {
   GameObject* go = GameObject::Create("Player Bot");
   DontDestroyOnLoad(go);
   auto* bot = go->AddComponent<PlayerBot>();
   bot->_style = style;
+  bot->_skill = style == BotStyle::Careful && skill ? BotSkill::For(*skill) : BotSkill{};
   // The sloppy player also dawdles over the level-end choices.
-  bot->_popups = BotPopups(BotPopups::Style{.reactionTime = style == BotStyle::Sloppy ? 1.2f : 0.6f,
-                                            .skipDoubling = style == BotStyle::Sloppy});
-  bot->_truck = BotTruck(BotTruck::Style{.reactionTime = style == BotStyle::Sloppy ? 1.2f : 0.6f,
-                                         .watchVideos = style != BotStyle::Sloppy});
-  Say("PlayerBot", fmt::format("playing {}", BotStyleName(style)));
+  const float reaction = style == BotStyle::Sloppy ? 1.2f : bot->_skill.reactionTime;
+  bot->_popups = BotPopups(BotPopups::Style{.reactionTime = reaction, .skipDoubling = style == BotStyle::Sloppy});
+  bot->_truck = BotTruck(BotTruck::Style{.reactionTime = reaction, .watchVideos = style != BotStyle::Sloppy});
+  if (style == BotStyle::Careful && skill) {
+    Say("PlayerBot", fmt::format("playing careful with skill {:g}", *skill));
+  } else {
+    Say("PlayerBot", fmt::format("playing {}", BotStyleName(style)));
+  }
   return bot;
 }
 
@@ -73,7 +101,7 @@ void PlayerBot::Update() {
     _cooldown -= dt;
     return;
   }
-  _cooldown = Act(screen) ? kPause : kLookInterval;
+  _cooldown = Act(screen) ? _skill.pause : kLookInterval;
 }
 
 bool PlayerBot::Act(const Screen& look) {
@@ -99,7 +127,8 @@ bool PlayerBot::Act(const Screen& look) {
     return std::any_of(screen.wanted.begin(), screen.wanted.end(),
                        [&](const WantedFood& w) { return w.picture == slot.picture; });
   };
-  if (_style == BotStyle::Sloppy && random::Value01() < kWrongFoodShare) {
+  const float wrongShare = _style == BotStyle::Sloppy ? kWrongFoodShare : _skill.wrongFoodShare;
+  if (wrongShare > 0 && random::Value01() < wrongShare) {
     for (const SlotView& slot : screen.slots)
       if (!wants(slot)) {
         ++_wrongDrags;
@@ -117,7 +146,7 @@ bool PlayerBot::Act(const Screen& look) {
 }
 
 void PlayerBot::DragTo(Vec2 from, Vec2 to) {
-  Input::ScriptDrag(from, to, kDragFrames);
+  Input::ScriptDrag(from, to, _skill.dragFrames);
   ++_drags;
   Say("PlayerBot", fmt::format("frame {}: dragging from ({:.0f}, {:.0f}) to the bag", Time::frameCount(), from.x, from.y));
 }

@@ -7,6 +7,9 @@
 // - sloppy also drops wrong foods now and then, lets every third order run out of time and leaves
 //   every third level it starts alone altogether (so it loses that one);
 // - idle taps the glass to start each level and then never moves.
+// A skill from 0 to 1 (--bot-skill) makes the careful player human-like: the lower it is, the more
+// often it drags a wrong food, the longer it hesitates after each action and before each choice, and
+// the more slowly it drags; 1 is the careful player exactly.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +31,17 @@ const char* BotStyleName(BotStyle style);
 // Adds --bot careful|sloppy|idle, a development aid like --start-scene; the style lands in `style`,
 // which must outlive the parser's parses.
 void RegisterBotFlag(platform::LaunchParser& parser, std::optional<BotStyle>& style);
+// Adds --bot-skill S (0 to 1); the skill lands in `skill`.
+void RegisterBotSkillFlag(platform::LaunchParser& parser, std::optional<float>& skill);
+
+// What a skill sets, from the careful player's values (skill 1) to the clumsiest (skill 0).
+struct BotSkill {
+  float wrongFoodShare = 0;  // drags that take a wrong food
+  float pause = 0.25f;       // after each action
+  int dragFrames = 9;        // frames of finger movement in one drag
+  float reactionTime = 0.6f; // before each popup or truck choice
+  static BotSkill For(float skill);
+};
 
 class PlayerBot : public platform::Component {
  public:
@@ -42,7 +56,7 @@ class PlayerBot : public platform::Component {
   static constexpr int kNeglectedLevelEvery = 3;
 
   // Made once per run; it lives across scene loads.
-  static PlayerBot* Start(BotStyle style);
+  static PlayerBot* Start(BotStyle style, std::optional<float> skill = std::nullopt);
 
   BotStyle style() const { return _style; }
   int glassTaps() const { return _glassTaps; }
@@ -56,6 +70,7 @@ class PlayerBot : public platform::Component {
   void DragTo(platform::Vec2 from, platform::Vec2 to);
 
   BotStyle _style = BotStyle::Careful;
+  BotSkill _skill;
   BotPopups _popups;
   // The last look at the screen, and how long ago it was taken.
   Screen _screen;

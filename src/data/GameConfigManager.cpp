@@ -1,6 +1,8 @@
 #include "data/GameConfigManager.h"
 
 #include <cctype>
+#include <fstream>
+#include <sstream>
 
 #include "data/ConfigCheck.h"
 #include "data/ConfigUrl.h"
@@ -77,7 +79,14 @@ std::string WithPoints(std::string_view text) {
   return replaced;
 }
 
+std::optional<std::string>& ConfigFileSetting() {
+  static std::optional<std::string> file;
+  return file;
+}
+
 }  // namespace
+
+void GameConfigManager::SetConfigFile(std::optional<std::string> file) { ConfigFileSetting() = std::move(file); }
 
 GameConfigManager::GameConfigManager() = default;
 
@@ -96,6 +105,7 @@ void GameConfigManager::OnInitialize(std::string gameName, Environment::Environm
   _environmentType = environmentType;
   const std::string productionAddress = ProductionAddress(gameName);
   const std::string developmentAddress = DevelopmentAddress(gameName);
+  if (const auto& file = ConfigFileSetting(); file && ReadConfigFile(*file)) return;
   if (environmentType == Environment::EnvironmentType::Local || !VeltUtils::HasInternetConnection()) {
     ReadPackagedCopy();
     return;
@@ -190,6 +200,25 @@ void GameConfigManager::ReadPackagedCopy(std::string_view why) {
                                    " is not usable: " + DescribeProblems(checked->problems));
   }
   TakeOver(std::move(checked->record));
+}
+
+bool GameConfigManager::ReadConfigFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in) {
+    LogManager::LogError(this, "cannot read the configuration file " + file + "; playing the packaged one");
+    return false;
+  }
+  CheckedConfiguration checked = ReadConfiguration(text.str());
+  if (checked.problem) {
+    LogManager::LogError(this, "the configuration file " + file + " is not usable: " + checked.problem->Describe() +
+                                   "; playing the packaged one");
+    return false;
+  }
+  LogManager::Log(this, "Config loaded from " + file);
+  TakeOver(std::move(checked.record));
+  return true;
 }
 
 void GameConfigManager::TakeOver(Config::ConfigData record) {

@@ -51,9 +51,13 @@ class GameConfigManager {
   // The packaged copy of the environment's configuration, in the resources.
   static const char* PackagedCopyPath(Environment::EnvironmentType environmentType);
   // Whether the packaged copy is there, can be read and lists an episode, checked before anything
-  // else starts;
-  // when not, the run ends with one line naming the file (see platform/app/StartFailure.h).
+  // else starts; when not, the run ends with one line naming the file (see platform/app/StartFailure.h).
   static bool PackagedCopyCanStart(Environment::EnvironmentType environmentType);
+  // --config FILE: the run plays this file in place of the packaged or downloaded configuration
+  // (an operator's tuning, the balance simulator's runs); no request is sent. A file that cannot be
+  // read or fails the check is said in one error line and the packaged copy is played.
+  static void SetConfigFile(std::optional<std::string> file);
+
   static std::string ProductionAddress(std::string_view gameName);
   static std::string DevelopmentAddress(std::string_view gameName);
 
@@ -64,6 +68,7 @@ class GameConfigManager {
   platform::Routine DownloadRoutine(std::string address);
   // `why` follows the information line when the reason is not the environment or the network.
   void ReadPackagedCopy(std::string_view why = {});
+  bool ReadConfigFile(const std::string& file);
   void TakeOver(Config::ConfigData record);
   void UpdateGameVersion(const Config::ConfigData& record);
 

@@ -3,6 +3,7 @@
 #include "ads/AdsMode.h"
 #include "data/ConfigUrl.h"
 #include "data/Constants.h"
+#include "data/GameConfigManager.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/LocalNotifications.h"
 #include "wiring/ClientEnvironment.h"
@@ -25,6 +26,11 @@ void RegisterGameFlags(platform::LaunchParser& parser, GameLaunchOptions& option
   parser.Add({"--config-url-prefix", "URL", "the configuration host's base address", [&options](const std::string& value) {
                 if (value.empty()) return std::string("--config-url-prefix takes an address");
                 options.configUrlPrefix = value;
+                return std::string();
+              }});
+  parser.Add({"--config", "FILE", "play this configuration file (no request is sent)", [&options](const std::string& value) {
+                if (value.empty()) return std::string("--config takes a file");
+                options.configFile = value;
                 return std::string();
               }});
   parser.Add({"--opened-from-notification", "TITLE", "start as if a notification with this title was tapped",
@@ -61,6 +67,7 @@ void ApplyGameLaunchOptions(const GameLaunchOptions& options) {
   if (options.environment) ClientEnvironment::SetRunEnvironment(options.environment);
   if (options.configUrlPrefix) ConfigUrl::SetPrefix(*options.configUrlPrefix);
   if (options.ads) Ads::ApplyAdsMode(*options.ads);
+  if (options.configFile) Config::GameConfigManager::SetConfigFile(*options.configFile);
   platform::sdk::FileAnalyticsOptions analytics = platform::sdk::AnalyticsSdkOptions();
   analytics.available = options.analyticsSdkAvailable;
   platform::sdk::ConfigureAnalyticsSdk(analytics);

@@ -19,6 +19,7 @@ struct GameLaunchOptions {
   std::optional<std::string> configUrlPrefix;                // --config-url-prefix
   std::optional<std::string> openedFromNotification;         // --opened-from-notification TITLE
   std::optional<std::string> ads;                            // --ads fill|nofill|fail-display|editor
+  std::optional<std::string> configFile;                     // --config FILE
   bool analyticsSdkAvailable = true;                         // --analytics-sdk available|unavailable
 };
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/LookCompare.h"
 #include "truck/TruckSceneFixture.h"
 
 namespace trucktest {
@@ -98,6 +99,20 @@ TEST_F(TruckViewShotsTest, TheTruckDrivesInThePlatformRisesAndAClaimShowsThePane
   Step(200);
   Shoot("no-thanks");
   EXPECT_TRUE(controller()->_noThanksButton->gameObject()->activeSelf());
+}
+
+// The truck standing with its cards looks as it did, within a small tolerance.
+TEST_F(TruckViewShotsTest, TheTruckViewLooksAsItDid) {
+  SetMoney(240);
+  gameData()->gameData()->OfferSceneStateChanged(true);
+  scene().levelManager->OnLevelLoadStart.Invoke();
+  Present();
+  Step(180);
+  Shoot("look");
+  const looks::Difference d = looks::Compare(shots / "truck-look.png", "truck");
+  EXPECT_EQ(d.error, "");
+  EXPECT_LT(d.meanDelta, 1.5);
+  EXPECT_LT(d.farShare, 0.005);
 }
 
 }  // namespace

@@ -15,6 +15,11 @@ bool ParseInt(const std::string& text, long long& out) {
   return ec == std::errc() && p == text.data() + text.size();
 }
 
+bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return !text.empty() && ec == std::errc() && p == text.data() + text.size();
+}
+
 bool ParseFloat(const std::string& text, float& out) {
   if (text.empty()) return false;
   try {
@@ -54,6 +59,7 @@ constexpr FlagText kEngineFlags[] = {
     {"--fixed-dt S", "--fixed-dt S", "seconds per frame (headless default 1/60)"},
     {"--frames N", "--frames N", "stop after N frames, N from 1 (without it: until closed)"},
     {"--realtime", "--realtime", "pace a headless run to the wall clock"},
+    {"--draw-frames", "--draw-frames", "draw every frame of a headless run, as a window does"},
     {"--screenshot FILE [--at-frame N]", "--screenshot FILE",
      "write a PNG of the frame given by --at-frame (default: the last)"},
     {nullptr, "--at-frame N", "the frame for --screenshot"},
@@ -63,6 +69,7 @@ constexpr FlagText kEngineFlags[] = {
     {nullptr, "--screenshot-from N", "the first frame filmed (default 1)"},
     {"--platform android|ios", "--platform P", "android (default) or ios behaviour"},
     {"--start-scene NAME", "--start-scene NAME", "start in this scene"},
+    {"--seed N", "--seed N", "draw every random choice from seed N (0 to 2^64-1): runs repeat exactly"},
 };
 constexpr FlagText kClosingFlags[] = {
     {"--version", "--version", "print the version and exit"},
@@ -72,7 +79,7 @@ constexpr const char* kEngineFlagNames[] = {"--headless", "--realtime", "--offli
                                             "--version", "--screen", "--dpi", "--safe-area", "--data-dir",
                                             "--fixed-dt", "--frames", "--screenshot", "--at-frame",
                                             "--screenshot-every", "--screenshot-dir", "--screenshot-from",
-                                            "--platform", "--start-scene"};
+                                            "--platform", "--start-scene", "--seed", "--draw-frames"};
 
 bool IsEngineFlag(const std::string& name) {
   return std::find(std::begin(kEngineFlagNames), std::end(kEngineFlagNames), name) != std::end(kEngineFlagNames);
@@ -98,6 +105,8 @@ std::optional<std::string> TakeEngineFlag(const std::string& flag, LaunchOptions
     o.headless = true;
   } else if (flag == "--realtime") {
     o.realtime = true;
+  } else if (flag == "--draw-frames") {
+    o.drawFrames = true;
   } else if (flag == "--offline") {
     o.offline = true;
   } else if (flag == "--help" || flag == "-h") {
@@ -157,6 +166,10 @@ std::optional<std::string> TakeEngineFlag(const std::string& flag, LaunchOptions
   } else if (flag == "--platform") {
     if (!value(v) || (v != "android" && v != "ios")) return "--platform takes android or ios";
     o.platform = v;
+  } else if (flag == "--seed") {
+    std::uint64_t n = 0;
+    if (!value(v) || !ParseUnsigned(v, n)) return "--seed takes a whole number from 0 to 18446744073709551615";
+    o.seed = n;
   } else if (flag == "--start-scene") {
     if (!value(v) || v.empty()) return "--start-scene takes a scene name";
     o.startScene = v;

@@ -9,6 +9,7 @@
 //     return std::string();
 //   }});
 //   platform::ParseResult parsed = parser.Parse(args);
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ struct LaunchOptions {
   bool offline = false;
   bool showHelp = false;
   bool showVersion = false;
+  bool drawFrames = false;  // a headless run draws every frame, as a window does
   std::optional<int> screenWidth, screenHeight;
   std::optional<float> dpi;
   std::optional<int> safeAreaTop, safeAreaBottom;
@@ -36,6 +38,9 @@ struct LaunchOptions {
   std::optional<long long> screenshotFrom;
   std::optional<std::string> platform;  // android | ios
   std::optional<std::string> startScene;
+  // Every random choice of the run drawn from this seed (the shared generator, the device id made
+  // for a new data folder): two runs with the same seed and flags play alike.
+  std::optional<std::uint64_t> seed;
 };
 
 struct ParseResult {

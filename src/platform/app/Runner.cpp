@@ -41,6 +41,7 @@ void OnStopSignal(int) { stopSignalled = 1; }
 PresentationOptions PresentationOptionsFrom(const LaunchOptions& launch, const AppIdentity& identity) {
   PresentationOptions o;
   o.headless = launch.headless;
+  o.drawEveryFrame = launch.drawFrames;
   o.title = identity.displayName;
   if (launch.screenWidth && launch.screenHeight) {
     o.screenWidth = *launch.screenWidth;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/haptics/Haptics.h"
 
 #include "platform/core/App.h"
@@ -11,6 +12,7 @@
 #include "platform/log/FileLog.h"
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
+#include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/storage/Store.h"
@@ -57,19 +59,28 @@ PlatformServices::PlatformServices(const LaunchOptions& options, const AppIdenti
   d.headless = options.headless;
   d.appIdentifier = identity.appIdentifier;
   d.displayName = identity.displayName;
+  d.idSeed = options.seed;
   device::Configure(d);
+  if (options.seed) {
+    random::Seed(*options.seed);
+    audio::SetDecodeOnCallingThread(true);
+  }
 
   // A display that goes away ends the run as a close does: with everything stored.
   window::SetDisplayLossAction([] { Store().Flush(); });
   if (options.offline) net::ForceReachability(net::Reachability::NotReachable);
-  SetAppResourcesRoot(FindResourcesRoot(identity.ResourcesVariable()));
+  SetAppResourcesRoot(FindResourcesRoot(identity.ResourcesVariable(), identity.name));
   audio::StartAudio(audio::BackendChoice::Automatic, options.headless);
-  if (!options.headless) haptics::Haptics::OpenDevice();
+  // Scanning for a rumble device takes a few milliseconds the first frame does not need.
+  openHapticsAfterFirstFrame_ = !options.headless;
 }
 
 PlatformServices::~PlatformServices() {
   if (!started_) return;
-  if (app_ && App::Exists()) app_->RemovePhaseHandler(commitToken_);
+  if (app_ && App::Exists()) {
+    app_->RemovePhaseHandler(commitToken_);
+    if (hapticsToken_) app_->RemovePhaseHandler(hapticsToken_);
+  }
   haptics::Haptics::CloseDevice();
   audio::StopAudio();
   window::SetDisplayLossAction(nullptr);
@@ -88,6 +99,14 @@ void PlatformServices::Attach(App& app) {
     (void)committed;
 #endif
   });
+  if (openHapticsAfterFirstFrame_) {
+    // The end of the first frame comes after it was presented.
+    hapticsToken_ = app.AddPhaseHandler(FramePhase::EndOfFrame, [this] {
+      if (!openHapticsAfterFirstFrame_) return;
+      openHapticsAfterFirstFrame_ = false;
+      haptics::Haptics::OpenDevice();
+    });
+  }
   SceneManager::SetReleaseUnusedAssetsHandler([] { AppResources().UnloadUnusedAssets(); });
 }
 

@@ -40,6 +40,9 @@ class PlatformServices {
   bool started_ = true;
   App* app_ = nullptr;
   int commitToken_ = 0;
+  // The haptics device scan waits until the first frame is shown.
+  bool openHapticsAfterFirstFrame_ = false;
+  int hapticsToken_ = 0;
 };
 
 }  // namespace platform

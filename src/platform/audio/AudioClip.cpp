@@ -1,7 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -19,6 +18,7 @@
 #include <chrono>
 #endif
 
+#include "platform/audio/MixerLibrary.h"
 #include "platform/core/MainThread.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
@@ -29,6 +29,7 @@ namespace {
 const std::vector<std::string> kClipExtensions = {".ogg", ".wav"};
 
 std::atomic<bool> decodeForDevice{false};
+std::atomic<bool> decodeOnCallingThread{false};
 
 #ifndef __EMSCRIPTEN__
 // One thread decodes clips in request order; the results travel back through the main-thread queue.
@@ -140,8 +141,9 @@ std::shared_ptr<AudioClip> MeasureClip(const std::filesystem::path& file, std::s
 std::shared_ptr<AudioClip> DecodeForDevice(const std::filesystem::path& file, std::string_view name, std::string& error) {
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  if (!Mix_QuerySpec(&frequency, &format, &channels)) return MeasureClip(file, name, error);
-  Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+  const MixerLibrary* mixer = Mixer();
+  if (!mixer || !mixer->QuerySpec(&frequency, &format, &channels)) return MeasureClip(file, name, error);
+  Mix_Chunk* chunk = mixer->LoadWAV_RW(SDL_RWFromFile(file.string().c_str(), "rb"), 1);
   if (!chunk) {
     error = fmt::format("cannot be decoded ({})", Mix_GetError());
     return nullptr;
@@ -150,7 +152,7 @@ std::shared_ptr<AudioClip> DecodeForDevice(const std::filesystem::path& file, st
   clip->name = std::string(name);
   clip->sampleFormat = {format, frequency, channels};
   clip->samples.assign(chunk->abuf, chunk->abuf + chunk->alen);
-  Mix_FreeChunk(chunk);
+  mixer->FreeChunk(chunk);
   const int frameBytes = clip->sampleFormat.BytesPerFrame();
   clip->length = frameBytes > 0 ? static_cast<float>(static_cast<double>(clip->samples.size()) / frameBytes / frequency) : 0;
   return clip;
@@ -168,14 +170,19 @@ std::string_view BaseName(std::string_view path) {
 // `reportAs` is the path a failure is reported under, once per run.
 std::shared_ptr<AudioClipLoad> StartDecode(std::filesystem::path file, std::string name, std::string reportAs) {
   auto load = std::make_shared<AudioClipLoad>(name);
-  Worker().Post([load, file = std::move(file), name = std::move(name), reportAs = std::move(reportAs)] {
+  auto decode = [load, file = std::move(file), name = std::move(name), reportAs = std::move(reportAs)] {
     std::string error;
     std::shared_ptr<AudioClip> clip = DecodeClipFile(file, name, error);
     PostToMainThread([load, clip = std::move(clip), error = std::move(error), name, reportAs] {
       if (!clip) AppResources().ReportFailure(reportAs, fmt::format("Audio: clip \"{}\" {}", reportAs, error));
       load->Complete(clip);
     });
-  });
+  };
+  if (decodeOnCallingThread) {
+    decode();
+  } else {
+    Worker().Post(std::move(decode));
+  }
   return load;
 }
 #else
@@ -241,7 +248,8 @@ class SlicedDecode {
     started_ = true;
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    if (!decodeForDevice.load() || !Mix_QuerySpec(&frequency, &format, &channels) ||
+    const MixerLibrary* mixer = Mixer();
+    if (!decodeForDevice.load() || !mixer || !mixer->QuerySpec(&frequency, &format, &channels) ||
         !ReadFileBytes(file_, reader_.bytes) || !OggVorbisLength(reader_.bytes)) {
       // Quick: the length alone, a WAV, or a file that cannot be read (which says why).
       std::string error;
@@ -428,6 +436,8 @@ std::shared_ptr<AudioClipLoad> LoadClipAsync(std::string_view resourcePath) {
   }
   return StartDecode(*file, std::string(BaseName(resourcePath)), std::string(resourcePath));
 }
+
+void SetDecodeOnCallingThread(bool on) { decodeOnCallingThread = on; }
 
 std::shared_ptr<AudioClipLoad> LoadClipFileAsync(const std::filesystem::path& file) {
   return StartDecode(file, ClipName(file), file.string());

@@ -73,6 +73,10 @@ class AudioClipLoad : public AsyncOperation {
 std::shared_ptr<AudioClipLoad> LoadClipAsync(std::string_view resourcePath);
 std::shared_ptr<AudioClipLoad> LoadClipFileAsync(const std::filesystem::path& file);
 
+// A repeatable run (--seed) decodes on the calling thread: the clip still arrives from the next
+// main-thread drain, but always at the same frame, so what waits for it waits alike in every run.
+void SetDecodeOnCallingThread(bool on);
+
 // Blocks until the worker has no decoding queued or in progress (backend shutdown, tests).
 void WaitForClipDecoding();
 

@@ -1,5 +1,4 @@
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/MixerLibrary.h"
 #include "platform/log/Log.h"
 
 #if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
@@ -107,15 +107,15 @@ struct SdlMixerAudioBackend::Channels {
   int ChannelOf(VoiceId voice) const {
     if (voice == 0) return -1;
     for (size_t c = 0; c < slots.size(); ++c)
-      if (slots[c]->voice == voice) return Mix_Playing(static_cast<int>(c)) ? static_cast<int>(c) : -1;
+      if (slots[c]->voice == voice) return Mixer()->Playing(static_cast<int>(c)) ? static_cast<int>(c) : -1;
     return -1;
   }
 
   int FreeChannel() {
     for (size_t c = 0; c < slots.size(); ++c)
-      if (!Mix_Playing(static_cast<int>(c))) return static_cast<int>(c);
+      if (!Mixer()->Playing(static_cast<int>(c))) return static_cast<int>(c);
     const size_t grown = slots.size() * 2;
-    Mix_AllocateChannels(static_cast<int>(grown));
+    Mixer()->AllocateChannels(static_cast<int>(grown));
     const size_t first = slots.size();
     while (slots.size() < grown) slots.push_back(std::make_unique<Slot>());
     return static_cast<int>(first);
@@ -124,14 +124,15 @@ struct SdlMixerAudioBackend::Channels {
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string& error) {
   QuietStderr quiet;
+  if (!LoadMixer(&error)) return nullptr;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;
   }
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, 1024) != 0) {
+  Mixer()->Init(MIX_INIT_OGG);
+  if (Mixer()->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, 1024) != 0) {
     error = Mix_GetError();
-    Mix_Quit();
+    Mixer()->Quit();
     // Quitting the audio subsystem waits for SDL's device-watching thread (about 0.1 s), which would
     // hold up the first frame; it is released with the rest of SDL at exit.
     return nullptr;
@@ -139,9 +140,9 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string& er
   std::unique_ptr<SdlMixerAudioBackend> backend(new SdlMixerAudioBackend());
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
+  Mixer()->QuerySpec(&frequency, &format, &channels);
   backend->channels_->format = {format, frequency, channels};
-  Mix_AllocateChannels(kInitialChannels);
+  Mixer()->AllocateChannels(kInitialChannels);
   for (int c = 0; c < kInitialChannels; ++c) backend->channels_->slots.push_back(std::make_unique<Channels::Slot>());
   SetDecodeForDevice(true);
   return backend;
@@ -152,10 +153,10 @@ SdlMixerAudioBackend::SdlMixerAudioBackend() : channels_(std::make_unique<Channe
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
   SetDecodeForDevice(false);
   // Halt before the slots (and the samples they point into) go.
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
+  Mixer()->HaltChannel(-1);
+  Mixer()->CloseAudio();
   channels_.reset();
-  Mix_Quit();
+  Mixer()->Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -189,8 +190,8 @@ VoiceId SdlMixerAudioBackend::Play(std::shared_ptr<const AudioClip> clip, float 
   slot.pitch = pitch;
   slot.paused = false;
   slot.pausedTotal = 0;
-  Mix_Volume(channel, MixVolume(gain));
-  if (Mix_PlayChannel(channel, &slot.chunk, loop ? -1 : 0) < 0) {
+  Mixer()->Volume(channel, MixVolume(gain));
+  if (Mixer()->PlayChannelTimed(channel, &slot.chunk, loop ? -1 : 0, -1) < 0) {
     log::Warning(fmt::format("Audio: cannot play \"{}\": {}", slot.clip->name, Mix_GetError()));
     slot.voice = 0;
     return 0;
@@ -202,7 +203,7 @@ VoiceId SdlMixerAudioBackend::Play(std::shared_ptr<const AudioClip> clip, float 
 
 void SdlMixerAudioBackend::Stop(VoiceId voice) {
   const int channel = channels_->ChannelOf(voice);
-  if (channel >= 0) Mix_HaltChannel(channel);
+  if (channel >= 0) Mixer()->HaltChannel(channel);
 }
 
 void SdlMixerAudioBackend::SetPaused(VoiceId voice, bool paused) {
@@ -213,16 +214,16 @@ void SdlMixerAudioBackend::SetPaused(VoiceId voice, bool paused) {
   slot.paused = paused;
   if (paused) {
     slot.pausedAt = SDL_GetTicks64();
-    Mix_Pause(channel);
+    Mixer()->Pause(channel);
   } else {
     slot.pausedTotal += SDL_GetTicks64() - slot.pausedAt;
-    Mix_Resume(channel);
+    Mixer()->Resume(channel);
   }
 }
 
 void SdlMixerAudioBackend::SetGain(VoiceId voice, float gain) {
   const int channel = channels_->ChannelOf(voice);
-  if (channel >= 0) Mix_Volume(channel, MixVolume(gain));
+  if (channel >= 0) Mixer()->Volume(channel, MixVolume(gain));
 }
 
 bool SdlMixerAudioBackend::IsActive(VoiceId voice) const { return channels_->ChannelOf(voice) >= 0; }
@@ -238,6 +239,6 @@ double SdlMixerAudioBackend::Position(VoiceId voice) const {
   return slot.loop ? std::fmod(seconds, length) : std::min(seconds, length);
 }
 
-int SdlMixerAudioBackend::ActiveVoiceCount() const { return Mix_Playing(-1); }
+int SdlMixerAudioBackend::ActiveVoiceCount() const { return Mixer()->Playing(-1); }
 
 }  // namespace platform::audio

@@ -23,6 +23,7 @@
 #include "platform/core/Clock.h"
 #include "platform/device/DataFolder.h"
 #include "platform/log/Log.h"
+#include "platform/random/Random.h"
 
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebPage.h"
@@ -93,13 +94,17 @@ bool IsUuid(const std::string& text) {
   return true;
 }
 
+// Called with the state's lock held (DeviceId).
 std::string NewUuid() {
   std::array<unsigned char, 16> bytes{};
+  if (const auto& seed = State().options.idSeed) {
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      bytes[i] = static_cast<unsigned char>(random::Mix(*seed, 0x1d00 + i / 8) >> (8 * (i % 8)));
 #ifdef __EMSCRIPTEN__
   // The web's C library declares getrandom without providing it; getentropy asks the browser.
-  if (::getentropy(bytes.data(), bytes.size()) != 0) {
+  } else if (::getentropy(bytes.data(), bytes.size()) != 0) {
 #else
-  if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+  } else if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
 #endif
     std::random_device device;
     for (auto& byte : bytes) byte = static_cast<unsigned char>(device());

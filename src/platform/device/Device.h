@@ -2,6 +2,7 @@
 // What the game may ask about the device it runs on, and opening an address in the platform's handler.
 // The desktop build answers as the Android build unless configured as iOS. The screen comes from the
 // window unless the flags fix it.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,8 @@ struct DeviceOptions {
   std::string displayName = "App";
   bool headless = false;                    // addresses are logged instead of opened
   std::string urlOpener = "xdg-open";       // the program given the address as its one argument
+  // --seed: a device id made for a new data folder comes from the seed, so seeded runs store alike.
+  std::optional<std::uint64_t> idSeed;
 };
 
 void Configure(DeviceOptions options);

@@ -3,8 +3,6 @@
 // The web build speaks through the browser's fetch instead (HttpFetch.cpp).
 #ifndef __EMSCRIPTEN__
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <atomic>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/MainThread.h"
+#include "platform/net/CurlLibrary.h"
 
 namespace platform::net {
 
@@ -63,30 +62,30 @@ bool StartsWithHttps(const std::string& url) {
 void Configure(Job& job) {
   CURL* easy = job.easy;
   long timeoutMs = std::max(1L, static_cast<long>(job.options.timeoutSeconds * 1000.0));
-  curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, StartsWithHttps(job.url) ? "https" : "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(job.options.maxRedirects));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!job.options.caBundleFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, job.options.caBundleFile.c_str());
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // the cap below counts decoded bytes
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.options.maxBodyBytes));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, CollectBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &job);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job.errorBuffer);
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, &job);
+  Curl()->easy_setopt(easy, CURLOPT_URL, job.url.c_str());
+  Curl()->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  Curl()->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl()->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, StartsWithHttps(job.url) ? "https" : "http,https");
+  Curl()->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  Curl()->easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(job.options.maxRedirects));
+  Curl()->easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+  Curl()->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  Curl()->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  Curl()->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl()->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!job.options.caBundleFile.empty()) Curl()->easy_setopt(easy, CURLOPT_CAINFO, job.options.caBundleFile.c_str());
+  Curl()->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // the cap below counts decoded bytes
+  Curl()->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.options.maxBodyBytes));
+  Curl()->easy_setopt(easy, CURLOPT_WRITEFUNCTION, CollectBody);
+  Curl()->easy_setopt(easy, CURLOPT_WRITEDATA, &job);
+  Curl()->easy_setopt(easy, CURLOPT_ERRORBUFFER, job.errorBuffer);
+  Curl()->easy_setopt(easy, CURLOPT_PRIVATE, &job);
 }
 
 HttpResponse ResponseOf(Job& job, CURLcode result) {
   HttpResponse response;
   if (result == CURLE_OK) {
-    curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
+    Curl()->easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
     response.httpError = response.statusCode >= 400;
     response.body = std::move(job.body);
     return response;
@@ -95,9 +94,9 @@ HttpResponse ResponseOf(Job& job, CURLcode result) {
   if (job.bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
     response.errorText = fmt::format("the response body is larger than {} bytes", job.options.maxBodyBytes);
   } else if (job.errorBuffer[0]) {
-    response.errorText = fmt::format("{}: {}", curl_easy_strerror(result), job.errorBuffer);
+    response.errorText = fmt::format("{}: {}", Curl()->easy_strerror(result), job.errorBuffer);
   } else {
-    response.errorText = curl_easy_strerror(result);
+    response.errorText = Curl()->easy_strerror(result);
   }
   return response;
 }
@@ -118,8 +117,8 @@ std::atomic<bool> workerRunning{false};
 class HttpWorker {
  public:
   HttpWorker() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+    Curl()->global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = Curl()->multi_init();
     thread_ = std::thread([this] { Run(); });
     workerRunning = true;
   }
@@ -130,9 +129,9 @@ class HttpWorker {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    curl_multi_wakeup(multi_);
+    Curl()->multi_wakeup(multi_);
     thread_.join();
-    curl_multi_cleanup(multi_);
+    Curl()->multi_cleanup(multi_);
   }
 
   void Submit(std::unique_ptr<Job> job) {
@@ -140,10 +139,10 @@ class HttpWorker {
       std::lock_guard lock(mutex_);
       incoming_.push_back(std::move(job));
     }
-    curl_multi_wakeup(multi_);
+    Curl()->multi_wakeup(multi_);
   }
 
-  void Wake() { curl_multi_wakeup(multi_); }
+  void Wake() { Curl()->multi_wakeup(multi_); }
 
  private:
   void Run() {
@@ -157,23 +156,23 @@ class HttpWorker {
       }
       DropCancelled(running);
       int active = 0;
-      curl_multi_perform(multi_, &active);
+      Curl()->multi_perform(multi_, &active);
       CollectFinished(running);
-      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+      Curl()->multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
     for (auto& job : running) Release(*job);
   }
 
   void Add(std::unique_ptr<Job> job, std::vector<std::unique_ptr<Job>>& running) {
-    job->easy = curl_easy_init();
+    job->easy = Curl()->easy_init();
     Configure(*job);
-    curl_multi_add_handle(multi_, job->easy);
+    Curl()->multi_add_handle(multi_, job->easy);
     running.push_back(std::move(job));
   }
 
   void Release(Job& job) {
-    curl_multi_remove_handle(multi_, job.easy);
-    curl_easy_cleanup(job.easy);
+    Curl()->multi_remove_handle(multi_, job.easy);
+    Curl()->easy_cleanup(job.easy);
     job.easy = nullptr;
   }
 
@@ -187,10 +186,10 @@ class HttpWorker {
 
   void CollectFinished(std::vector<std::unique_ptr<Job>>& running) {
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* message = Curl()->multi_info_read(multi_, &left)) {
       if (message->msg != CURLMSG_DONE) continue;
       Job* finished = nullptr;
-      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &finished);
+      Curl()->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &finished);
       CURLcode result = message->data.result;
       auto it = std::find_if(running.begin(), running.end(), [&](const auto& job) { return job.get() == finished; });
       if (it == running.end()) continue;
@@ -245,6 +244,13 @@ HttpRequest HttpGet(std::string url, const HttpGetOptions& options) {
   job->options = options;
   job->owner = request.transfer_;
   job->cancelled = request.transfer_->cancelled;
+  if (!Curl()) {
+    HttpResponse failed;
+    failed.networkError = true;
+    failed.errorText = "libcurl cannot be loaded";
+    Deliver(*job, std::move(failed));
+    return request;
+  }
   Worker().Submit(std::move(job));
   return request;
 }

@@ -54,7 +54,14 @@ float FloatRange(float minimum, float maximum) {
 
 float Value01() { return FloatRange(0.0f, 1.0f); }
 
-void SeedForTests(std::uint64_t seed) {
+std::uint64_t Mix(std::uint64_t seed, std::uint64_t stream) {
+  std::uint64_t z = seed + 0x9e3779b97f4a7c15ull * (stream + 1);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
+
+void Seed(std::uint64_t seed) {
   auto& generator = Shared();
   std::lock_guard lock(generator.mutex);
   generator.engine.seed(seed);

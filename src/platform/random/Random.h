@@ -14,8 +14,13 @@ float FloatRange(float minimum, float maximum);
 // A value in [0, 1], both included.
 float Value01();
 
-// Tests only: restarts the generator from a fixed seed so a sequence of draws repeats.
-void SeedForTests(std::uint64_t seed);
+// Restarts the generator from a fixed seed so a sequence of draws repeats (--seed, and tests).
+void Seed(std::uint64_t seed);
+inline void SeedForTests(std::uint64_t seed) { Seed(seed); }
+
+// A value mixed from `seed` and `stream` (SplitMix64): for a seeded run's choices that must not take
+// their draws from the shared sequence, such as an id made at an unforeseen moment.
+std::uint64_t Mix(std::uint64_t seed, std::uint64_t stream);
 
 // The float draw from a uniform step in [0, kFloatSteps]; step 0 gives minimum and the last step
 // gives maximum exactly.

@@ -5,12 +5,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <optional>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "platform/log/Log.h"
+#include "platform/render/SoftwareCopies.h"
 
 namespace platform::render {
 namespace {
@@ -33,38 +34,10 @@ bool IsAxisAligned(const DrawVertex* v) {
          Near(v[0].uv.y, v[3].uv.y);
 }
 
-// A quad that is a turned rectangle (a picture rotated in the plane of the screen) with its texture
-// coordinates along its edges, as SDL's rotated copy draws it: the corners in output pixels (y down)
-// give its centre, size and angle.
-struct TurnedRect {
-  Vec2 centre;
-  float width = 0, height = 0;
-  double degrees = 0;
-  bool mirrored = false;  // the corners go round the other way: the picture is seen flipped
-};
-
-std::optional<TurnedRect> AsTurnedRect(const Vec2 p[4], const DrawVertex* v) {
-  // Texture coordinates: u changes along bottom-left -> bottom-right only, v along top-left -> bottom-left.
-  if (!Near(v[0].uv.x, v[1].uv.x) || !Near(v[2].uv.x, v[3].uv.x) || !Near(v[1].uv.y, v[2].uv.y) ||
-      !Near(v[0].uv.y, v[3].uv.y))
-    return std::nullopt;
-  const Vec2 across = p[2] - p[1], down = p[0] - p[1];
-  const float w = std::hypot(across.x, across.y), h = std::hypot(down.x, down.y);
-  if (w < 1e-3f || h < 1e-3f) return std::nullopt;
-  // Opposite edges equal and the corners square, to a tenth of a pixel over the picture's size.
-  const Vec2 across2 = p[3] - p[0], down2 = p[3] - p[2];
-  const float tolerance = 0.1f + 1e-3f * std::max(w, h);
-  if (std::hypot(across2.x - across.x, across2.y - across.y) > tolerance ||
-      std::hypot(down2.x - down.x, down2.y - down.y) > tolerance)
-    return std::nullopt;
-  if (std::fabs(across.x * down.x + across.y * down.y) > tolerance * std::max(w, h)) return std::nullopt;
-  TurnedRect r;
-  r.centre = (p[0] + p[2]) * 0.5f;
-  r.width = w;
-  r.height = h;
-  r.degrees = std::atan2(across.y, across.x) * 180.0 / 3.14159265358979323846;
-  r.mirrored = across.x * down.y - across.y * down.x < 0;
-  return r;
+constexpr std::uint32_t kNoTint = 0xffffffffu;
+std::uint32_t TintOf(SDL_Color c) {
+  return static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
+         static_cast<std::uint32_t>(c.b) << 8 | c.a;
 }
 
 SDL_Rect ToSdlRect(const Rect& r) {
@@ -206,12 +179,14 @@ SDL_Texture* SdlRenderBackend::GpuTexture(const Texture* texture) {
 void SdlRenderBackend::Render(const DrawList& list, Color background) {
   if (!renderer_) return;
   ++frame_;
+  if (frame_ % 60 == 0) DropStaleCopies();
   if (window_) UpdateViewport();  // the window may have been resized
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   // Opaque fills replace pixels; blending them would cost the software renderer a full pass.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_Color bg = ToSdl(background);
+  const size_t firstVisible = FirstVisible(list);
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   if (viewport_.x > 0 || viewport_.y > 0 || viewport_.width < outW || viewport_.height < outH) {
@@ -220,6 +195,8 @@ void SdlRenderBackend::Render(const DrawList& list, Color background) {
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_FRect screen{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
     SDL_RenderFillRectF(renderer_, &screen);
+  } else if (firstVisible != SIZE_MAX) {
+    // A picture replaces every pixel of the screen: clearing it first would be a wasted pass.
   } else {
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer_);
@@ -230,9 +207,37 @@ void SdlRenderBackend::Render(const DrawList& list, Color background) {
   clipStack_.clear();
   clipStack_.push_back(viewport_);
   ApplyClip();
-  size_t index = 0;
+  size_t index = firstVisible == SIZE_MAX ? 0 : firstVisible;
   DrawRange(list, index, list.commands().size());
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SdlRenderBackend::CoversScreen(const DrawList& list, const DrawCommand& c) const {
+  if (c.op != DrawOp::Quad || !c.texture || !c.texture->opaque() || c.color.a < 1 || !c.texture->surface()) return false;
+  const DrawVertex* v = &list.vertices()[c.first];
+  if (!IsAxisAligned(v)) return false;
+  const Vec2 a = ToOutput(v[1].position), b = ToOutput(v[3].position);
+  const float left = std::round(std::min(a.x, b.x)), right = std::round(std::max(a.x, b.x));
+  const float top = std::round(std::min(a.y, b.y)), bottom = std::round(std::max(a.y, b.y));
+  return left <= viewport_.x && top <= viewport_.y && right >= viewport_.xMax() && bottom >= viewport_.yMax();
+}
+
+size_t SdlRenderBackend::FirstVisible(const DrawList& list) const {
+  // The last opaque picture over the whole screen, outside any clip or mask, hides all before it.
+  size_t first = SIZE_MAX;
+  int depth = 0;
+  const auto& commands = list.commands();
+  for (size_t i = 0; i < commands.size(); ++i) {
+    switch (commands[i].op) {
+      case DrawOp::PushClip:
+      case DrawOp::BeginMask: ++depth; break;
+      case DrawOp::PopClip:
+      case DrawOp::EndMask: depth = std::max(0, depth - 1); break;
+      default:
+        if (depth == 0 && CoversScreen(list, commands[i])) first = i;
+    }
+  }
+  return first;
 }
 
 void SdlRenderBackend::DrawRange(const DrawList& list, size_t& index, size_t end) {
@@ -269,16 +274,15 @@ void SdlRenderBackend::ApplyClip() {
 
 void SdlRenderBackend::DrawQuad(const DrawList& list, const DrawCommand& c) {
   const DrawVertex* v = &list.vertices()[c.first];
-  if (!IsAxisAligned(v)) {
-    // SDL's software triangle fill mis-steps on long thin slivers of a turned picture: it writes
-    // past the ends of its rows, so a truck tilting as it drives in showed cut and wrapped round
-    // (and the writes strayed outside the target). A turned rectangle takes SDL's rotated copy;
-    // other shapes stay triangles.
-    if (c.texture && DrawTurned(c, v)) return;
-    DrawTriangles(list, c, c.first, 4);
+  if (IsAxisAligned(v)) {
+    DrawAligned(c, ToOutput(v[1].position), ToOutput(v[3].position), v[1].uv, v[3].uv);
     return;
   }
-  Vec2 p0 = ToOutput(v[1].position), p1 = ToOutput(v[3].position);  // top-left, bottom-right
+  if (software_ && DrawRotated(c, v)) return;
+  DrawTriangles(list, c, c.first, 4);
+}
+
+void SdlRenderBackend::DrawAligned(const DrawCommand& c, Vec2 p0, Vec2 p1, Vec2 uvTopLeft, Vec2 uvBottomRight) {
   SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
   if (software_) {
     // The software renderer truncates float rectangles to whole pixels. Round the edges instead,
@@ -291,14 +295,22 @@ void SdlRenderBackend::DrawQuad(const DrawList& list, const DrawCommand& c) {
   SDL_Color color = ToSdl(c.color);
   SDL_Texture* texture = GpuTexture(c.texture.get());
   if (!texture) {
+    if (color.a == 0) return;
+    if (color.a < 255 && software_ && maskDepth_ == 0) {
+      FillBlended(ToSdlRect({dst.x, dst.y, dst.w, dst.h}), c.color);
+      return;
+    }
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     if (color.a == 255 && maskDepth_ == 0) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer_, &dst);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return;
   }
+  // A picture without a transparent pixel, drawn at full opacity, replaces what is under it.
+  const SDL_BlendMode blend =
+      c.texture->opaque() && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   const int tw = c.texture->width(), th = c.texture->height();
-  float u0 = v[1].uv.x, v0 = v[1].uv.y, u1 = v[3].uv.x, v1 = v[3].uv.y;
+  float u0 = uvTopLeft.x, v0 = uvTopLeft.y, u1 = uvBottomRight.x, v1 = uvBottomRight.y;
   int flip = SDL_FLIP_NONE;
   if ((u1 < u0) != (p1.x < p0.x)) flip |= SDL_FLIP_HORIZONTAL;
   if ((v1 < v0) != (p1.y < p0.y)) flip |= SDL_FLIP_VERTICAL;
@@ -306,49 +318,178 @@ void SdlRenderBackend::DrawQuad(const DrawList& list, const DrawCommand& c) {
                                         {std::max(u0, u1) * tw, std::max(v0, v1) * th}));
   if (src.w <= 0 || src.h <= 0) return;
   if (software_ && flip == SDL_FLIP_NONE && maskDepth_ == 0) {
-    const float left = dst.x, top = dst.y;
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-    if ((w != src.w || h != src.h) && w > 0 && h > 0 && w <= 4096 && h <= 4096) {
-      if (SDL_Texture* copy = ScaledCopyFor(c.texture, src, w, h)) {
-        SDL_SetTextureColorMod(copy, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(copy, color.a);
-        SDL_Rect whole{0, 0, w, h};
-        SDL_FRect at{left, top, static_cast<float>(w), static_cast<float>(h)};
-        SDL_RenderCopyF(renderer_, copy, &whole, &at);
+    const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), w, h};
+    const std::uint32_t tint = TintOf(color);
+    // A picture opaque but for its rim: the inside is copied, only the rim blended.
+    const bool cored = blend == SDL_BLENDMODE_BLEND && color.a == 255 && c.texture->opaqueCore().width > 0;
+    if ((w != src.w || h != src.h || tint != kNoTint) && w > 0 && h > 0 && w <= 4096 && h <= 4096) {
+      if (SDL_Texture* copy = ScaledCopyFor(c.texture, src, w, h, tint)) {
+        SDL_SetTextureColorMod(copy, 255, 255, 255);
+        SDL_SetTextureAlphaMod(copy, 255);
+        const SDL_Rect whole{0, 0, w, h};
+        if (cored && CopyAroundCore(copy, whole, to, src, c.texture->opaqueCore(), w != src.w || h != src.h)) return;
+        SDL_SetTextureBlendMode(copy, blend);
+        SDL_RenderCopy(renderer_, copy, &whole, &to);
         return;
       }
+    } else if (cored && tint == kNoTint && w == src.w && h == src.h) {
+      SDL_SetTextureColorMod(texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(texture, 255);
+      if (CopyAroundCore(texture, src, to, src, c.texture->opaqueCore(), false)) return;
     }
   }
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_SetTextureBlendMode(texture, blend);
   if (flip == SDL_FLIP_NONE)
     SDL_RenderCopyF(renderer_, texture, &src, &dst);
   else
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
-bool SdlRenderBackend::DrawTurned(const DrawCommand& c, const DrawVertex* v) {
-  Vec2 p[4];
-  for (int i = 0; i < 4; ++i) p[i] = ToOutput(v[i].position);
-  const std::optional<TurnedRect> turned = AsTurnedRect(p, v);
-  if (!turned) return false;
-  SDL_Texture* texture = GpuTexture(c.texture.get());
-  if (!texture) return false;
-  const int tw = c.texture->width(), th = c.texture->height();
-  const float u0 = v[1].uv.x, v0 = v[1].uv.y, u1 = v[3].uv.x, v1 = v[3].uv.y;
-  SDL_Rect src = ToSdlRect(Rect::MinMax({std::min(u0, u1) * tw, std::min(v0, v1) * th},
-                                        {std::max(u0, u1) * tw, std::max(v0, v1) * th}));
-  if (src.w <= 0 || src.h <= 0) return true;
-  int flip = SDL_FLIP_NONE;
-  if (u1 < u0) flip |= SDL_FLIP_HORIZONTAL;
-  if ((v1 < v0) != turned->mirrored) flip |= SDL_FLIP_VERTICAL;
-  const SDL_FRect dst{turned->centre.x - turned->width * 0.5f, turned->centre.y - turned->height * 0.5f, turned->width,
-                      turned->height};
-  const SDL_Color color = ToSdl(c.color);
-  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(texture, color.a);
-  SDL_RenderCopyExF(renderer_, texture, &src, &dst, turned->degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+bool SdlRenderBackend::CopyAroundCore(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to,
+                                      const SDL_Rect& region, const Texture::Area& core, bool scaled) {
+  // The core in the drawn rectangle's pixels; a scaled copy's filter reaches a pixel further.
+  const double sx = static_cast<double>(to.w) / region.w, sy = static_cast<double>(to.h) / region.h;
+  const int margin = scaled ? 1 : 0;
+  const int x0 = std::clamp(static_cast<int>(std::ceil((core.x - region.x) * sx)) + margin, 0, to.w);
+  const int x1 = std::clamp(static_cast<int>(std::floor((core.x + core.width - region.x) * sx)) - margin, x0, to.w);
+  const int y0 = std::clamp(static_cast<int>(std::ceil((core.y - region.y) * sy)) + margin, 0, to.h);
+  const int y1 = std::clamp(static_cast<int>(std::floor((core.y + core.height - region.y) * sy)) - margin, y0, to.h);
+  if (x1 - x0 < 16 || y1 - y0 < 16) return false;
+  auto piece = [&](int x, int y, int w, int h, SDL_BlendMode mode) {
+    if (w <= 0 || h <= 0) return;
+    const SDL_Rect s{from.x + x, from.y + y, w, h}, d{to.x + x, to.y + y, w, h};
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_RenderCopy(renderer_, texture, &s, &d);
+  };
+  piece(0, 0, to.w, y0, SDL_BLENDMODE_BLEND);
+  piece(0, y1, to.w, to.h - y1, SDL_BLENDMODE_BLEND);
+  piece(0, y0, x0, y1 - y0, SDL_BLENDMODE_BLEND);
+  piece(x1, y0, to.w - x1, y1 - y0, SDL_BLENDMODE_BLEND);
+  piece(x0, y0, x1 - x0, y1 - y0, SDL_BLENDMODE_NONE);
   return true;
+}
+
+// SDL's software renderer draws rotated pictures as triangles, pixel by pixel with a general
+// blender: many times slower than a copy. A rotation too small to move a corner by half a pixel is
+// drawn as a plain copy; others as a copy turned once and kept while it is drawn.
+bool SdlRenderBackend::DrawRotated(const DrawCommand& c, const DrawVertex* v) {
+  if (!c.texture || !c.texture->surface()) return false;
+  Vec2 corners[4];
+  for (int i = 0; i < 4; ++i) corners[i] = ToOutput(v[i].position);
+  Parallelogram shape;
+  if (!ReadParallelogram(corners, v, shape)) return false;
+  if (UnrotatedError(shape) < 0.5f) {
+    // Straightened about its centre, each edge keeping its direction (a mirrored picture stays
+    // mirrored).
+    const Vec2 bottom{shape.bottom.x, 0}, side{0, shape.side.y};
+    DrawAligned(c, shape.centre - bottom * 0.5f + side * 0.5f, shape.centre + bottom * 0.5f - side * 0.5f,
+                shape.uvTopLeft, shape.uvBottomRight);
+    return true;
+  }
+  // The edges rounded to half pixels: the cache's key, and the shape the copy is made in.
+  auto steps = [](float x) { return static_cast<int>(std::lround(x / kEdgeStep)); };
+  const int bx = steps(shape.bottom.x), by = steps(shape.bottom.y), sx = steps(shape.side.x), sy = steps(shape.side.y);
+  const Vec2 bottom{bx * kEdgeStep, by * kEdgeStep}, side{sx * kEdgeStep, sy * kEdgeStep};
+  if (std::fabs(bottom.x * side.y - bottom.y * side.x) < 1.0f) return true;  // thinner than a pixel
+  int boxW = 0, boxH = 0;
+  BoxAround(bottom, side, boxW, boxH);
+  // Huge copies cost more memory than they save time; those go to the (guarded) triangles.
+  constexpr long long kMaxBoxPixels = 1600LL * 1600LL;
+  if (static_cast<long long>(boxW) * boxH > kMaxBoxPixels) return false;
+
+  const Texture* key = c.texture.get();
+  const std::uint32_t tint = TintOf(ToSdl(c.color));
+  SDL_Texture* copy = nullptr;
+  for (auto& e : rotated_) {
+    if (e.key == key && e.bottomX == bx && e.bottomY == by && e.sideX == sx && e.sideY == sy && e.tint == tint &&
+        e.uvBottomLeft == shape.uvBottomLeft && e.uvTopLeft == shape.uvTopLeft &&
+        e.uvBottomRight == shape.uvBottomRight && e.texture.lock() == c.texture) {
+      e.lastUsed = frame_;
+      copy = e.copy;
+      break;
+    }
+  }
+  if (!copy) {
+    copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, boxW, boxH);
+    if (!copy) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(copy, nullptr, &pixels, &pitch) != 0) {
+      SDL_DestroyTexture(copy);
+      return false;
+    }
+    SDL_Surface* source = c.texture->surface();
+    DrawParallelogramCopy(static_cast<const std::uint32_t*>(source->pixels), source->w, source->h, source->pitch,
+                          shape, bottom, side, static_cast<std::uint32_t*>(pixels), boxW, boxH, pitch);
+    TintPixels(static_cast<std::uint32_t*>(pixels), boxW, boxH, pitch, tint);
+    SDL_UnlockTexture(copy);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    const std::size_t bytes = static_cast<std::size_t>(boxW) * boxH * 4;
+    constexpr std::size_t kRotatedBudget = 12u << 20;
+    while (!rotated_.empty() && rotatedBytes_ + bytes > kRotatedBudget) {
+      auto oldest = std::min_element(rotated_.begin(), rotated_.end(), [](const RotatedCopy& a, const RotatedCopy& b) {
+        return a.lastUsed < b.lastUsed;
+      });
+      rotatedBytes_ -= static_cast<std::size_t>(oldest->boxWidth) * oldest->boxHeight * 4;
+      SDL_DestroyTexture(oldest->copy);
+      *oldest = rotated_.back();
+      rotated_.pop_back();
+    }
+    rotated_.push_back({c.texture, key, shape.uvBottomLeft, shape.uvTopLeft, shape.uvBottomRight, bx, by, sx, sy, tint,
+                        boxW, boxH, copy, frame_});
+    rotatedBytes_ += bytes;
+  }
+  SDL_SetTextureColorMod(copy, 255, 255, 255);
+  SDL_SetTextureAlphaMod(copy, 255);
+  const SDL_FRect at{std::round(shape.centre.x - boxW * 0.5f), std::round(shape.centre.y - boxH * 0.5f),
+                     static_cast<float>(boxW), static_cast<float>(boxH)};
+  SDL_RenderCopyF(renderer_, copy, nullptr, &at);
+  return true;
+}
+
+void SdlRenderBackend::FillBlended(const SDL_Rect& area, Color color) {
+  const SDL_Color sdl = ToSdl(color);
+  const std::uint32_t rgb = static_cast<std::uint32_t>(sdl.r) << 16 | static_cast<std::uint32_t>(sdl.g) << 8 | sdl.b;
+  constexpr int kStripWidth = 1024, kStripHeight = 64;
+  SDL_Texture* strip = nullptr;
+  for (auto& f : fills_) {
+    if (f.rgb == rgb) {
+      f.lastUsed = frame_;
+      strip = f.strip;
+      break;
+    }
+  }
+  if (!strip) {
+    // An opaque format: SDL blends a surface without an alpha channel by its constant alpha on a
+    // fast path.
+    strip = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, kStripWidth, kStripHeight);
+    if (!strip) {
+      SDL_SetRenderDrawColor(renderer_, sdl.r, sdl.g, sdl.b, sdl.a);
+      SDL_RenderFillRect(renderer_, &area);
+      return;
+    }
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kStripWidth) * kStripHeight, 0xff000000u | rgb);
+    SDL_UpdateTexture(strip, nullptr, pixels.data(), kStripWidth * 4);
+    SDL_SetTextureBlendMode(strip, SDL_BLENDMODE_BLEND);
+    if (fills_.size() >= 8) {
+      auto oldest = std::min_element(fills_.begin(), fills_.end(),
+                                     [](const FillStrip& a, const FillStrip& b) { return a.lastUsed < b.lastUsed; });
+      SDL_DestroyTexture(oldest->strip);
+      fills_.erase(oldest);
+    }
+    fills_.push_back({rgb, strip, frame_});
+  }
+  SDL_SetTextureAlphaMod(strip, sdl.a);
+  for (int y = area.y; y < area.y + area.h; y += kStripHeight) {
+    for (int x = area.x; x < area.x + area.w; x += kStripWidth) {
+      const int w = std::min(kStripWidth, area.x + area.w - x), h = std::min(kStripHeight, area.y + area.h - y);
+      const SDL_Rect from{0, 0, w, h}, to{x, y, w, h};
+      SDL_RenderCopy(renderer_, strip, &from, &to);
+    }
+  }
 }
 
 void SdlRenderBackend::DrawTriangles(const DrawList& list, const DrawCommand& c, std::uint32_t first,
@@ -359,17 +500,25 @@ void SdlRenderBackend::DrawTriangles(const DrawList& list, const DrawCommand& c,
   if (texture) {
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   }
   geometry_.clear();
-  for (std::uint32_t i = 0; i < count; ++i) {
+  auto add = [&](std::uint32_t i) {
     Vec2 p = ToOutput(v[i].position);
     geometry_.push_back({{p.x, p.y}, color, {v[i].uv.x, v[i].uv.y}});
-  }
+  };
   if (c.op == DrawOp::Quad || c.op == DrawOp::BeginMask) {
-    static const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, geometry_.data(), 4, kQuadIndices, 6);
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) add(i);
   } else {
-    SDL_RenderGeometry(renderer_, texture, geometry_.data(), static_cast<int>(count), nullptr, 0);
+    for (std::uint32_t i = 0; i < count; ++i) add(i);
+  }
+  if (texture && software_) {
+    guarded_.clear();
+    GuardTriangles(geometry_.data(), static_cast<int>(geometry_.size()), c.texture->width(), c.texture->height(),
+                   guarded_);
+    SDL_RenderGeometry(renderer_, texture, guarded_.data(), static_cast<int>(guarded_.size()), nullptr, 0);
+  } else {
+    SDL_RenderGeometry(renderer_, texture, geometry_.data(), static_cast<int>(geometry_.size()), nullptr, 0);
   }
 }
 
@@ -410,8 +559,8 @@ size_t SdlRenderBackend::DrawMasked(const DrawList& list, size_t beginIndex) {
     if (t.result) SDL_DestroyTexture(t.result);
     t.width = std::max(t.width, area.w);
     t.height = std::max(t.height, area.h);
-    t.target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, t.width, t.height);
-    t.result = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, t.width, t.height);
+    t.target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, t.width, t.height);
+    t.result = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, t.width, t.height);
     if (t.result) SDL_SetTextureBlendMode(t.result, SDL_BLENDMODE_BLEND);
   }
   if (!t.target || !t.result) return end + 1;
@@ -431,10 +580,11 @@ size_t SdlRenderBackend::DrawMasked(const DrawList& list, size_t beginIndex) {
   --maskDepth_;
   clipStack_.pop_back();
 
-  // Drawing "over" transparent black leaves colours multiplied by their alpha in the target.
+  // Drawing "over" transparent black leaves colours multiplied by their alpha in the target. Read as
+  // bytes, the colour channels come first and alpha fourth.
   t.pixels.resize(static_cast<size_t>(area.w) * area.h);
   SDL_Rect readArea{0, 0, area.w, area.h};
-  SDL_RenderReadPixels(renderer_, &readArea, SDL_PIXELFORMAT_RGBA32, t.pixels.data(), area.w * 4);
+  SDL_RenderReadPixels(renderer_, &readArea, SDL_PIXELFORMAT_ARGB8888, t.pixels.data(), area.w * 4);
 
   // The mask quad's texture coordinates at a pixel: solve p = q0 + a (q3 - q0) + b (q1 - q0).
   Vec2 ex = q[3] - q[0], ey = q[1] - q[0];
@@ -479,35 +629,52 @@ size_t SdlRenderBackend::DrawMasked(const DrawList& list, size_t beginIndex) {
 }
 
 SDL_Texture* SdlRenderBackend::ScaledCopyFor(const std::shared_ptr<Texture>& texture, const SDL_Rect& src, int dstW,
-                                             int dstH) {
+                                             int dstH, std::uint32_t tint) {
   constexpr size_t kMaxCopies = 512;
+  constexpr std::size_t kScaledBudget = 32u << 20;
   const Texture* key = texture.get();
   for (auto& s : scaled_) {
     if (s.key == key && s.srcX == src.x && s.srcY == src.y && s.srcW == src.w && s.srcH == src.h && s.dstW == dstW &&
-        s.dstH == dstH && s.texture.lock() == texture) {
+        s.dstH == dstH && s.tint == tint && s.texture.lock() == texture) {
       s.lastUsed = frame_;
       return s.copy;
     }
   }
   SDL_Surface* source = texture->surface();
   if (!source) return nullptr;
-  SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, dstW, dstH, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!stretched) return nullptr;
-  SDL_Rect from = src, to{0, 0, dstW, dstH};
-  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-  int failed = SDL_SoftStretchLinear(source, &from, stretched, &to);
-  SDL_Texture* copy = failed ? nullptr : SDL_CreateTextureFromSurface(renderer_, stretched);
-  SDL_FreeSurface(stretched);
+  SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, dstW, dstH);
   if (!copy) return nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
+  SDL_Surface* into = nullptr;
+  if (SDL_LockTexture(copy, nullptr, &pixels, &pitch) == 0)
+    into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, dstW, dstH, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+  bool made = false;
+  if (into) {
+    SDL_Rect from = src, to{0, 0, dstW, dstH};
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    made = (dstW == src.w && dstH == src.h) ? SDL_BlitSurface(source, &from, into, &to) == 0
+                                            : SDL_SoftStretchLinear(source, &from, into, &to) == 0;
+    SDL_FreeSurface(into);
+    if (made) TintPixels(static_cast<std::uint32_t*>(pixels), dstW, dstH, pitch, tint);
+  }
+  if (pixels) SDL_UnlockTexture(copy);
+  if (!made) {
+    SDL_DestroyTexture(copy);
+    return nullptr;
+  }
   SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-  if (scaled_.size() >= kMaxCopies) {
+  const std::size_t bytes = static_cast<std::size_t>(dstW) * dstH * 4;
+  while (!scaled_.empty() && (scaled_.size() >= kMaxCopies || scaledBytes_ + bytes > kScaledBudget)) {
     auto oldest = std::min_element(scaled_.begin(), scaled_.end(),
                                    [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUsed < b.lastUsed; });
+    scaledBytes_ -= static_cast<std::size_t>(oldest->dstW) * oldest->dstH * 4;
     SDL_DestroyTexture(oldest->copy);
     *oldest = scaled_.back();
     scaled_.pop_back();
   }
-  scaled_.push_back({texture, key, src.x, src.y, src.w, src.h, dstW, dstH, copy, frame_});
+  scaled_.push_back({texture, key, src.x, src.y, src.w, src.h, dstW, dstH, tint, copy, frame_});
+  scaledBytes_ += bytes;
   return copy;
 }
 
@@ -515,6 +682,35 @@ void SdlRenderBackend::DropScaledCopies() {
   for (auto& s : scaled_)
     if (s.copy) SDL_DestroyTexture(s.copy);
   scaled_.clear();
+  scaledBytes_ = 0;
+  for (auto& r : rotated_)
+    if (r.copy) SDL_DestroyTexture(r.copy);
+  rotated_.clear();
+  rotatedBytes_ = 0;
+  for (auto& f : fills_)
+    if (f.strip) SDL_DestroyTexture(f.strip);
+  fills_.clear();
+}
+
+void SdlRenderBackend::DropCachedCopies() { DropScaledCopies(); }
+
+// Copies of pictures no longer drawn (a scene left, a part that stopped turning) go after a few
+// seconds, and at once when their picture is gone.
+void SdlRenderBackend::DropStaleCopies() {
+  constexpr std::uint64_t kStaleFrames = 120;
+  const std::uint64_t now = frame_;
+  std::erase_if(scaled_, [&](const ScaledCopy& s) {
+    if (now - s.lastUsed <= kStaleFrames && !s.texture.expired()) return false;
+    scaledBytes_ -= static_cast<std::size_t>(s.dstW) * s.dstH * 4;
+    SDL_DestroyTexture(s.copy);
+    return true;
+  });
+  std::erase_if(rotated_, [&](const RotatedCopy& r) {
+    if (now - r.lastUsed <= kStaleFrames && !r.texture.expired()) return false;
+    rotatedBytes_ -= static_cast<std::size_t>(r.boxWidth) * r.boxHeight * 4;
+    SDL_DestroyTexture(r.copy);
+    return true;
+  });
 }
 
 void SdlRenderBackend::Present() {

@@ -73,8 +73,16 @@ class SdlRenderBackend final : public RenderBackend {
   void UpdateViewport();
   Vec2 ToOutput(Vec2 screen) const;
   void DrawRange(const DrawList& list, size_t& index, size_t end);
+  bool CoversScreen(const DrawList& list, const DrawCommand& c) const;
+  // Where drawing starts: everything under an opaque picture that covers the screen is skipped.
+  size_t FirstVisible(const DrawList& list) const;
   void DrawQuad(const DrawList& list, const DrawCommand& c);
-  bool DrawTurned(const DrawCommand& c, const DrawVertex* v);
+  // A quad along the axes, given by its top-left and bottom-right corners in output pixels.
+  void DrawAligned(const DrawCommand& c, Vec2 topLeft, Vec2 bottomRight, Vec2 uvTopLeft, Vec2 uvBottomRight);
+  bool DrawRotated(const DrawCommand& c, const DrawVertex* v);
+  bool CopyAroundCore(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, const SDL_Rect& region,
+                      const Texture::Area& core, bool scaled);
+  void FillBlended(const SDL_Rect& area, Color color);
   void DrawTriangles(const DrawList& list, const DrawCommand& c, std::uint32_t first, std::uint32_t count);
   void ApplyClip();
   size_t DrawMasked(const DrawList& list, size_t beginIndex);
@@ -109,13 +117,51 @@ class SdlRenderBackend final : public RenderBackend {
     std::weak_ptr<Texture> texture;
     const Texture* key = nullptr;
     int srcX = 0, srcY = 0, srcW = 0, srcH = 0, dstW = 0, dstH = 0;
+    std::uint32_t tint = 0xffffffffu;  // the colour baked in, RGBA
     SDL_Texture* copy = nullptr;
     std::uint64_t lastUsed = 0;
   };
-  SDL_Texture* ScaledCopyFor(const std::shared_ptr<Texture>& texture, const SDL_Rect& src, int dstW, int dstH);
+  // The software renderer blends a picture with a colour or alpha modulation four times slower than
+  // one without: copies carry their colour baked in.
+  SDL_Texture* ScaledCopyFor(const std::shared_ptr<Texture>& texture, const SDL_Rect& src, int dstW, int dstH,
+                             std::uint32_t tint);
   void DropScaledCopies();
+  void DropStaleCopies();
   std::vector<ScaledCopy> scaled_;
   std::uint64_t frame_ = 0;
+
+  // Rotated (or skewed) pictures, drawn by the software renderer as copies turned once, their edges
+  // rounded to half pixels. Bounded in bytes, and a copy unused for a few seconds is dropped.
+  struct RotatedCopy {
+    std::weak_ptr<Texture> texture;
+    const Texture* key = nullptr;
+    Vec2 uvBottomLeft, uvTopLeft, uvBottomRight;
+    int bottomX = 0, bottomY = 0, sideX = 0, sideY = 0;  // in half pixels
+    std::uint32_t tint = 0xffffffffu;
+    int boxWidth = 0, boxHeight = 0;
+    SDL_Texture* copy = nullptr;
+    std::uint64_t lastUsed = 0;
+  };
+  std::vector<RotatedCopy> rotated_;
+  std::size_t rotatedBytes_ = 0;
+  std::size_t scaledBytes_ = 0;
+
+  // Translucent fills: an opaque strip of the colour copied with constant alpha, which SDL blends
+  // several times faster than it fills a rectangle with blending.
+  struct FillStrip {
+    std::uint32_t rgb = 0;
+    SDL_Texture* strip = nullptr;
+    std::uint64_t lastUsed = 0;
+  };
+  std::vector<FillStrip> fills_;
+  std::vector<::SDL_Vertex> guarded_;
+
+ public:
+  // Cached copies held, for tests and benchmarks.
+  std::size_t cachedCopyBytes() const { return rotatedBytes_ + scaledBytes_; }
+  std::size_t rotatedCopyCount() const { return rotated_.size(); }
+  // Frees every cached copy (a scene's pictures are gone with it).
+  void DropCachedCopies();
 };
 
 // Writes a surface as PNG; false with an error line on failure.

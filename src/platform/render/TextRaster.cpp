@@ -175,7 +175,7 @@ std::shared_ptr<Texture> RasteriseText(std::string_view text, const TextStyle& s
   if (layout.width <= 0 || layout.height <= 0) return nullptr;
   int width = layout.width;
   if (style.wrapWidth > 0) width = std::max(width, static_cast<int>(std::ceil(style.wrapWidth)));
-  SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, layout.height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, layout.height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!block) return nullptr;
   SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
   for (size_t i = 0; i < layout.lines.size(); ++i) {

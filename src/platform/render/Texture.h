@@ -1,7 +1,8 @@
 #pragma once
-// A picture in memory. The pixels live on the CPU side (RGBA, 8 bits per channel) so headless runs
-// can load, measure and hit-test pictures without a renderer; the GPU copy is made on first draw,
-// per renderer, and remade when a new renderer replaces the old one.
+// A picture in memory. The pixels live on the CPU side so headless runs can load, measure and
+// hit-test pictures without a renderer; the GPU copy is made on first draw, per renderer, and remade
+// when a new renderer replaces the old one. They are kept in the renderers' own pixel format
+// (ARGB8888, 8 bits per channel), so copies to the screen need no conversion.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,7 +19,10 @@ namespace platform::render {
 
 class Texture {
  public:
-  // Takes ownership of the surface, converting it to RGBA32 when it is in another format.
+  // The format pictures are kept in.
+  static constexpr std::uint32_t kPixelFormat = 372645892u;  // SDL_PIXELFORMAT_ARGB8888
+
+  // Takes ownership of the surface, converting it to kPixelFormat when it is in another format.
   explicit Texture(SDL_Surface* surface, std::string name = {});
   ~Texture();
   Texture(const Texture&) = delete;
@@ -35,6 +39,14 @@ class Texture {
   int height() const { return height_; }
   const std::string& name() const { return name_; }
   SDL_Surface* surface() const { return surface_; }
+  // True when no pixel is transparent at all: such a picture is drawn without blending.
+  bool opaque() const { return opaque_; }
+  // A rectangle of the picture (pixels, y = 0 the top row) with no transparent pixel, large enough
+  // to be worth drawing without blending; empty (width 0) when there is none.
+  struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  const Area& opaqueCore() const { return opaqueCore_; }
   // The pixel at (x, y), y = 0 the top row; clear outside the picture.
   Color PixelAt(int x, int y) const;
   // Alpha sampled at normalised coordinates (u right, v down), nearest pixel.
@@ -44,11 +56,14 @@ class Texture {
   SDL_Texture* GpuTexture(SDL_Renderer* renderer, std::uint64_t rendererGeneration) const;
 
   // Call after changing the pixels of surface() so the next draw uploads them again.
-  void MarkPixelsChanged() { ++pixelsVersion_; }
+  void MarkPixelsChanged();
 
  private:
   SDL_Surface* surface_ = nullptr;
   int width_ = 0, height_ = 0;
+  bool opaque_ = false;
+  Area opaqueCore_;
+  void ExamineAlpha();
   std::string name_;
   std::uint64_t pixelsVersion_ = 0;
   mutable SDL_Texture* gpu_ = nullptr;

@@ -64,12 +64,17 @@ bool IsFolder(const std::filesystem::path& path) {
 }  // namespace
 
 std::filesystem::path ChooseResourcesRoot(const char* environmentValue, const std::filesystem::path& executableDir,
-                                          const std::filesystem::path& compiledDefault, const std::string& variable) {
+                                          const std::filesystem::path& compiledDefault, const std::string& variable,
+                                          const std::string& installedName) {
   if (environmentValue && *environmentValue) {
     if (IsFolder(environmentValue)) return environmentValue;
     log::Warning(fmt::format("Resources: {}={} is not a folder; looking elsewhere", variable, environmentValue));
   }
   if (!executableDir.empty() && IsFolder(executableDir / "resources")) return executableDir / "resources";
+  if (!executableDir.empty() && !installedName.empty()) {
+    const auto installed = (executableDir.parent_path() / "share" / installedName).lexically_normal();
+    if (IsFolder(installed)) return installed;
+  }
   if (!IsFolder(compiledDefault)) {
     log::Error(fmt::format("Resources: no resources folder found (tried {}, {}, {})", variable,
                            (executableDir / "resources").string(), compiledDefault.string()));
@@ -77,13 +82,13 @@ std::filesystem::path ChooseResourcesRoot(const char* environmentValue, const st
   return compiledDefault;
 }
 
-std::filesystem::path FindResourcesRoot(const std::string& variable) {
+std::filesystem::path FindResourcesRoot(const std::string& variable, const std::string& installedName) {
 #ifdef QUOBBLE_SOURCE_RESOURCES
   const std::filesystem::path compiledDefault = QUOBBLE_SOURCE_RESOURCES;
 #else
   const std::filesystem::path compiledDefault;
 #endif
-  return ChooseResourcesRoot(std::getenv(variable.c_str()), ExecutableDir(), compiledDefault, variable);
+  return ChooseResourcesRoot(std::getenv(variable.c_str()), ExecutableDir(), compiledDefault, variable, installedName);
 }
 
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {

@@ -26,14 +26,17 @@
 namespace platform {
 
 // Where the packaged resources are: the environment variable `variable` (the program's, say
-// MYGAME_RESOURCES) when it names a folder, else "resources" beside the executable, else the source
-// tree's resources folder of a development build.
-std::filesystem::path FindResourcesRoot(const std::string& variable = "APP_RESOURCES");
+// MYGAME_RESOURCES) when it names a folder, else "resources" beside the executable, else
+// "../share/<installedName>" from the executable's folder (an installed program: bin/ beside share/),
+// else the source tree's resources folder of a development build.
+std::filesystem::path FindResourcesRoot(const std::string& variable = "APP_RESOURCES",
+                                        const std::string& installedName = "");
 // The choice itself, for a given value of the variable named `variable`, executable folder and
 // compiled-in default.
 std::filesystem::path ChooseResourcesRoot(const char* environmentValue, const std::filesystem::path& executableDir,
                                           const std::filesystem::path& compiledDefault,
-                                          const std::string& variable = "APP_RESOURCES");
+                                          const std::string& variable = "APP_RESOURCES",
+                                          const std::string& installedName = "");
 
 class Resources {
  public:

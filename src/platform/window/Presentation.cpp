@@ -196,7 +196,7 @@ void Presentation::OnRender() {
     return;
   }
   ui::UpdateCanvases();
-  if (pendingScreenshot_ && EnsureBackend()) {
+  if ((pendingScreenshot_ || options_.drawEveryFrame) && EnsureBackend()) {
     DrawFrame();
     WritePending();
   }

@@ -39,6 +39,7 @@ struct PresentationOptions {
   int windowWidth = 540;
   int windowHeight = 960;
   std::string title = "App";  // the window's; the runner passes the program's display name
+  bool drawEveryFrame = false;  // headless: draw each frame as a window would (--draw-frames)
 };
 
 class Presentation {

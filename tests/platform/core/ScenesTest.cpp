@@ -141,6 +141,12 @@ TEST(LaunchOptionsTest, ValuesThatAreFlagsOrOutOfShapeAreRefusedWithTheReason) {
       {{"--screen", "320x480"}, ""},
       {{"--screen", "1000x1000"}, ""},
       {{"--screen", "1440x3200"}, ""},
+      {{"--seed", "18446744073709551615"}, ""},
+      {{"--seed", "0"}, ""},
+      {{"--seed", "-1"}, "--seed takes a whole number from 0 to 18446744073709551615"},
+      {{"--seed", "18446744073709551616"}, "--seed takes a whole number from 0 to 18446744073709551615"},
+      {{"--seed", "12x"}, "--seed takes a whole number from 0 to 18446744073709551615"},
+      {{"--seed", "--headless"}, "--seed needs a value"},
   };
   for (const Case& c : cases) {
     std::string line;

@@ -195,6 +195,15 @@ TEST_F(ResourcesTest, RootIsChosenFromEnvironmentThenExecutableThenSourceTree) {
   for (const auto& c : cases) {
     EXPECT_EQ(platform::ChooseResourcesRoot(c.env, c.exeDir, compiled), c.expected) << (c.env ? c.env : "(unset)");
   }
+  // An installed program: bin/ beside share/<name>/, found before the compiled-in default, after a
+  // folder beside the executable.
+  const auto installedBin = base_ / "prefix/bin";
+  std::filesystem::create_directories(installedBin);
+  std::filesystem::create_directories(base_ / "prefix/share/game");
+  EXPECT_EQ(platform::ChooseResourcesRoot(nullptr, installedBin, compiled, "APP_RESOURCES", "game"),
+            base_ / "prefix/share/game");
+  EXPECT_EQ(platform::ChooseResourcesRoot(nullptr, installedBin, compiled, "APP_RESOURCES", "other"), compiled);
+  EXPECT_EQ(platform::ChooseResourcesRoot(nullptr, exeDir, compiled, "APP_RESOURCES", "game"), beside);
 }
 
 TEST_F(ResourcesTest, AppResourcesFollowTheConfiguredRoot) {

@@ -1,0 +1,123 @@
+#include "simulator/Pool.h"
+
+#include <fmt/format.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <thread>
+
+namespace simulator {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A stop (Ctrl+C, kill) ends the players too, with their temporary folders, rather than leaving them
+// playing on their own.
+volatile std::sig_atomic_t stopRequested = 0;
+void OnStop(int) { stopRequested = 1; }
+
+void ShowProgress(long long done, long long expected, double seconds, bool last) {
+  const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
+  std::string left = "--";
+  if (rate > 0 && expected > done) left = fmt::format("{:.0f} s", static_cast<double>(expected - done) / rate);
+  if (expected <= done) left = "0 s";
+  std::fprintf(stderr, "\r%lld/%lld levels  %.1f levels/s  %s left   %s", done, expected, rate, left.c_str(),
+               last ? "\n" : "");
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+long long RowsIn(const std::string& csv) {
+  std::ifstream in(csv, std::ios::binary);
+  long long lines = 0;
+  char buffer[8192];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    for (std::streamsize i = 0; i < in.gcount(); ++i) lines += buffer[i] == '\n';
+    if (!in) break;
+  }
+  return lines > 0 ? lines - 1 : 0;
+}
+
+PoolResult RunPlays(const std::vector<PlayOptions>& plays, int parallel, long long expectedLevels, bool progress) {
+  PoolResult result;
+  const auto started = Clock::now();
+  std::map<int, std::pair<std::size_t, PreparedPlay>> running;  // pid -> play index, its folder
+  std::size_t next = 0;
+  long long finishedRows = 0;
+  auto lastShown = Clock::now();
+  if (parallel < 1) parallel = 1;
+  stopRequested = 0;
+  auto previousInt = std::signal(SIGINT, OnStop);
+  auto previousTerm = std::signal(SIGTERM, OnStop);
+
+  while (next < plays.size() || !running.empty()) {
+    if (stopRequested) {
+      for (const auto& [pid, entry] : running) ::kill(pid, SIGTERM);
+      for (const auto& [pid, entry] : running) {
+        ::waitpid(pid, nullptr, 0);
+        CleanUp(entry.second);
+      }
+      running.clear();
+      result.failed += static_cast<int>(plays.size() - next) + 1;
+      result.errors.push_back("stopped");
+      break;
+    }
+    while (next < plays.size() && static_cast<int>(running.size()) < parallel) {
+      std::string error;
+      std::optional<PreparedPlay> play = Prepare(plays[next], error);
+      const int pid = play ? Spawn(play->argv) : -1;
+      if (pid < 0) {
+        ++result.failed;
+        result.errors.push_back(fmt::format("{}: {}", plays[next].csv, error.empty() ? "cannot start the game" : error));
+        if (play) CleanUp(*play);
+      } else {
+        running.emplace(pid, std::make_pair(next, std::move(*play)));
+      }
+      ++next;
+    }
+    if (running.empty()) break;
+    int status = 0;
+    const int pid = ::waitpid(-1, &status, WNOHANG);
+    if (pid > 0) {
+      auto it = running.find(pid);
+      if (it != running.end()) {
+        const PlayOptions& play = plays[it->second.first];
+        const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (!ok) {
+          ++result.failed;
+          result.errors.push_back(fmt::format("{}: the game ended with status {}", play.csv, status));
+        }
+        finishedRows += RowsIn(play.csv);
+        CleanUp(it->second.second);
+        running.erase(it);
+      }
+      continue;
+    }
+    if (pid < 0 && errno != EINTR) break;
+    // Nothing ended yet: a progress line twice a second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (progress && Clock::now() - lastShown > std::chrono::milliseconds(500)) {
+      lastShown = Clock::now();
+      long long rows = finishedRows;
+      for (const auto& [runningPid, entry] : running) rows += RowsIn(plays[entry.first].csv);
+      ShowProgress(rows, expectedLevels, std::chrono::duration<double>(Clock::now() - started).count(), false);
+    }
+  }
+  std::signal(SIGINT, previousInt);
+  std::signal(SIGTERM, previousTerm);
+  result.levels = finishedRows;
+  result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  if (progress) ShowProgress(result.levels, expectedLevels, result.seconds, true);
+  return result;
+}
+
+}  // namespace simulator

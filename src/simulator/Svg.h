@@ -1,0 +1,39 @@
+#pragma once
+// The report's pictures as plain SVG: a chart of values per level (bars or lines, with the episodes
+// marked) and a heat map of a sweep's points.
+#include <string>
+#include <vector>
+
+namespace simulator {
+
+struct Series {
+  std::string name;
+  std::string colour;         // "#rrggbb"
+  std::vector<double> values;  // one per level; NaN where there is none
+  bool bars = false;
+  bool pointsOnly = false;     // marks without a joining line
+};
+
+struct LevelChart {
+  std::string title, subtitle, yLabel;
+  std::vector<std::string> episodeOf;  // per level: its episode's label, for the marks between episodes
+  std::vector<int> levelOf;            // per level: its number within the episode
+  std::vector<Series> series;
+  double yMax = 0;                      // 0: from the values
+};
+
+std::string ChartSvg(const LevelChart& chart);
+
+struct HeatMap {
+  std::string title, subtitle, xLabel, yLabel, valueLabel;
+  std::vector<std::string> xValues, yValues;  // yValues: one empty entry for a sweep of one value
+  std::vector<std::vector<double>> cells;     // [y][x]
+  bool higherIsBetter = true;
+};
+
+std::string HeatMapSvg(const HeatMap& map);
+
+// Text safe inside SVG.
+std::string Escaped(const std::string& text);
+
+}  // namespace simulator

@@ -1,0 +1,142 @@
+// The simulator's own parts: the sweep's values and the configurations made from them, the summary
+// of runs, and the pictures' text.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "simulator/Play.h"
+#include "simulator/Report.h"
+#include "simulator/Svg.h"
+#include "simulator/Sweep.h"
+
+namespace {
+
+using namespace simulator;
+
+TEST(SimulatorSweep, ValuesAreReadAsARangeOrAList) {
+  struct Case {
+    std::string text;
+    std::vector<double> values;  // empty: refused
+  };
+  const Case cases[] = {
+      {"episodeConfigs[0].orderDuration=4:8:0.5", {4, 4.5, 5, 5.5, 6, 6.5, 7, 7.5, 8}},
+      {"a=0.1:0.3:0.1", {0.1, 0.2, 0.3}},  // the last point despite rounding
+      {"a=3,6,12", {3, 6, 12}},
+      {"a=5", {5}},
+      {"a=8:4:1", {}},
+      {"a=4:8:0", {}},
+      {"a=4:8", {}},
+      {"=4,5", {}},
+      {"a", {}},
+      {"a=4,x", {}},
+      {"a=0:1000000:1", {}},
+  };
+  for (const Case& c : cases) {
+    Vary vary;
+    const std::string error = ParseVary(c.text, vary);
+    if (c.values.empty()) {
+      EXPECT_NE(error, "") << c.text;
+      continue;
+    }
+    ASSERT_EQ(error, "") << c.text;
+    ASSERT_EQ(vary.values.size(), c.values.size()) << c.text;
+    for (std::size_t i = 0; i < c.values.size(); ++i) EXPECT_NEAR(vary.values[i], c.values[i], 1e-9) << c.text;
+  }
+}
+
+TEST(SimulatorSweep, AValueIsSetAtItsPathAndABadPathIsRefused) {
+  const std::string config =
+      R"({"version":"v:1","episodeConfigs":[{"no":2,"numLevels":5,"orderDuration":10.0},{"no":1,"numLevels":3}]})";
+  std::string out, error;
+  ASSERT_TRUE(WithValues(config, {{"episodeConfigs[1].orderDuration", 4.5}, {"episodeConfigs[0].numLevels", 7}}, out,
+                         error))
+      << error;
+  EXPECT_NE(out.find("\"orderDuration\": 4.5"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"numLevels\": 7,"), std::string::npos) << "a whole number stays an integer: " << out;
+  ASSERT_TRUE(WithValues(config, {{"episodeConfigs[0].orderDuration", 5}}, out, error));
+  EXPECT_NE(out.find("\"orderDuration\": 5.0"), std::string::npos) << "a float key stays a float: " << out;
+  EXPECT_FALSE(WithValues(config, {{"episodeConfigs[2].orderDuration", 1}}, out, error));
+  EXPECT_NE(error.find("episodeConfigs[2].orderDuration"), std::string::npos) << error;
+  EXPECT_FALSE(WithValues(config, {{"version.x", 1}}, out, error));
+  EXPECT_FALSE(WithValues("[1,2]", {{"a", 1}}, out, error));
+
+  EXPECT_EQ(ConfigName(config, "/x/c.json"), "v:1");
+  EXPECT_EQ(ConfigName("{}", "/x/c.json"), "c.json");
+  EXPECT_EQ(LevelCount(config, 0), 8);
+  EXPECT_EQ(LevelCount(config, 1), 3) << "the first episode is the one with the lowest no";
+}
+
+TEST(SimulatorSkill, SkillsAreCarefulSloppyOrANumberFromZeroToOne) {
+  for (const char* good : {"careful", "sloppy", "0", "1", "0.25"}) EXPECT_EQ(CheckSkill(good), "") << good;
+  for (const char* bad : {"", "expert", "1.5", "-0.1", "0.5x", "nan"}) EXPECT_NE(CheckSkill(bad), "") << bad;
+  EXPECT_EQ(BotStyleFor("0.2"), "careful") << "a number is the careful player at that skill";
+  EXPECT_EQ(BotStyleFor("sloppy"), "sloppy");
+}
+
+LevelRow Row(int episode, int level, int stars, double money, int cheapest = 0) {
+  LevelRow r;
+  r.episode = episode;
+  r.level = level;
+  r.stars = stars;
+  r.moneyAfter = money;
+  r.seconds = 10 + stars;
+  r.offerShown = cheapest > 0;
+  r.cheapestOffer = r.dearestOffer = cheapest;
+  r.moneyAtTruck = cheapest > 0 ? money + 100 : 0;
+  return r;
+}
+
+TEST(SimulatorReport, LevelsAreSummedOverPlaysAndPlayers) {
+  // Player one loses level 2 once and replays it; player two stops after level 1.
+  const std::vector<std::vector<LevelRow>> runs = {
+      {Row(1, 1, 3, 40), Row(1, 2, 0, 40), Row(1, 2, 2, 70, 30)},
+      {Row(1, 1, 1, 20)},
+      {},
+  };
+  const Summary s = Summarize(runs);
+  EXPECT_EQ(s.runs, 2);
+  EXPECT_EQ(s.plays, 4);
+  EXPECT_DOUBLE_EQ(s.meanStars, (3 + 0 + 2 + 1) / 4.0);
+  EXPECT_DOUBLE_EQ(s.failureRate, 1 / 4.0);
+  EXPECT_DOUBLE_EQ(s.meanFinalMoney, (70 + 20) / 2.0);
+  ASSERT_EQ(s.levels.size(), 2u);
+  const LevelStats& first = s.levels[0];
+  EXPECT_EQ(first.plays, 2);
+  EXPECT_DOUBLE_EQ(first.stars, 2.0);
+  EXPECT_DOUBLE_EQ(first.money, 30.0);
+  EXPECT_TRUE(std::isnan(first.cheapestOffer));
+  const LevelStats& second = s.levels[1];
+  EXPECT_EQ(second.plays, 2);
+  EXPECT_EQ(second.players, 1);
+  EXPECT_DOUBLE_EQ(second.failureRate(), 0.5);
+  EXPECT_DOUBLE_EQ(second.money, 70.0) << "the money after the player's last play of the level";
+  EXPECT_DOUBLE_EQ(second.cheapestOffer, 30.0);
+  EXPECT_DOUBLE_EQ(second.moneyAtTruck, 170.0);
+  EXPECT_DOUBLE_EQ(second.seconds, (10 + 12) / 2.0);
+}
+
+TEST(SimulatorReport, PicturesCarryTheirTitlesAndEscapeText) {
+  LevelChart chart;
+  chart.title = "Stars per level";
+  chart.subtitle = "tuning <A&B> · skill careful";
+  chart.episodeOf = {"episode 1", "episode 1", "episode 2"};
+  chart.levelOf = {1, 2, 1};
+  chart.series = {{"mean stars", "#f2a93b", {3, NAN, 2}, true}};
+  const std::string svg = ChartSvg(chart);
+  EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
+  EXPECT_NE(svg.find("tuning &lt;A&amp;B&gt; · skill careful"), std::string::npos);
+  EXPECT_EQ(svg.find("<A&B>"), std::string::npos);
+  EXPECT_NE(svg.find(">episode 2<"), std::string::npos);
+  EXPECT_EQ(svg.find("nan"), std::string::npos) << "a level without a value draws nothing";
+
+  HeatMap map;
+  map.title = "Mean stars per point";
+  map.xValues = {"4", "5"};
+  map.cells = {{1.5, 2.5}};
+  const std::string heat = HeatMapSvg(map);
+  EXPECT_NE(heat.find(">1.50<"), std::string::npos);
+  EXPECT_NE(heat.find(">2.50<"), std::string::npos);
+  EXPECT_NE(heat.find("</svg>"), std::string::npos);
+}
+
+}  // namespace
