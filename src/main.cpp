@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/BotVisits.h"
 #include "bot/PlayerBot.h"
 #include "data/GameConfigManager.h"
 #include "platform/app/LaunchOptions.h"
@@ -20,8 +21,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   GameLaunchOptions game;
   std::optional<bot::BotStyle> botStyle;
+  bot::BotVisits botVisits;
   platform::LaunchParser parser = MakeGameLaunchParser(game);
   bot::RegisterBotFlag(parser, botStyle);
+  bot::RegisterBotVisitFlag(parser, botVisits);
   std::optional<float> botSkill;
   bot::RegisterBotSkillFlag(parser, botSkill);
   sim::RecorderOptions recorder;
@@ -29,6 +32,7 @@ int main(int argc, char** argv) {
   std::optional<std::string> checkConfig;
   sim::RegisterCheckConfigFlag(parser, checkConfig);
   platform::ParseResult parsed = parser.Parse(args);
+  if (parsed.error.empty() && botVisits.any() && !botStyle && !botSkill) parsed.error = "--bot-visit needs --bot";
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "quobble: %s\n%s\n", parsed.error.c_str(), parser.Usage().c_str());
     return 2;
@@ -55,7 +59,7 @@ int main(int argc, char** argv) {
     scenes::SetUpGame(options.startScene);
     RegisterDebugOptions();
     if (botSkill && !botStyle) botStyle = bot::BotStyle::Careful;
-    if (botStyle) bot::PlayerBot::Start(*botStyle, botSkill);
+    if (botStyle) bot::PlayerBot::Start(*botStyle, botSkill, botVisits);
     if (recorder.Wanted()) sim::LevelRecorder::Start(recorder);
   });
 }

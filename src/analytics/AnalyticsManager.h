@@ -15,6 +15,7 @@
 #include "analytics/IAnalyticsManager.h"
 #include "platform/core/Object.h"
 #include "platform/events/Event.h"
+#include "popups/IUiAnalytics.h"
 #include "truck/TruckAnalytics.h"
 
 class GameDataManager;
@@ -26,7 +27,10 @@ namespace Helpers::AnalyticsManager {
 
 class FirebaseInitializer;
 
-class AnalyticsManager final : public IAnalyticsManager, public Ads::IAdAnalytics, public ITruckAnalytics {
+class AnalyticsManager final : public IAnalyticsManager,
+                               public Ads::IAdAnalytics,
+                               public ITruckAnalytics,
+                               public IUiAnalytics {
  public:
   static AnalyticsManager* instance;
 
@@ -56,7 +60,7 @@ class AnalyticsManager final : public IAnalyticsManager, public Ads::IAdAnalytic
   void RewardedAdSkip(const Ads::Reward& reward) override;
   void RewardedAdClick(const Ads::Reward& reward) override;
   void RefusedReward(const Ads::Reward& reward) override;
-  void UiInteraction(const std::string& uiName);
+  void UiInteraction(const std::string& uiName) override;
   void SettingsChanged(const std::string& name, bool status);
   void NotificationAppOpenEvent(const std::string& notificationId);
 

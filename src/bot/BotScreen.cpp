@@ -50,6 +50,7 @@ LevelView LevelView::Read(const Screen& screen) {
   for (const RoleElement* slot : screen.All(roles::kSlot))
     if (slot->interactable && !slot->pictures.empty()) view.slots.push_back({slot->pictures.front(), slot->rect.center()});
   if (const RoleElement* bag = screen.Find(roles::kBag)) view.bagCentre = bag->rect.center();
+  view.tutorialHolding = screen.Shows(roles::kTutorialHold);
   return view;
 }
 

@@ -55,6 +55,8 @@ struct LevelView {
   // Unlocked items at rest in their slots.
   std::vector<SlotView> slots;
   std::optional<platform::Vec2> bagCentre;
+  // The first level's tutorial holds the level until its hand shows: a new player waits.
+  bool tutorialHolding = false;
 
   static LevelView Read(const Screen& screen);
 };

@@ -61,7 +61,7 @@ BotSkill BotSkill::For(float skill) {
   return s;
 }
 
-PlayerBot* PlayerBot::Start(BotStyle style, std::optional<float> skill) {
+PlayerBot* PlayerBot::Start(BotStyle style, std::optional<float> skill, BotVisits visits) {
   GameObject* go = GameObject::Create("Player Bot");
   DontDestroyOnLoad(go);
   auto* bot = go->AddComponent<PlayerBot>();
@@ -71,10 +71,12 @@ PlayerBot* PlayerBot::Start(BotStyle style, std::optional<float> skill) {
   const float reaction = style == BotStyle::Sloppy ? 1.2f : bot->_skill.reactionTime;
   bot->_popups = BotPopups(BotPopups::Style{.reactionTime = reaction, .skipDoubling = style == BotStyle::Sloppy});
   bot->_truck = BotTruck(BotTruck::Style{.reactionTime = reaction, .watchVideos = style != BotStyle::Sloppy});
+  if (style != BotStyle::Idle) bot->_visitor = BotVisitor(visits, reaction);
+  const std::string visiting = visits.any() && style != BotStyle::Idle ? ", visiting " + BotVisitsName(visits) : "";
   if (style == BotStyle::Careful && skill) {
-    Say("PlayerBot", fmt::format("playing careful with skill {:g}", *skill));
+    Say("PlayerBot", fmt::format("playing careful with skill {:g}{}", *skill, visiting));
   } else {
-    Say("PlayerBot", fmt::format("playing {}", BotStyleName(style)));
+    Say("PlayerBot", fmt::format("playing {}{}", BotStyleName(style), visiting));
   }
   return bot;
 }
@@ -94,6 +96,8 @@ void PlayerBot::Update() {
   const Screen& screen = _screen;
   if (_style != BotStyle::Idle) {
     _popups.Notice(screen, dt);
+    // A visit to the settings or the map holds its popup open against the popup steps.
+    if (_visitor.Step(screen, dt)) return;
     if (_truck.Step(screen, dt) || _popups.Step(screen, dt)) return;
   }
   if (Input::scriptRunning()) return;
@@ -108,13 +112,20 @@ bool PlayerBot::Act(const Screen& look) {
   const LevelView screen = LevelView::Read(look);
   if (screen.glassWaiting) {
     Input::ScriptTap(screen.glassCentre);
+    _visitor.LevelStarted();
     ++_glassTaps;
     Say("PlayerBot", "tapping the glass");
     _neglectingLevel = _style == BotStyle::Sloppy && _glassTaps % kNeglectedLevelEvery == 0;
     if (_neglectingLevel) Say("PlayerBot", "leaving this level alone");
     return true;
   }
+  _visitor.GlassGone();
   if (_style == BotStyle::Idle || !screen.bubbleShown || !screen.bagCentre) return false;
+  if (screen.tutorialHolding) {
+    if (!_waitedForTutorial) Say("PlayerBot", "waiting for the tutorial's hand");
+    _waitedForTutorial = true;
+    return false;
+  }
   if (screen.order != _lastOrder) {
     _lastOrder = screen.order;
     ++_ordersSeen;

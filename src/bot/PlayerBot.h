@@ -16,6 +16,7 @@
 
 #include "bot/BotPopups.h"
 #include "bot/BotTruck.h"
+#include "bot/BotVisits.h"
 #include "platform/core/Engine.h"
 
 namespace platform {
@@ -55,8 +56,8 @@ class PlayerBot : public platform::Component {
   static constexpr int kNeglectedOrderEvery = 3;
   static constexpr int kNeglectedLevelEvery = 3;
 
-  // Made once per run; it lives across scene loads.
-  static PlayerBot* Start(BotStyle style, std::optional<float> skill = std::nullopt);
+  // Made once per run; it lives across scene loads. The idle player visits nothing.
+  static PlayerBot* Start(BotStyle style, std::optional<float> skill = std::nullopt, BotVisits visits = {});
 
   BotStyle style() const { return _style; }
   int glassTaps() const { return _glassTaps; }
@@ -77,6 +78,7 @@ class PlayerBot : public platform::Component {
   float _lookAge = kLookInterval;
   bool _wasScripting = false;
   BotTruck _truck;
+  BotVisitor _visitor;
   float _cooldown = 0;
   std::string _lastOrder;
   int _ordersSeen = 0;
@@ -85,6 +87,7 @@ class PlayerBot : public platform::Component {
   int _glassTaps = 0;
   int _drags = 0;
   int _wrongDrags = 0;
+  bool _waitedForTutorial = false;
 };
 
 }  // namespace bot

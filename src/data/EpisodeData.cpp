@@ -21,8 +21,11 @@ struct EpisodeDataRecord {
 
 }  // namespace
 
-EpisodeData::EpisodeData(std::string episodeId, std::string episodeName, Picture episodeIcon)
-    : _episodeId(std::move(episodeId)), _episodeIcon(std::move(episodeIcon)), _episodeName(std::move(episodeName)) {}
+EpisodeData::EpisodeData(std::string episodeId, std::string episodeName, Picture episodeIcon, std::string objectName)
+    : _episodeId(std::move(episodeId)),
+      _episodeIcon(std::move(episodeIcon)),
+      _episodeName(std::move(episodeName)),
+      _objectName(objectName.empty() ? _episodeId : std::move(objectName)) {}
 
 std::shared_ptr<EpisodeData> EpisodeData::Load(std::string_view path) {
   auto json = platform::AppResources().LoadJson(path);
@@ -37,5 +40,7 @@ std::shared_ptr<EpisodeData> EpisodeData::Load(std::string_view path) {
   if (!report.wrongKeys.empty())
     LogManager::LogError<EpisodeData>(nullptr, "episode record " + std::string(path) + ": " + report.Describe());
   Picture icon = record.episodeIcon.empty() ? Picture() : PictureAt(record.episodeIcon);
-  return std::make_shared<EpisodeData>(record.episodeId, record.episodeName, std::move(icon));
+  const size_t slash = path.find_last_of('/');
+  std::string objectName(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  return std::make_shared<EpisodeData>(record.episodeId, record.episodeName, std::move(icon), std::move(objectName));
 }

@@ -10,7 +10,8 @@
 class EpisodeData {
  public:
   EpisodeData() = default;
-  EpisodeData(std::string episodeId, std::string episodeName, Picture episodeIcon);
+  // objectName: the name the record is stored under in the catalogue; the id when empty.
+  EpisodeData(std::string episodeId, std::string episodeName, Picture episodeIcon, std::string objectName = {});
 
   // The record at a resource path ("Catalogue/Episodes/Chinese"); nullptr with one error line when it
   // is missing or has no id.
@@ -20,9 +21,13 @@ class EpisodeData {
   const std::string& episodeId() const { return _episodeId; }
   const Picture& episodeIcon() const { return _episodeIcon; }
   const std::string& episodeName() const { return _episodeName; }
+  // The name the record is stored under ("SoftDrink" for "Catalogue/Episodes/SoftDrink"), which the
+  // episodes map shows; episodeName is the display name of the other screens.
+  const std::string& name() const { return _objectName; }
 
  private:
   std::string _episodeId;
   Picture _episodeIcon;
   std::string _episodeName;
+  std::string _objectName;
 };

@@ -41,8 +41,8 @@ void PopupManager::CollectChildren() {
   }
 }
 
-void PopupManager::Present(std::shared_ptr<PopupRequestBase> request, bool shouldQueue) {
-  if (!request) return;
+bool PopupManager::Present(std::shared_ptr<PopupRequestBase> request, bool shouldQueue) {
+  if (!request) return false;
   LogManager::Log(this, fmt::format("show {}", PopupTypeName(request->type())));
 
   PopupBase* panel = nullptr;
@@ -51,15 +51,21 @@ void PopupManager::Present(std::shared_ptr<PopupRequestBase> request, bool shoul
       panel = p;
       break;
     }
-  if (!panel) return;
+  if (!panel) {
+    LogManager::LogWarning(this, fmt::format("no {} panel in this scene: the request is dropped", PopupTypeName(request->type())));
+    return false;
+  }
 
   PopupBase* current = _currentPopup.get();
-  if (current && current->type() == request->type()) return;
+  if (current && current->type() == request->type()) return false;
   if (!current) {
     PresentNow(*panel, std::move(request));
   } else if (shouldQueue) {
     _popupQueue.push_back(std::move(request));
+  } else {
+    return false;
   }
+  return true;
 }
 
 void PopupManager::PresentNow(PopupBase& panel, std::shared_ptr<PopupRequestBase> request) {

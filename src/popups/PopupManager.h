@@ -31,7 +31,8 @@ class PopupManager : public platform::Component {
 
   // Shows the request's popup now, or queues it while another shows (dropped when shouldQueue is
   // false). A request of the type showing is dropped; one whose type has no panel is ignored.
-  void Present(std::shared_ptr<PopupRequestBase> request, bool shouldQueue = true);
+  // True when the request was shown or queued.
+  bool Present(std::shared_ptr<PopupRequestBase> request, bool shouldQueue = true);
   // Plays the claim animation; OnMoneyClaimAnimEnded follows when it has finished.
   void ShowMoneyClaimAnimation(bool isDouble);
 

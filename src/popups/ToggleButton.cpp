@@ -22,6 +22,13 @@ void ToggleButton::SetKnobs(platform::ui::RectTransform* onRect, platform::ui::R
   _tookKnobs = false;
 }
 
+void ToggleButton::SetTracks(platform::ui::Image* onTrack, platform::ui::Image* offTrack) {
+  _onTrack = onTrack;
+  _offTrack = offTrack;
+  SetAlpha(_onTrack.get(), _state ? 1.0f : 0.0f);
+  SetAlpha(_offTrack.get(), 1.0f);
+}
+
 void ToggleButton::Awake() { SetInitialState(_state); }
 
 void ToggleButton::OnDestroy() { _anim.Kill(); }
@@ -44,6 +51,7 @@ void ToggleButton::SetInitialState(bool on) {
   TakeKnobs();
   SetAlpha(_onImage.get(), on ? 1.0f : 0.0f);
   SetAlpha(_offImage.get(), on ? 0.0f : 1.0f);
+  SetAlpha(_onTrack.get(), on ? 1.0f : 0.0f);
 }
 
 void ToggleButton::OnPointerClick(platform::ui::PointerEventData&) {
@@ -81,6 +89,8 @@ void ToggleButton::Animate(bool on) {
   });
   if (movingImage) _anim.Append(platform::ui::UiTweens::Fade(movingImage, 0, half));
   else _anim.AppendInterval(half);
+  // The on track lies over the off one and fades in or out over the whole animation.
+  if (auto* track = _onTrack.get()) _anim.Insert(0, platform::ui::UiTweens::Fade(track, on ? 1.0f : 0.0f, _animDuration));
   _anim.OnComplete([this] {
     if (auto* off = _offRect.get()) off->SetAnchoredPosition(_offPosition);
     if (auto* onRect = _onRect.get()) onRect->SetAnchoredPosition(_onPosition);

@@ -18,6 +18,9 @@ class ToggleButton : public platform::Component, public platform::ui::IPointerCl
 
   // Scene settings: the two knob rectangles, each with its picture.
   void SetKnobs(platform::ui::RectTransform* onRect, platform::ui::RectTransform* offRect);
+  // Optional: the track pictures behind the knobs, the on track shown exactly while on (it fades
+  // with the knob).
+  void SetTracks(platform::ui::Image* onTrack, platform::ui::Image* offTrack);
 
   // Shows a state at once: no animation, no event.
   void SetInitialState(bool on);
@@ -42,6 +45,7 @@ class ToggleButton : public platform::Component, public platform::ui::IPointerCl
   bool _state = false;
   platform::ObjectRef<platform::ui::RectTransform> _onRect, _offRect;
   platform::ObjectRef<platform::ui::Image> _onImage, _offImage;
+  platform::ObjectRef<platform::ui::Image> _onTrack, _offTrack;
   platform::Vec2 _onPosition{}, _offPosition{};
   bool _tookKnobs = false;
   platform::Tween _anim;

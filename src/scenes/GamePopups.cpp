@@ -18,6 +18,7 @@
 #include "popups/NewEpisodePopupController.h"
 #include "popups/PopupManager.h"
 #include "popups/SuccessPopupController.h"
+#include "scenes/MetaPopups.h"
 #include "scenes/SceneKit.h"
 #include "scenes/level/EpisodeProgressView.h"
 
@@ -272,6 +273,11 @@ constexpr PopupRegistration kGamePopups[] = {
     {PopupType::Fail, BuildFail},
     {PopupType::NewEpisode, BuildNewEpisode},
     {PopupType::ComingSoon, BuildComingSoon},
+    {PopupType::Settings, BuildSettingsPopup},
+    {PopupType::Rate, BuildRatePopup},
+    {PopupType::Update, BuildUpdatePopup},
+    {PopupType::Notification, BuildNotificationPopup},
+    {PopupType::Episodes, BuildEpisodesPopup},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "level/package/PackageManager.h"
 #include "level/slots/DropTarget.h"
 #include "level/slots/SlotManager.h"
+#include "level/tutorial/TutorialManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "popups/PopupManager.h"
@@ -15,6 +16,7 @@
 #include "scenes/level/CounterWorld.h"
 #include "scenes/level/FrontCanvas.h"
 #include "scenes/level/LevelTemplates.h"
+#include "scenes/level/TutorialCanvas.h"
 #include "scenes/truck/TruckView.h"
 #include "truck/OfferManager.h"
 #include "wiring/GameInstaller.h"
@@ -33,6 +35,7 @@ void BuildGame(Scene&) {
   level::CounterWorld world = level::BuildCounterWorld();
   level::FrontCanvas front = level::BuildFrontCanvas(world.camera);
   level::BuildFloatingTexts(front.canvas->transform());
+  TutorialManager* tutorial = level::BuildTutorialCanvas(front.canvas->transform());
   PopupManager* popups = BuildGamePopups(front.canvas->transform(), front.moneyCounter);
   // The truck view shows over everything while the level camera is off; the counter's scenery and the
   // front canvas are off meanwhile (DisableOnTruck), and the glass takes no tap while the camera is off.
@@ -46,6 +49,7 @@ void BuildGame(Scene&) {
   installer->_popupManager = popups;
   installer->_packageManager = world.packageManager;
   installer->_offerManager = offers;
+  installer->_tutorialManager = tutorial;
 }
 
 }  // namespace

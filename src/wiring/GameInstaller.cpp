@@ -6,6 +6,7 @@
 #include "level/package/PackageManager.h"
 #include "level/slots/DropTarget.h"
 #include "level/slots/SlotManager.h"
+#include "level/tutorial/TutorialManager.h"
 #include "popups/PopupManager.h"
 #include "truck/OfferManager.h"
 #include "wiring/ContainerManager.h"
@@ -29,6 +30,7 @@ void GameInstaller::InstallBindings(platform::di::Container& container) {
   BindIfSet(container, _popupManager);
   BindIfSet(container, _packageManager);
   BindIfSet(container, _offerManager);
+  BindIfSet(container, _tutorialManager);
   GameInstallerContainer = &container;
 }
 

@@ -10,6 +10,7 @@ class CharacterManager;
 class DropTarget;
 class LevelManager;
 class OfferManager;
+class TutorialManager;
 class OrderManager;
 class PackageManager;
 class PopupManager;
@@ -27,6 +28,7 @@ class GameInstaller : public platform::Installer, public GameContainerAccess {
   platform::ObjectRef<PopupManager> _popupManager;
   platform::ObjectRef<PackageManager> _packageManager;
   platform::ObjectRef<OfferManager> _offerManager;
+  platform::ObjectRef<TutorialManager> _tutorialManager;
 
   void InstallBindings(platform::di::Container& container) override;
   void OnDestroy() override;

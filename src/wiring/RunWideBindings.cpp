@@ -35,9 +35,11 @@ void BindRunWideServices(platform::di::Container& container, std::unique_ptr<Con
   container.BindSingle<AnalyticsManager, GameDataManager, FirebaseInitializer, Ads::AdManager>();
   container.BindSingle<FirebaseInitializer>();
   container.BindSingle<NotificationManager, Config::GameConfigManager, SettingsManager, AnalyticsManager>();
-  // The ad service, the truck and the settings switch reach these through their own interfaces.
+  // The ad service, the truck, the popups and the settings switch reach these through their own
+  // interfaces.
   container.BindAlias<Ads::IAdAnalytics, AnalyticsManager>();
   container.BindAlias<ITruckAnalytics, AnalyticsManager>();
+  container.BindAlias<IUiAnalytics, AnalyticsManager>();
   container.BindAlias<INotificationSwitch, NotificationManager>();
   container.BindSingle<IAnalyticsSdkStartup>([](platform::di::Container& c) -> std::unique_ptr<IAnalyticsSdkStartup> {
     return std::make_unique<FirebaseSdkStartup>(c.Resolve<FirebaseInitializer>());

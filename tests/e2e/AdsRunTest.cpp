@@ -47,7 +47,8 @@ namespace {
 // The editor's overlay in place of the network: the bot taps Complete, the level pays twice, and the
 // screen takes input again after the overlay (the next level is started and won).
 TEST_F(AdsRunTest, TheEditorOverlaysCompletedVideoDoublesTheClaimAndPlayGoesOn) {
-  const std::string log = Run("careful", 3600, "--ads editor");
+  // Two whole levels: the run ends as the third starts, never between a level's pay and its popup.
+  const std::string log = Run("careful", 8000, "--ads editor --stop-after-levels 2");
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
   std::smatch shown;
   ASSERT_TRUE(std::regex_search(log, shown, std::regex(R"(success popup: 3 stars, (\d+) money)"))) << log;

@@ -17,6 +17,7 @@
 #include "level/progress/StarBar.h"
 #include "level/slots/DraggableSlot.h"
 #include "level/slots/Slot.h"
+#include "level/tutorial/TutorialManager.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DataFolder.h"
 #include "platform/input/Input.h"
@@ -30,6 +31,7 @@
 #include "platform/window/Presentation.h"
 #include "popups/ButtonBase.h"
 #include "popups/LevelEndPopupRequests.h"
+#include "popups/PopupBase.h"
 #include "popups/PopupManager.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
@@ -165,14 +167,28 @@ TEST_F(GameSceneTest, AReleaseAnywhereStartsTheLevelOnceAndTheTopBarMakesWayForT
   EXPECT_EQ(starts, 0);
 }
 
-TEST_F(GameSceneTest, ATapOnATopBarButtonDoesNotStartTheLevel) {
+TEST_F(GameSceneTest, TheTopBarButtonsOpenTheirPopupsAndNotTheLevel) {
+  auto* popups = FindObjectOfType<PopupManager>();
+  ASSERT_NE(popups, nullptr);
   int clicks = 0;
   topBar->_settingsButton->OnClickEvent.Add([&] { ++clicks; });
-  Tap(CentreOf(topBar->_settingsButton.get()));
+  const struct {
+    ButtonBase* button;
+    PopupType popup;
+  } buttons[] = {{topBar->_settingsButton.get(), PopupType::Settings}, {topBar->_mapButton.get(), PopupType::Episodes}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(PopupTypeName(b.popup));
+    Tap(CentreOf(b.button));
+    EXPECT_FALSE(level->startedLevel());
+    ASSERT_NE(popups->currentPopup(), nullptr);
+    EXPECT_EQ(popups->currentPopup()->type(), b.popup);
+    Step(30);
+    Tap(CentreOf(popups->currentPopup()->closeButton()));
+    Step(40);
+    EXPECT_EQ(popups->currentPopup(), nullptr);
+  }
   EXPECT_EQ(clicks, 1);
-  EXPECT_FALSE(level->startedLevel());
-  Tap(CentreOf(topBar->_mapButton.get()));
-  EXPECT_FALSE(level->startedLevel());
+  Step(30);
   Tap({540, 1000});
   EXPECT_TRUE(level->startedLevel());
 }
@@ -216,6 +232,11 @@ TEST_P(GameSceneScreensTest, AWantedFoodDraggedOntoTheBagFillsTheStarBarAndFloat
   Tap({540, 1400});
   auto* orders = FindObjectOfType<OrderManager>();
   ASSERT_TRUE(level->startedLevel() && orders->orderRunning());
+  // A new player's first level: the tutorial lets the finger through once its hand shows.
+  auto* tutorial = FindObjectOfType<TutorialManager>();
+  ASSERT_NE(tutorial, nullptr);
+  for (int i = 0; i < 300 && tutorial->stage() != TutorialManager::Stage::HandLoop; ++i) Step();
+  ASSERT_FALSE(tutorial->inputBlocked());
   const auto& line = orders->currentOrder()->orderItems().front();
   DraggableSlot* item = nullptr;
   for (DraggableSlot* candidate : FindObjectsOfType<DraggableSlot>())

@@ -3,6 +3,8 @@
 #include <numeric>
 
 #include "ads/AdManager.h"
+#include "ads/IAdAnalytics.h"
+#include "analytics/AnalyticsManager.h"
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
 #include "data/GameConfigManager.h"
@@ -17,21 +19,17 @@
 #include "level/orders/OrderManager.h"
 #include "level/slots/DropTarget.h"
 #include "level/slots/SlotManager.h"
-#include "ads/IAdAnalytics.h"
-#include "analytics/AnalyticsManager.h"
+#include "level/tutorial/TutorialManager.h"
 #include "popups/InfoText.h"
 #include "popups/LevelEndPopupRequests.h"
+#include "popups/MetaPopupRequests.h"
 #include "popups/PopupManager.h"
+#include "popups/RatingHelper.h"
 #include "shared/Money.h"
 #include "shared/MoneyDisplay.h"
 #include "truck/OfferManager.h"
 
 using Game::Audio::AudioType;
-
-// Looked up in the scene's container when they are there.
-class TutorialManager;
-class UpdatePopupRequest;
-class RatePopupRequest;
 
 using Game::Audio::AudioManager;
 
@@ -55,6 +53,9 @@ void LevelManager::OnInject(CharacterManager* characterManager, OrderManager* or
   _transitionCanvas = transitionCanvas;
   _persistenceManager = persistenceManager;
   _dropTarget->OnFoodItemRejected.Add(this, [this] { ++_wrongItemsDropped; });
+  // The tutorial removes itself when none is due; the reference then reads as empty.
+  if (platform::di::Container* container = GameContainerAccess::GameInstallerContainer)
+    _tutorialManager = container->TryResolve<TutorialManager>();
 }
 
 void LevelManager::Awake() {
@@ -109,15 +110,19 @@ void LevelManager::CheckPopups() {
   if (_gameConfigManager) _gameConfigManager->IsUpdateAvailable(updateAvailable, updateNecessary, targetVersion);
   GameData* data = _gameDataManager->gameData();
   const bool askedBefore = data && data->lastAskedUpdateVersion() == targetVersion;
-  if (updateAvailable && (!askedBefore || updateNecessary)) {
-    // The version is saved as asked only once the popup can be shown.
-    LogManager::Log(this, "the update popup is not available: update " + targetVersion + " not presented");
+  if (data && updateAvailable && (!askedBefore || updateNecessary)) {
+    auto request = std::make_shared<UpdatePopupRequest>();
+    request->setRequired(updateNecessary);
+    request->setShouldDismiss(!updateNecessary);
+    request->setStoreUrl(RatingHelper::StoreUrl());
+    // The version counts as offered only once the popup is really on its way to the screen.
+    if (_popupManager->Present(request, true)) data->AskedToUpdate(targetVersion);
   }
 
   if (_gameDataManager->gameOver()) _popupManager->Present(std::make_shared<ComingSoonPopupRequest>(), true);
 
   if (data && _episodeProgress->isFirstEpisode() && _episodeProgress->currentLevel() == 4 && !data->askedToRate())
-    LogManager::Log(this, "the rating popup is not available: rating not asked");
+    if (_popupManager->Present(std::make_shared<RatePopupRequest>(), true)) data->AskedToRate();
 }
 
 // --- play --------------------------------------------------------------------------------------
@@ -321,15 +326,7 @@ void LevelManager::Reload() {
       VeltScene::Game, SceneLoadDelegate::NewBuilder().SetAllowSceneActivation(true).SetUseLoadTransition(true).Build());
 }
 
-// --- the truck, the rewarded advertisement, the tutorial and analytics ----------------------------
-
-template <class Service>
-bool LevelManager::ServiceAvailable(const char* serviceName, const char* call) {
-  platform::di::Container* container = GameContainerAccess::GameInstallerContainer;
-  if (container && container->TryResolve<Service>()) return true;
-  LogManager::Log(this, std::string(serviceName) + " is not available: " + call + " skipped");
-  return false;
-}
+// --- the truck, the rewarded advertisement, the tutorial and analytics -------------------------
 
 bool LevelManager::PresentOffer(bool useTransition) {
   OfferManager* offers = _offerManager;
@@ -339,7 +336,10 @@ bool LevelManager::PresentOffer(bool useTransition) {
   return true;
 }
 
-void LevelManager::ShowTutorial() { ServiceAvailable<TutorialManager>("TutorialManager", "ShowTutorial"); }
+void LevelManager::ShowTutorial() {
+  // Gone once it has run (or when it found no tutorial due).
+  if (TutorialManager* tutorial = _tutorialManager.get()) tutorial->ShowTutorial();
+}
 
 bool LevelManager::IsRewardedReady() {
   return _adManager->IsRewardedReady();

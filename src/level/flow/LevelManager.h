@@ -33,6 +33,7 @@ class PrefabManager;
 class SlotManager;
 class SuccessPopupRequest;
 class TransitionCanvas;
+class TutorialManager;
 
 class LevelManager : public platform::Component, public ILevelEvents {
  public:
@@ -88,11 +89,9 @@ class LevelManager : public platform::Component, public ILevelEvents {
   bool PresentOffer(bool useTransition);
   bool IsRewardedReady();
   void ShowRewardedAd();
-  // The tutorial is not in every build of the Game scene: it is looked up in the scene's container,
-  // and while it is missing its call logs one line and does nothing.
+  // The tutorial is held by a reference that empties when it removes itself (or is absent from a
+  // bare test scene).
   void ShowTutorial();
-  template <class Service>
-  bool ServiceAvailable(const char* serviceName, const char* call);
 
   CharacterManager* _characterManager = nullptr;
   OrderManager* _orderManager = nullptr;
@@ -106,6 +105,7 @@ class LevelManager : public platform::Component, public ILevelEvents {
   TransitionCanvas* _transitionCanvas = nullptr;
   PersistenceManager* _persistenceManager = nullptr;
   platform::ObjectRef<MoneyDisplay> _moneyDisplay;
+  platform::ObjectRef<TutorialManager> _tutorialManager;
 
   std::shared_ptr<LevelData> _levelData;
   std::vector<std::shared_ptr<Order>> _orders;

@@ -1,10 +1,16 @@
 #include "level/layout/TopBar.h"
 
-#include "frame/LogManager.h"
+#include "data/ConfigData.h"
+#include "data/GameConfigManager.h"
+#include "data/GameData.h"
+#include "data/GameDataManager.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTweens.h"
 #include "popups/ButtonBase.h"
+#include "popups/EpisodesPopupRequest.h"
+#include "popups/MetaPopupRequests.h"
+#include "popups/PopupManager.h"
 #include "shared/ILevelEvents.h"
 
 using namespace platform;
@@ -63,7 +69,16 @@ void TopBar::_levelManager_OnLevelStarted() {
   });
 }
 
-// The settings and episodes popups arrive with their own screens; until then a press says so.
-void TopBar::SettingsClicked() { LogManager::Log(this, "the settings popup is not available yet"); }
+void TopBar::SettingsClicked() {
+  if (_popupManager) _popupManager->Present(std::make_shared<SettingsPopupRequest>(), true);
+}
 
-void TopBar::MapClicked() { LogManager::Log(this, "the episodes popup is not available yet"); }
+void TopBar::MapClicked() {
+  if (!_popupManager) return;
+  std::vector<std::shared_ptr<EpisodeProgressData>> played;
+  if (GameData* data = _gameDataManager ? _gameDataManager->gameData() : nullptr) played = data->episodeProgresses();
+  std::vector<Config::EpisodeConfig> configured;
+  if (auto config = _gameConfigManager ? _gameConfigManager->ConfigData() : nullptr) configured = config->episodeConfigs;
+  _popupManager->Present(std::make_shared<EpisodesPopupRequest>(std::move(played), std::move(configured), _prefabManager),
+                         true);
+}

@@ -36,6 +36,11 @@ inline constexpr const char* kSlot = "slot";                // a food ready to d
 inline constexpr const char* kSlotLocked = "slot-locked";   // a slot whose food is not unlocked yet
 inline constexpr const char* kOrderCell = "order-cell";     // a wanted food in the bubble: picture and "xN"
 inline constexpr const char* kBag = "bag";                  // where foods are dropped
+inline constexpr const char* kSettings = "settings";        // opens the settings
+inline constexpr const char* kMap = "map";                  // opens the episodes map
+// The first level's tutorial.
+inline constexpr const char* kTutorialHold = "tutorial-hold";  // the tutorial holds the level: touches wait
+inline constexpr const char* kTutorialHand = "tutorial-hand";  // the hand that shows the drag
 // Popups. The panel carries kPopup with the popup's type name as its label.
 inline constexpr const char* kPopup = "popup";
 inline constexpr const char* kDimmer = "dimmer";            // the shade behind a popup or the claim
@@ -49,7 +54,13 @@ inline constexpr const char* kSkip = "skip";                // turn the offer do
 inline constexpr const char* kNewFood = "new-food";         // a food given with the reward; picture: the food
 inline constexpr const char* kNext = "next";                // on to the next level or episode
 inline constexpr const char* kRetry = "retry";
-inline constexpr const char* kClose = "close";
+inline constexpr const char* kClose = "close";             // also a popup's later / don't-allow
+inline constexpr const char* kSwitch = "switch";            // a settings switch; label: music, sound, vibration, notification
+inline constexpr const char* kRate = "rate";                // rate the game in the store
+inline constexpr const char* kUpdate = "update";            // get the new version from the store
+inline constexpr const char* kAllow = "allow";              // allow notifications
+inline constexpr const char* kCarousel = "carousel";        // the episodes map's cards: drag to scroll
+inline constexpr const char* kEpisode = "episode";          // a card of the map; text: the episode's name
 inline constexpr const char* kToast = "toast";              // a short message over the screen; text: the message
 // The food truck. Cards carry the food's id as their label.
 inline constexpr const char* kTruck = "truck";              // the truck view, while it takes taps

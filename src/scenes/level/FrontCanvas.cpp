@@ -106,6 +106,8 @@ TopBarParts BuildTopBar(Transform* root) {
   }
   bar->_settingsButton = buttons[0];
   bar->_mapButton = buttons[1];
+  ui::UiRole::Set(buttons[0]->gameObject(), ui::roles::kSettings);
+  ui::UiRole::Set(buttons[1]->gameObject(), ui::roles::kMap);
 
   RectTransform* display = MakeRect("Level Display", topBar, {0, 0}, {0, 0}, {40, 18}, {640, 150}, {0, 0});
   auto* group = display->gameObject()->AddComponent<ui::CanvasGroup>();

@@ -174,6 +174,8 @@ TEST_F(LevelEndTest, WinningAnEpisodesLastLevelPresentsTheNewEpisodeAndReloadsTh
   auto episode = gameData->episodeProgress();
   const std::string firstEpisode = episode->episodeId();
   while (episode->currentLevel() < episode->levelCount()) episode->LevelPassed();
+  // The short development episode ends at level 4, where the game would ask for a rating first.
+  gameData->gameData()->AskedToRate();
   // A failed try reloads in place, at the episode's last level.
   ASSERT_TRUE(Play(false));
   Showing<FailPopupRequest>(PopupType::Fail);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "level/slots/DropTarget.h"
 #include "level/slots/Slot.h"
 #include "level/slots/SlotManager.h"
+#include "level/tutorial/TutorialManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/ScreenOverlays.h"
 #include "platform/core/Engine.h"
@@ -45,10 +47,12 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/window/Presentation.h"
+#include "popups/PopupBase.h"
 #include "popups/PopupManager.h"
 #include "scenes/GamePopups.h"
 #include "scenes/Scenes.h"
 #include "scenes/characters/PlaceholderCustomer.h"
+#include "scenes/level/TutorialCanvas.h"
 #include "scenes/truck/TruckView.h"
 #include "support/AppFixture.h"
 #include "truck/OfferManager.h"
@@ -152,7 +156,20 @@ struct LevelScene {
   platform::ObjectRef<CashRegisterController> cashRegister;
   platform::ObjectRef<PopupManager> popupManager;
   platform::ObjectRef<OfferManager> offerManager;
+  platform::ObjectRef<TutorialManager> tutorial;
 };
+
+// Whether the next built level scene carries the tutorial canvas (off: the tutorial would block
+// the first seconds of every first level).
+inline bool& WithTutorial() {
+  static bool with = false;
+  return with;
+}
+// A popup kind the next built level scene goes without (for the flows that must cope with that).
+inline std::optional<PopupType>& WithoutPopup() {
+  static std::optional<PopupType> without;
+  return without;
+}
 
 inline LevelScene& Built() {
   static LevelScene scene;
@@ -233,7 +250,21 @@ inline void BuildLevelScene(platform::Scene&) {
   s.levelManager = managers->AddComponent<LevelManager>();
 
   s.popupManager = scenes::BuildGamePopups(root, nullptr);
+  if (WithoutPopup()) {
+    platform::Transform* layer = s.popupManager->transform();
+    for (int i = layer->childCount() - 1; i >= 0; --i) {
+      GameObject* child = layer->GetChild(i)->gameObject();
+      auto* panel = child->GetComponent<PopupBase>();
+      if (!panel || panel->type() != *WithoutPopup()) continue;
+      child->transform()->SetParent(nullptr, false);
+      platform::Destroy(child);
+    }
+  }
   s.offerManager = scenes::truck::BuildTruckView();
+  if (WithTutorial()) {
+    s.tutorial = scenes::level::BuildTutorialCanvas(root);
+    installer->_tutorialManager = s.tutorial.get();
+  }
 
   installer->_characterManager = characterManager;
   installer->_orderManager = orderManager;

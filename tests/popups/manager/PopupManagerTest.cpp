@@ -32,10 +32,7 @@ class PopupManagerTest : public PopupTest {
     dismissed.clear();
     subscriptions.Clear();
     PopupTest::SetUp();
-    Build([](platform::Transform* layer) {
-      AddPlainPanel(layer, PopupType::Update);
-      AddPlainPanel(layer, PopupType::Rate);
-    });
+    Build();
     subscriptions += manager->OnPopupPresented.Subscribe([this](PopupType t) { presented.push_back(t); });
     subscriptions += manager->OnPopupDismissed.Subscribe([this](PopupType t) { dismissed.push_back(t); });
   }
@@ -45,7 +42,7 @@ class PopupManagerTest : public PopupTest {
 };
 
 TEST_F(PopupManagerTest, EveryChildPanelIsCollectedHiddenAndTheDimmerStartsOff) {
-  EXPECT_EQ(manager->allPopups().size(), 6u);
+  EXPECT_EQ(manager->allPopups().size(), scenes::GamePopupRegistry().size());
   for (auto& panel : manager->allPopups()) EXPECT_FALSE(Shown(panel.get())) << PopupTypeName(panel->type());
   ASSERT_NE(manager->moneyClaim(), nullptr);
   EXPECT_FALSE(manager->dimmer()->gameObject()->activeSelf());
@@ -119,7 +116,7 @@ TEST_F(PopupManagerTest, RequestsThatCannotShowAreDroppedOrIgnored) {
       {"same type while it shows, even queued", PopupType::ComingSoon, PopupType::ComingSoon, true, 0},
       {"another type without queueing", PopupType::ComingSoon, PopupType::Update, false, 0},
       {"another type with queueing", PopupType::ComingSoon, PopupType::Update, true, 1},
-      {"a type with no panel", PopupType::ComingSoon, PopupType::Episodes, true, 0},
+      {"a type with no panel", PopupType::ComingSoon, static_cast<PopupType>(42), true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

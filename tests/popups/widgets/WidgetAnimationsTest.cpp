@@ -134,6 +134,28 @@ TEST_F(ToggleTest, ThreeTapsWithinOneAnimationEndOff) {
   EXPECT_FLOAT_EQ(Alpha(on), 0);
 }
 
+TEST_F(ToggleTest, TheOnTrackShowsExactlyWhileOnAndFadesWithTheKnob) {
+  RectTransform* offTrack = Rect("Off Track", toggle->transform(), {150, 60}, {300, 120});
+  RectTransform* onTrack = Rect("On Track", toggle->transform(), {150, 60}, {300, 120});
+  for (RectTransform* t : {offTrack, onTrack}) t->gameObject()->AddComponent<ui::Image>()->SetRaycastTarget(false);
+  toggle->SetTracks(onTrack->gameObject()->GetComponent<ui::Image>(), offTrack->gameObject()->GetComponent<ui::Image>());
+  EXPECT_FLOAT_EQ(Alpha(onTrack), 0);
+  EXPECT_FLOAT_EQ(Alpha(offTrack), 1);
+  toggle->SetInitialState(true);
+  EXPECT_FLOAT_EQ(Alpha(onTrack), 1);
+  toggle->SetInitialState(false);
+  TapToggle();
+  Step(static_cast<int>(0.15f / kDt), kDt);
+  EXPECT_GT(Alpha(onTrack), 0.2f);
+  EXPECT_LT(Alpha(onTrack), 0.95f);
+  Step(12, kDt);
+  EXPECT_FLOAT_EQ(Alpha(onTrack), 1);
+  TapToggle();
+  Step(20, kDt);
+  EXPECT_FLOAT_EQ(Alpha(onTrack), 0);
+  EXPECT_FLOAT_EQ(Alpha(offTrack), 1);
+}
+
 // --- scale animation -----------------------------------------------------------------------------
 
 TEST_F(WidgetTest, TheScaleAnimationGrowsOnStartAlongItsCurveAndShrinksBack) {
