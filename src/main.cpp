@@ -6,10 +6,12 @@
 
 #include "bot/BotVisits.h"
 #include "bot/PlayerBot.h"
+#include "data/GameConfigManager.h"
 #include "platform/app/LaunchOptions.h"
 #include "platform/app/Runner.h"
 #include "platform/app/Services.h"
 #include "scenes/Scenes.h"
+#include "wiring/ClientEnvironment.h"
 #include "wiring/ConfigCheckCommand.h"
 #include "wiring/DebugOptionsPanel.h"
 #include "wiring/LevelRecorder.h"
@@ -49,8 +51,11 @@ int main(int argc, char** argv) {
 
   const platform::AppIdentity identity = GameIdentity();
   platform::PlatformServices services(options, identity);
+  if (!services.Started()) return 1;
   return platform::RunApp(options, identity, [&](platform::RunContext& run) {
     services.Attach(run.app);
+    // Without its packaged configuration there is nothing to play: the run ends with one line.
+    if (!Config::GameConfigManager::PackagedCopyCanStart(ClientEnvironment::RunEnvironment())) return;
     scenes::SetUpGame(options.startScene);
     RegisterDebugOptions();
     if (botSkill && !botStyle) botStyle = bot::BotStyle::Careful;

@@ -1,5 +1,7 @@
 #include "ads/AdSettings.h"
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "frame/LogManager.h"
@@ -48,7 +50,9 @@ AdSettings AdSettings::Parse(std::string_view text, std::string_view source) {
 }
 
 AdSettings AdSettings::Load() {
-  auto text = platform::AppResources().LoadText(kResourcePath);
+  // One line for a missing file, this one, which says what it means for the game.
+  std::optional<std::string> text;
+  if (platform::AppResources().Resolve(kResourcePath, {".json"})) text = platform::AppResources().LoadText(kResourcePath);
   if (!text) {
     LogManager::LogError<AdSettings>(nullptr, std::string(kResourcePath) + " is missing; rewarded ads are off");
     return {};

@@ -12,21 +12,17 @@ namespace Config {
 
 namespace {
 
-// Collects the first problem; later checks are skipped once one is found.
+// Collects every problem, in the order the checks find them.
 class Checker {
  public:
-  bool Found() const { return problem.has_value(); }
-
-  void Fail(std::string path, std::string what) {
-    if (!problem) problem = ConfigProblem{std::move(path), std::move(what)};
-  }
+  void Fail(std::string path, std::string what) { problems.push_back(ConfigProblem{std::move(path), std::move(what)}); }
   template <class N>
   void AtLeast(const std::string& path, N value, N minimum) {
     if (value < minimum) Fail(path, fmt::format("must be at least {} (found {})", minimum, value));
   }
   template <class N>
   void Within(const std::string& path, N value, N minimum, N maximum) {
-    if (value < minimum || value > maximum)
+    if (!(value >= minimum && value <= maximum))
       Fail(path, fmt::format("must be from {} to {} (found {})", minimum, maximum, value));
   }
   void Positive(const std::string& path, float value) {
@@ -40,7 +36,7 @@ class Checker {
     if (pair[0] > pair[1]) Fail(path, fmt::format("must be [min, max] with min <= max (found [{}, {}])", pair[0], pair[1]));
   }
 
-  std::optional<ConfigProblem> problem;
+  std::vector<ConfigProblem> problems;
 };
 
 // Letters, digits, "_" and "-": an id that names a file under the bundles' folder and nothing else.
@@ -97,9 +93,9 @@ void CheckEpisode(const EpisodeConfig& episode, const std::string& at, const Bun
   check.Within(at + "numLevels", episode.numLevels(), 1, kMaxLevelsPerEpisode);
   check.Within(at + "minUnlocked", episode.minUnlocked(), 1, kMaxItemsPerOrder);
   check.Within(at + "maxLockedOrderItem", episode.maxLockedOrderItem(), 0, kMaxItemsPerOrder);
-  check.NotNegative(at + "itemBasePrice", episode.itemBasePrice());
-  check.NotNegative(at + "itemPriceIncrement", episode.itemPriceIncrement());
-  check.Positive(at + "orderDuration", episode.orderDuration());
+  check.Within(at + "itemBasePrice", episode.itemBasePrice(), 0.0f, kMaxItemPrice);
+  check.Within(at + "itemPriceIncrement", episode.itemPriceIncrement(), 0.0f, kMaxItemPrice);
+  check.Within(at + "orderDuration", episode.orderDuration(), kMinOrderSeconds, kMaxOrderSeconds);
   check.NotNegative(at + "rewardedWatchPercentTreshold", episode.rewardedWatchPercentTreshold());
   check.AtLeast(at + "offerFrequency", episode.offerFrequency(), 1);
   CheckIntervals(episode, at, check);
@@ -119,18 +115,30 @@ void CheckNotifications(const ConfigData& record, Checker& check) {
 
 std::string ConfigProblem::Describe() const { return path.empty() ? what : path + ": " + what; }
 
+std::string DescribeProblems(const std::vector<ConfigProblem>& problems) {
+  if (problems.empty()) return {};
+  const std::size_t more = problems.size() - 1;
+  if (more == 0) return problems.front().Describe();
+  return fmt::format("{} (and {} more problem{})", problems.front().Describe(), more, more == 1 ? "" : "s");
+}
+
 bool PackagedBundleExists(const std::string& episodeId) {
   return platform::AppResources().Resolve("EpisodePrefabs/" + episodeId, {".json"}).has_value();
 }
 
-std::optional<ConfigProblem> CheckConfiguration(const ConfigData& record, const platform::json::ReadReport& report,
-                                                const BundleExists& bundleExists) {
+std::vector<ConfigProblem> CheckConfigurationFully(const ConfigData& record, const platform::json::ReadReport& report,
+                                                   const BundleExists& bundleExists) {
   Checker check;
-  if (report.Failed()) check.Fail("", report.error);
-  if (!report.wrongKeys.empty()) check.Fail(report.wrongKeys.front(), "has the wrong JSON type");
-  if (record.episodeConfigs.empty()) check.Fail("episodeConfigs", "must list at least one episode");
+  if (report.Failed()) {
+    check.Fail("", report.error);
+    return check.problems;
+  }
+  for (const std::string& key : report.wrongKeys) check.Fail(key, "has the wrong JSON type");
+  // A list of the wrong type reads as empty; that is said once, above.
+  if (record.episodeConfigs.empty() && check.problems.empty())
+    check.Fail("episodeConfigs", "must list at least one episode");
   std::set<int> positions;
-  for (std::size_t i = 0; i < record.episodeConfigs.size() && !check.Found(); ++i) {
+  for (std::size_t i = 0; i < record.episodeConfigs.size(); ++i) {
     const EpisodeConfig& episode = record.episodeConfigs[i];
     const std::string at = fmt::format("episodeConfigs[{}].", i);
     CheckEpisode(episode, at, bundleExists, check);
@@ -138,7 +146,14 @@ std::optional<ConfigProblem> CheckConfiguration(const ConfigData& record, const 
       check.Fail(at + "no", fmt::format("is used by an earlier episode too (found {})", episode.no()));
   }
   CheckNotifications(record, check);
-  return check.problem;
+  return check.problems;
+}
+
+std::optional<ConfigProblem> CheckConfiguration(const ConfigData& record, const platform::json::ReadReport& report,
+                                                const BundleExists& bundleExists) {
+  std::vector<ConfigProblem> problems = CheckConfigurationFully(record, report, bundleExists);
+  if (problems.empty()) return std::nullopt;
+  return std::move(problems.front());
 }
 
 CheckedConfiguration ReadConfiguration(std::string_view text, const BundleExists& bundleExists) {
@@ -146,7 +161,8 @@ CheckedConfiguration ReadConfiguration(std::string_view text, const BundleExists
   const platform::json::ReadReport report = platform::json::FromText(text, checked.record);
   checked.unreadable = report.Failed();
   if (checked.unreadable) checked.record = ConfigData();
-  checked.problem = CheckConfiguration(checked.record, report, bundleExists);
+  checked.problems = CheckConfigurationFully(checked.record, report, bundleExists);
+  if (!checked.problems.empty()) checked.problem = checked.problems.front();
   return checked;
 }
 

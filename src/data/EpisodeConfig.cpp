@@ -80,11 +80,12 @@ void EpisodeConfig::BringIntoRange(const std::string& at, std::vector<std::strin
   Clamp(at + "minUnlocked", _minUnlocked, 1, kMaxItemsPerOrder, repaired);
   Clamp(at + "maxLockedOrderItem", _maxLockedOrderItem, 0, kMaxItemsPerOrder, repaired);
   Clamp(at + "offerFrequency", _offerFrequency, 1, std::numeric_limits<int>::max(), repaired);
-  Clamp(at + "itemBasePrice", _itemBasePrice, 0.0f, std::numeric_limits<float>::max(), repaired);
-  Clamp(at + "itemPriceIncrement", _itemPriceIncrement, 0.0f, std::numeric_limits<float>::max(), repaired);
+  Clamp(at + "itemBasePrice", _itemBasePrice, 0.0f, kMaxItemPrice, repaired);
+  Clamp(at + "itemPriceIncrement", _itemPriceIncrement, 0.0f, kMaxItemPrice, repaired);
   Clamp(at + "rewardedWatchPercentTreshold", _rewardedWatchPercentTreshold, 0.0f, std::numeric_limits<float>::max(),
         repaired);
   PositiveOrDefault(at + "orderDuration", _orderDuration, EpisodeConfig()._orderDuration, repaired);
+  Clamp(at + "orderDuration", _orderDuration, kMinOrderSeconds, kMaxOrderSeconds, repaired);
 
   // Arrays are only read when they have the right shape; a well-shaped one out of range is dropped.
   if (_numCustomerInterval && _numCustomerInterval->size() == 2) {

@@ -17,6 +17,13 @@ namespace Config {
 inline constexpr int kMaxLevelsPerEpisode = 10000;
 inline constexpr int kMaxCustomersPerLevel = 100;
 inline constexpr int kMaxItemsPerOrder = 100;
+// An order lasts seconds to minutes: shorter cannot be filled by hand, and longer leaves a locked
+// food on the counter that only the countdown can take away.
+inline constexpr float kMinOrderSeconds = 1;
+inline constexpr float kMaxOrderSeconds = 300;
+// A food's base price and the step between foods: with the largest orders of the largest levels the
+// money of a long game stays within what the game stores exactly, counts and shows (see kMaxMoney).
+inline constexpr float kMaxItemPrice = 1000;
 
 class EpisodeConfig {
  public:

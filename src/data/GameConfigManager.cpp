@@ -9,6 +9,7 @@
 #include "frame/LogManager.h"
 #include "frame/VeltCoroutine.h"
 #include "frame/VeltUtils.h"
+#include "platform/app/StartFailure.h"
 #include "platform/device/Device.h"
 #include "platform/net/Http.h"
 #include "platform/resources/Resources.h"
@@ -140,7 +141,7 @@ platform::Routine GameConfigManager::DownloadRoutine(std::string address) {
     co_return;
   }
   if (checked.problem) {
-    LogManager::LogError(this, "the downloaded configuration is not usable: " + checked.problem->Describe());
+    LogManager::LogError(this, "the downloaded configuration is not usable: " + DescribeProblems(checked.problems));
     ReadPackagedCopy();
     co_return;
   }
@@ -148,22 +149,57 @@ platform::Routine GameConfigManager::DownloadRoutine(std::string address) {
   TakeOver(std::move(checked.record));
 }
 
+// The packaged copy is the last resort. One that is missing, cannot be read or lists no episode
+// leaves nothing to play: the run ends there, with the file named (nothing when it does). One that
+// only fails some check is taken over as far as it could be read, because a poor configuration
+// still lets the game report it and carry on.
+namespace {
+
+std::optional<CheckedConfiguration> ReadPackagedFile(const char* path) {
+  const std::string file = std::string(path) + ".json";
+  if (!platform::AppResources().Resolve(path, {".json"})) {
+    platform::FailRun("The game cannot start: its packaged configuration " + file + " is missing from " +
+                      platform::AppResources().Root().string());
+    return std::nullopt;
+  }
+  const auto text = platform::AppResources().LoadText(path);
+  if (!text) {
+    platform::FailRun("The game cannot start: its packaged configuration " + file + " cannot be read", true);
+    return std::nullopt;
+  }
+  CheckedConfiguration checked = ReadConfiguration(*text);
+  if (checked.unreadable || checked.record.episodeConfigs.empty()) {
+    platform::FailRun("The game cannot start: its packaged configuration " + file + " is damaged (" +
+                      DescribeProblems(checked.problems) + ")");
+    return std::nullopt;
+  }
+  return checked;
+}
+
+}  // namespace
+
+bool GameConfigManager::PackagedCopyCanStart(Environment::EnvironmentType environmentType) {
+  return ReadPackagedFile(PackagedCopyPath(environmentType)).has_value();
+}
+
+const char* GameConfigManager::PackagedCopyPath(Environment::EnvironmentType environmentType) {
+  return environmentType == Environment::EnvironmentType::Production ? kProductionCopy : kDevelopmentCopy;
+}
+
 void GameConfigManager::ReadPackagedCopy(std::string_view why) {
   LogManager::Log(this, "Local Config Loaded!" + std::string(why));
-  const char* path = _environmentType == Environment::EnvironmentType::Production ? kProductionCopy : kDevelopmentCopy;
-  Config::ConfigData record;
-  if (auto text = platform::AppResources().LoadText(path)) {
-    CheckedConfiguration checked = ReadConfiguration(*text);
-    // The packaged copy is the last resort: it is taken over even when it fails the check (what could
-    // be read of it, or nothing), because waiting for a configuration that never comes would hang the
-    // loading screen, while a poor one lets the game report it and carry on.
-    if (checked.problem) {
-      LogManager::LogError(this, std::string("packaged configuration ") + path +
-                                     " is not usable: " + checked.problem->Describe());
-    }
-    record = std::move(checked.record);
+  const char* path = PackagedCopyPath(_environmentType);
+  std::optional<CheckedConfiguration> checked = ReadPackagedFile(path);
+  if (!checked) return;
+  // An episode whose bundle is not packaged is said when it comes to be played, as the dead end it
+  // is then; before, it costs nothing.
+  std::erase_if(checked->problems,
+                [](const ConfigProblem& p) { return p.what.starts_with("names no packaged episode"); });
+  if (!checked->problems.empty()) {
+    LogManager::LogError(this, std::string("packaged configuration ") + path +
+                                   " is not usable: " + DescribeProblems(checked->problems));
   }
-  TakeOver(std::move(record));
+  TakeOver(std::move(checked->record));
 }
 
 bool GameConfigManager::ReadConfigFile(const std::string& file) {

@@ -48,6 +48,11 @@ class GameConfigManager {
   static void CheckForUpdate(std::string_view appVersion, const std::optional<LatestVersionData>& latest, bool ios,
                              bool& updateAvailable, bool& updateNecessary, std::string& targetVersionString);
 
+  // The packaged copy of the environment's configuration, in the resources.
+  static const char* PackagedCopyPath(Environment::EnvironmentType environmentType);
+  // Whether the packaged copy is there, can be read and lists an episode, checked before anything
+  // else starts; when not, the run ends with one line naming the file (see platform/app/StartFailure.h).
+  static bool PackagedCopyCanStart(Environment::EnvironmentType environmentType);
   // --config FILE: the run plays this file in place of the packaged or downloaded configuration
   // (an operator's tuning, the balance simulator's runs); no request is sent. A file that cannot be
   // read or fails the check is said in one error line and the packaged copy is played.

@@ -26,7 +26,7 @@ std::shared_ptr<EpisodeProgressData> GameData::currentEpisodeProgress() const {
 }
 
 void GameData::MoneyAmountChanged(float difference) {
-  _moneyAmount += difference;
+  _moneyAmount = std::min(_moneyAmount + difference, kMaxMoney);
   OnStateChanged.Invoke();
 }
 
@@ -64,6 +64,10 @@ std::vector<std::string> GameData::RepairStoredValues() {
   if (_moneyAmount < 0) {
     repaired.push_back(fmt::format("money (was {}, now 0)", _moneyAmount));
     _moneyAmount = 0;
+  }
+  if (!(_moneyAmount <= kMaxMoney)) {
+    repaired.push_back(fmt::format("money (was {}, now {})", _moneyAmount, kMaxMoney));
+    _moneyAmount = kMaxMoney;
   }
   for (std::size_t i = 0; i < _episodeProgresses.size(); ++i) {
     if (_episodeProgresses[i]) {

@@ -10,6 +10,10 @@
 #include "platform/events/Event.h"
 #include "platform/json/JsonFwd.h"
 
+// The most money a player can hold: every whole amount below it is exact in the stored float, fits
+// the counters' int and the money boxes' seven digits. Earnings beyond it are not added.
+inline constexpr float kMaxMoney = 9999999;
+
 class GameData {
  public:
   // A fresh record: no money, no episode, the device's identifier as the user id.

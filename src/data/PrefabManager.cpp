@@ -1,9 +1,12 @@
 #include "data/PrefabManager.h"
 
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "frame/Extensions.h"
 #include "frame/LogManager.h"
+#include "platform/app/StartFailure.h"
 #include "platform/json/Json.h"
 #include "platform/resources/Resources.h"
 #include "platform/scenes/SceneManager.h"
@@ -55,11 +58,36 @@ void PrefabManager::SetDefaultEpisodeIcon(Picture icon) {
 void PrefabManager::LoadPrefabDataFor(const std::string& episodeId) {
   LogManager::Log(this, "load " + episodeId);
   if (_loadedEpisode && _loadedEpisode->episodeId() == episodeId) return;
+  const std::string path = kBundleFolder + episodeId;
+  if (!BundleCanBeRead(path)) return;
   auto previous = std::move(_loadedEpisode);
-  _loadedEpisode = EpisodePrefabData::Load(kBundleFolder + episodeId,
-                                           [this](const std::string& path) { return FoodItemAt(path); });
+  _loadedEpisode = EpisodePrefabData::Load(path, [this](const std::string& food) { return FoodItemAt(food); });
+  if (!_loadedEpisode || _loadedEpisode->foodItems()->empty()) {
+    platform::FailRun("The game cannot go on: the episode bundle " + path + ".json gives no food to play with");
+  }
   ReleaseBundle(previous, _loadedEpisode);
   platform::SceneManager::ReleaseUnusedAssets();
+}
+
+// Without its bundle an episode has no foods, and every level of it would be lost: the run ends,
+// naming the file, in one line (the resources say nothing more about it).
+bool PrefabManager::BundleCanBeRead(const std::string& path) {
+  auto& resources = platform::AppResources();
+  const std::string file = path + ".json";
+  std::string problem;
+  if (const auto found = resources.Resolve(path, {".json"})) {
+    std::ifstream in(*found, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    platform::json::Json parsed;
+    platform::json::ReadReport report;
+    if (!platform::json::ParseText(text, parsed, report)) problem = "is damaged (" + report.error + ")";
+  } else {
+    problem = "is missing from " + resources.Root().string();
+  }
+  if (problem.empty()) return true;
+  const std::string line = "The game cannot go on: the episode bundle " + file + " " + problem;
+  if (resources.ReportFailure(path, line)) platform::FailRun(line, true);
+  return false;
 }
 
 void PrefabManager::ReleaseBundle(const std::shared_ptr<EpisodePrefabData>& previous,

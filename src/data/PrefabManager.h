@@ -44,6 +44,7 @@ class PrefabManager : public platform::Component {
   void LoadSettings(std::string_view path = kSettingsPath);
 
  private:
+  bool BundleCanBeRead(const std::string& path);
   void ReleaseBundle(const std::shared_ptr<EpisodePrefabData>& previous,
                      const std::shared_ptr<EpisodePrefabData>& next);
 

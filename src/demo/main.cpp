@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   identity.appIdentifier = "com.quobble.demo";
   identity.environmentPrefix = "QUOBBLE_DEMO";
   platform::PlatformServices services(options, identity);
+  if (!services.Started()) return 1;
   return platform::RunApp(options, identity, [&](platform::RunContext& run) {
     services.Attach(run.app);
     demo::RegisterDemoScene();

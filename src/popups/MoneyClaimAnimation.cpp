@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
 #include "frame/Extensions.h"
+#include "frame/LogManager.h"
 #include "platform/anim/AnimationEvents.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Canvas.h"
@@ -31,10 +32,35 @@ void MoneyClaimAnimation::Start() {
 void MoneyClaimAnimation::ShowMoneyClaimAnimation(bool isDouble) {
   _animator = GetComponent<platform::anim::Animator>();
   gameObject()->SetActive(true);
-  if (auto* animator = _animator.get()) animator->SetTrigger(isDouble ? "claimx2" : "claim");
+  const char* trigger = isDouble ? "claimx2" : "claim";
+  const int claim = ++_claim;
+  _waiting = true;
+  auto* animator = _animator.get();
+  if (animator && animator->controller() && animator->HasParameter(trigger)) {
+    animator->SetTrigger(trigger);
+    Extensions::InvokeWithDelay(this, kLongestClaimSeconds, [this, claim] {
+      if (claim != _claim || !_waiting) return;
+      LogManager::LogWarning(this, "the claim animation did not end by itself; the claim ends now");
+      MoneyClaimAnimationEnded();
+    });
+  } else {
+    static bool said = false;
+    if (!said) {
+      said = true;
+      LogManager::LogWarning(this, std::string("the claim animation cannot play (no \"") + trigger +
+                                       "\" animation); claims end at once");
+    }
+    Extensions::InvokeNextFrame(this, [this, claim] {
+      if (claim == _claim && _waiting) MoneyClaimAnimationEnded();
+    });
+  }
   if (auto* audio = Game::Audio::AudioManager::instance.get()) audio->Play(Game::Audio::AudioType::ClaimAnimation);
   HapticManager::MediumImpact();
   Extensions::InvokeWithDelay(this, kLateHapticDelay, [] { HapticManager::LightImpact(kLateHapticDuration, false); });
 }
 
-void MoneyClaimAnimation::MoneyClaimAnimationEnded() { OnAnimationEnded.Invoke(); }
+void MoneyClaimAnimation::MoneyClaimAnimationEnded() {
+  if (!_waiting) return;
+  _waiting = false;
+  OnAnimationEnded.Invoke();
+}

@@ -27,8 +27,15 @@ void EpisodeProgress::SetProgress(const EpisodeProgressData& progressData) {
     text->SetText(fmt::format("level {}", count + progressData.numOfPrevLevels()));
   ClearSteps();
   const std::vector<int> offerLevels = progressData.offerIndexes();
-  for (int i = 0; i < progressData.levelCount(); ++i)
+  const auto [first, last] = StepWindow(progressData.levelCount(), count - 1);
+  for (int i = first; i < last; ++i)
     if (GameObject* step = MakeStep(progressData, i, count, offerLevels)) _steps.emplace_back(step);
+}
+
+std::pair<int, int> EpisodeProgress::StepWindow(int levelCount, int current) {
+  if (levelCount <= kStepWindow) return {0, std::max(levelCount, 0)};
+  const int first = std::clamp(current - kDoneStepsBeforeCurrent, 0, levelCount - kStepWindow);
+  return {first, first + kStepWindow};
 }
 
 void EpisodeProgress::ShowIcons(const EpisodeProgressData& progressData) {

@@ -3,6 +3,7 @@
 // current and next episode icons and the level number; on the level screen's glass and in the
 // success and fail popups.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "data/CatalogueAsset.h"
@@ -22,6 +23,10 @@ class EpisodeProgress : public platform::Component {
  public:
   // An offer step stands this high, so its box fits.
   static constexpr float kOfferStepHeight = 55;
+  // At most this many steps are shown: a long episode shows the window around the current level
+  // (a few done steps before it), so the row fits and a frame costs the same whatever the count.
+  static constexpr int kStepWindow = 24;
+  static constexpr int kDoneStepsBeforeCurrent = 5;
 
   // Editor settings (set by the scene builder or the popup's builder).
   bool _inSuccessPopup = false;
@@ -36,6 +41,10 @@ class EpisodeProgress : public platform::Component {
 
   // Rebuilds the whole widget for an episode's progress.
   void SetProgress(const EpisodeProgressData& progressData);
+
+  // The first and one past the last level step shown for `levelCount` steps with the current one at
+  // `current` (0-based).
+  static std::pair<int, int> StepWindow(int levelCount, int current);
 
   // The steps built by the last SetProgress, in order.
   const std::vector<platform::ObjectRef<platform::GameObject>>& steps() const { return _steps; }

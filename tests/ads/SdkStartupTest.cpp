@@ -136,7 +136,10 @@ TEST_F(SdkStartupTest, DeploymentValuesOfTheWrongShapeAreRefusedWithoutShowingTh
   StepSeconds(1.5);
   EXPECT_FALSE(provider.IsRewardedReady());
   EXPECT_EQ(trace.Count("event: failed to load -300"), 1);
-  EXPECT_TRUE(log.Contains("the SDK key is not an 86-character key"));
+  // The empty key was said where the settings were read; the SDK adds no second line about it.
+  EXPECT_FALSE(log.Contains("the SDK key is not an 86-character key"));
+  platform::sdk::AdMediation()->SetSdkKey("not-a-key");
+  EXPECT_TRUE(log.Contains("the SDK key is not an 86-character key")) << "a key of the wrong shape is still said";
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(ConfigCheckRunTest, ABrokenFileIsRefusedWithEveryProblemAndAMissingOneWithO
   EXPECT_EQ(checked.exitCode, 1);
   EXPECT_EQ(checked.output,
             "error: episodeConfigs[0].numLevels: must be from 1 to 10000 (found 0)\n"
-            "error: episodeConfigs[0].orderDuration: must be above 0 (found -2)\n"
+            "error: episodeConfigs[0].orderDuration: must be from 1 to 300 (found -2)\n"
             "error: episodeConfigs[1].id: names no packaged episode (\"Atlantis\")\n"
             "error: notification_data[0].fire_time_type: must be from 0 to 2 (found 5)\n"
             "warning: episodeConfigs[2].offerFrequency: the episode never offers a food: the truck comes after every "

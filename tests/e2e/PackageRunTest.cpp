@@ -89,9 +89,14 @@ TEST(PackageRunTest, TheDebInstallsIntoAScratchRootAndTheGameRunsFromThere) {
   }
   const fs::path again = scratch / "again";
   fs::create_directories(again);
-  Capture("env -u QUOBBLE_RESOURCES '" + game.string() + "' --headless --offline --frames 60 --start-scene Game " +
-          "--data-dir '" + again.string() + "'");
-  EXPECT_NE(Read(again / "quobble.log").find("is not usable"), std::string::npos) << Read(again / "quobble.log");
+  const Output spoiledRun = Capture("env -u QUOBBLE_RESOURCES '" + game.string() +
+                                    "' --headless --offline --frames 60 --start-scene Game " + "--data-dir '" +
+                                    again.string() + "'");
+  // Nothing to play: the run ends with 1 and the line names the installed file.
+  EXPECT_EQ(spoiledRun.exitCode, 1) << spoiledRun.text;
+  EXPECT_NE(Read(again / "quobble.log").find("The game cannot start: its packaged configuration Configs/config"),
+            std::string::npos)
+      << Read(again / "quobble.log");
 
   std::error_code ec;
   fs::remove_all(scratch, ec);

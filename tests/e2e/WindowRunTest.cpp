@@ -203,15 +203,20 @@ TEST_F(WindowRunTest, TheWindowFitsTheDisplayAndEveryCloseEndsWithZeroAndTheStor
     const char* name;
     std::vector<std::string> flags;
     std::string geometry;  // as xwininfo gives it
-    std::string close;     // "xkill" or "SIGTERM"
+    std::string close;     // "xkill", "windowclose" (the window destroyed, the connection kept) or "SIGTERM"
   };
   const Case cases[] = {
       {"the default screen killed by the X server", {}, "432x768+467+0", "xkill"},
       {"a tall phone stopped by a signal", {"--screen", "1080x2400"}, "345x768+510+0", "SIGTERM"},
       {"a small phone", {"--screen", "360x640"}, "360x640+503+64", "xkill"},
+      {"the default screen's window destroyed by a tool", {}, "432x768+467+0", "windowclose"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.close == "windowclose" && !OnPath("xdotool")) {
+      std::printf("[  SKIPPED ] %s: xdotool is needed (scripts/setup installs it)\n", c.name);
+      continue;
+    }
     const fs::path err = base / "err.txt";
     // The picture of frame 30 says that the game is in its frame loop, in the window it draws in: the
     // first window SDL opens is replaced by another when the renderer starts, and a window looked up
@@ -228,6 +233,8 @@ TEST_F(WindowRunTest, TheWindowFitsTheDisplayAndEveryCloseEndsWithZeroAndTheStor
     EXPECT_EQ(window.substr(window.find(' ') + 1), c.geometry);
     if (c.close == "xkill") {
       EXPECT_EQ(std::system(("DISPLAY=" + display + " xkill -id " + id + " >/dev/null 2>&1").c_str()), 0);
+    } else if (c.close == "windowclose") {
+      EXPECT_EQ(std::system(("DISPLAY=" + display + " xdotool windowclose " + id + " >/dev/null 2>&1").c_str()), 0);
     } else {
       ::kill(game, SIGTERM);
     }
@@ -235,6 +242,7 @@ TEST_F(WindowRunTest, TheWindowFitsTheDisplayAndEveryCloseEndsWithZeroAndTheStor
     const std::string said = ReadFile(err);
     EXPECT_EQ(said.find("ERROR"), std::string::npos) << said;
     EXPECT_EQ(said.find("X connection"), std::string::npos) << "no raw X error: " << said;
+    EXPECT_EQ(said.find("X Error"), std::string::npos) << "no raw X error: " << said;
     std::error_code ec;
     const auto journal = fs::file_size(base / "data/store.db-wal", ec);
     EXPECT_TRUE(ec || journal == 0) << "the journal is folded into the store: " << journal << " bytes";

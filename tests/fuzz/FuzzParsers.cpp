@@ -71,7 +71,12 @@ void FuzzConfiguration(const std::string& input) {
     Expect(episode.numLevels() >= 1 && episode.numLevels() <= Config::kMaxLevelsPerEpisode, "numLevels in range",
            input);
     Expect(episode.offerFrequency() >= 1, "offerFrequency at least 1", input);
-    Expect(episode.orderDuration() > 0, "orderDuration above 0", input);
+    Expect(episode.orderDuration() >= Config::kMinOrderSeconds && episode.orderDuration() <= Config::kMaxOrderSeconds,
+           "orderDuration of seconds to minutes", input);
+    Expect(episode.itemBasePrice() >= 0 && episode.itemBasePrice() <= Config::kMaxItemPrice, "itemBasePrice in range",
+           input);
+    Expect(episode.itemPriceIncrement() >= 0 && episode.itemPriceIncrement() <= Config::kMaxItemPrice,
+           "itemPriceIncrement in range", input);
     Expect(plainBundles(episode.id()), "the id names a bundle", input);
     const auto customers = episode.numCustomerInterval();
     Expect(customers[0] >= 1 && customers[0] <= customers[1] && customers[1] <= Config::kMaxCustomersPerLevel,

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/app/StartFailure.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 
@@ -16,7 +17,11 @@ class AppTest : public ::testing::Test {
     app = std::make_unique<platform::App>();
     platform::SceneManager::EnsureActiveScene();
   }
-  void TearDown() override { app.reset(); }
+  void TearDown() override {
+    app.reset();
+    // A test that ended its run leaves the next one a run that can go on.
+    platform::ClearRunFailure();
+  }
 
   void Step(int frames = 1, float dt = 0.1f) {
     for (int i = 0; i < frames; ++i) app->Step(dt);

@@ -48,7 +48,14 @@ void PackageController::OrderDropped() {
 }
 
 void PackageController::AnimateCreation() {
-  if (auto* animator = _animator.get()) animator->SetTrigger("creation");
+  // The creation clip puts the bag back on the counter; without one it goes there at once, or the
+  // next customer would find no bag to fill.
+  auto* animator = _animator.get();
+  if (animator && animator->controller()) {
+    animator->SetTrigger("creation");
+  } else {
+    PlaceOnCounter();
+  }
   if (auto* audio = Game::Audio::AudioManager::instance.get()) audio->Play(AudioType::NewPaperBag);
   HapticManager::HeavyImpact();
 }

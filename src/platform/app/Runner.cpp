@@ -8,8 +8,10 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -18,6 +20,7 @@
 #endif
 
 #include "platform/app/ScreenOverlays.h"
+#include "platform/app/StartFailure.h"
 #include "platform/core/App.h"
 #include "platform/log/Log.h"
 #include "platform/scenes/SceneManager.h"
@@ -54,6 +57,46 @@ PresentationOptions PresentationOptionsFrom(const LaunchOptions& launch, const A
     o.windowHeight = std::max(1, static_cast<int>(o.screenHeight * fit));
   }
   return o;
+}
+
+// The failure's line broken into lines of about `width` characters at spaces.
+std::vector<std::string> Wrapped(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// In a window the run's failure stays on the screen, above everything and taking every touch,
+// until the window is closed, Close is tapped or a minute has gone by.
+immediate::PanelHandle ShowFailure(immediate::Gui& gui, const Presentation& presentation, const std::string& line,
+                                   bool& closeTapped) {
+  const float w = static_cast<float>(presentation.options().screenWidth);
+  const float h = static_cast<float>(presentation.options().screenHeight);
+  return gui.AddPanel(
+      [w, h, lines = Wrapped(line, 40), &closeTapped](immediate::Gui& g) {
+        g.Box({0, 0, w, h}, Color(0.05f, 0.05f, 0.07f, 0.96f));
+        g.Label({0, h * 0.70f, w, 80}, "The game cannot go on", 56);
+        float y = h * 0.62f;
+        for (const std::string& text : lines) {
+          g.Label({w * 0.06f, y, w * 0.88f, 52}, text, 36);
+          y -= 56;
+        }
+        if (g.Button({w * 0.3f, h * 0.2f, w * 0.4f, 110}, "Close")) closeTapped = true;
+      },
+      {.modal = true, .order = 1000});
 }
 
 // Everything the frame loop uses, on the heap: in a browser RunApp returns to the page (its stack
@@ -93,11 +136,23 @@ struct FrameLoop {
     return (filmDir / fmt::format("frame-{:06}.png", n)).string();
   }
   std::chrono::steady_clock::time_point previous;
+  // A run that cannot go on (platform/app/StartFailure.h): in a window its line on the screen.
+  immediate::PanelHandle failurePanel;
+  bool closeTapped = false;
+  std::chrono::steady_clock::time_point failureShownAt;
 };
 
 bool FrameLoop::Frame() {
   using Clock = std::chrono::steady_clock;
   if (!((lastFrame < 0 || frame <= lastFrame) && !app->quitRequested() && !stopSignalled)) return false;
+  if (const auto failure = RunFailure()) {
+    if (headless || closeTapped || (failurePanel && Clock::now() - failureShownAt > std::chrono::minutes(1)))
+      return false;
+    if (!failurePanel) {
+      failurePanel = ShowFailure(overlays->gui, *presentation, *failure, closeTapped);
+      failureShownAt = Clock::now();
+    }
+  }
   const std::string filmed = FilmFile(frame);
   if (frame == shotFrame) {
     presentation->RequestScreenshot(*options.screenshotFile);
@@ -139,6 +194,8 @@ int FrameLoop::Finish() {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
   }
+  failurePanel.Reset();
+  if (RunFailure()) return 1;
   if (filmEvery > 0) {
     log::Info(fmt::format("Runner: filmed {} frames into {}{}", filmWritten, filmDir.string(),
                           filmFailed ? fmt::format(" ({} not written)", filmFailed) : std::string()));
@@ -197,7 +254,7 @@ int RunApp(const LaunchOptions& options, const AppIdentity& identity, const std:
   SceneManager::EnsureActiveScene();
   RunContext run{*loop->app, *loop->presentation, *loop->overlays};
   if (setup) setup(run);
-  if (options.startScene) {
+  if (options.startScene && !RunFailure()) {
     if (!SceneManager::IsRegistered(*options.startScene)) {
       log::Error(fmt::format("Runner: no scene named \"{}\"", *options.startScene));
       return 1;

@@ -1,5 +1,7 @@
 #include "platform/app/Services.h"
 
+#include <fmt/format.h>
+
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/haptics/Haptics.h"
@@ -8,6 +10,7 @@
 #include "platform/device/DataFolder.h"
 #include "platform/device/Device.h"
 #include "platform/log/FileLog.h"
+#include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
@@ -26,6 +29,20 @@ PlatformServices::PlatformServices(const LaunchOptions& options, const AppIdenti
   if (options.dataDir) device::SetDataFolderOverride(*options.dataDir);
   // A folder that cannot be written keeps the log on stderr; the data folder or the store said why.
   const device::DataFolderStatus folder = device::DataFolderCheck();
+  if (folder.access != device::FolderAccess::Unusable) {
+    bool inUse = false;
+    std::string problem;
+    folderLock_ = device::DataFolderLock::Take(folder.path, inUse, problem);
+    if (inUse) {
+      log::Error(fmt::format("Data folder: {} is in use by another {} that is running; only one can use a data "
+                             "folder at a time",
+                             folder.path.string(), identity.displayName));
+      started_ = false;
+      return;
+    }
+    if (!folderLock_) log::Warning(fmt::format("Data folder: {} {}; another run on it would not be kept out",
+                                               folder.path.string(), problem));
+  }
   if (folder.access == device::FolderAccess::Writable)
     fileLog_ = std::make_unique<log::FileLog>(folder.path / identity.LogFileName());
   if (folder.access == device::FolderAccess::Unusable) {
@@ -59,6 +76,7 @@ PlatformServices::PlatformServices(const LaunchOptions& options, const AppIdenti
 }
 
 PlatformServices::~PlatformServices() {
+  if (!started_) return;
   if (app_ && App::Exists()) {
     app_->RemovePhaseHandler(commitToken_);
     if (hapticsToken_) app_->RemovePhaseHandler(hapticsToken_);

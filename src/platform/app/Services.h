@@ -11,6 +11,9 @@
 namespace platform {
 
 class App;
+namespace device {
+class DataFolderLock;
+}
 namespace log {
 class FileLog;
 }
@@ -22,13 +25,19 @@ class PlatformServices {
   PlatformServices(const PlatformServices&) = delete;
   PlatformServices& operator=(const PlatformServices&) = delete;
 
+  // False when the run must not go on: the data folder is in use by another run of the program
+  // (said in one error line; nothing was opened or written). The caller exits with 1.
+  bool Started() const { return started_; }
+
   // Hooks the services into the frame loop of app.
   void Attach(App& app);
   // Forces everything written so far to disk (going to the background, a clean exit).
   static void FlushStorage();
 
  private:
+  std::unique_ptr<device::DataFolderLock> folderLock_;
   std::unique_ptr<log::FileLog> fileLog_;
+  bool started_ = true;
   App* app_ = nullptr;
   int commitToken_ = 0;
   // The haptics device scan waits until the first frame is shown.

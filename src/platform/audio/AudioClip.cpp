@@ -167,13 +167,14 @@ std::string_view BaseName(std::string_view path) {
 }
 
 #ifndef __EMSCRIPTEN__
-std::shared_ptr<AudioClipLoad> StartDecode(std::filesystem::path file, std::string name) {
+// `reportAs` is the path a failure is reported under, once per run.
+std::shared_ptr<AudioClipLoad> StartDecode(std::filesystem::path file, std::string name, std::string reportAs) {
   auto load = std::make_shared<AudioClipLoad>(name);
-  auto decode = [load, file = std::move(file), name = std::move(name)] {
+  auto decode = [load, file = std::move(file), name = std::move(name), reportAs = std::move(reportAs)] {
     std::string error;
     std::shared_ptr<AudioClip> clip = DecodeClipFile(file, name, error);
-    PostToMainThread([load, clip = std::move(clip), error = std::move(error), name] {
-      if (!clip) log::Error(fmt::format("Audio: clip \"{}\" {}", name, error));
+    PostToMainThread([load, clip = std::move(clip), error = std::move(error), name, reportAs] {
+      if (!clip) AppResources().ReportFailure(reportAs, fmt::format("Audio: clip \"{}\" {}", reportAs, error));
       load->Complete(clip);
     });
   };
@@ -340,7 +341,8 @@ void ScheduleStep() {
   });
 }
 
-std::shared_ptr<AudioClipLoad> StartDecode(std::filesystem::path file, std::string name) {
+// The sliced decode reports its own failures (not yet once per path).
+std::shared_ptr<AudioClipLoad> StartDecode(std::filesystem::path file, std::string name, std::string /*reportAs*/) {
   auto load = std::make_shared<AudioClipLoad>(name);
   Decodes().push_back(std::make_unique<SlicedDecode>(load, std::move(file), std::move(name)));
   ScheduleStep();
@@ -392,7 +394,7 @@ std::shared_ptr<const AudioClip> LoadClip(std::string_view resourcePath) {
   resources.RegisterLoader<AudioClip>(kClipExtensions, [](const std::filesystem::path& file, std::string_view path) {
     std::string error;
     auto clip = DecodeClipFile(file, BaseName(path), error);
-    if (!clip) log::Error(fmt::format("Audio: clip \"{}\" {}", path, error));
+    if (!clip) AppResources().ReportFailure(path, fmt::format("Audio: clip \"{}\" {}", path, error));
     return clip;
   });
   return resources.Load<AudioClip>(resourcePath);
@@ -427,18 +429,18 @@ std::shared_ptr<AudioClipLoad> LoadClipAsync(std::string_view resourcePath) {
     std::string path(resourcePath);
     // A missing clip completes like any other, from the next drain, so callers see one behaviour.
     PostToMainThread([load, path] {
-      log::Error(fmt::format("Audio: no clip at \"{}\" (.ogg or .wav)", path));
+      AppResources().ReportFailure(path, fmt::format("Audio: no clip at \"{}\" (.ogg or .wav)", path));
       load->Complete(nullptr);
     });
     return load;
   }
-  return StartDecode(*file, std::string(BaseName(resourcePath)));
+  return StartDecode(*file, std::string(BaseName(resourcePath)), std::string(resourcePath));
 }
 
 void SetDecodeOnCallingThread(bool on) { decodeOnCallingThread = on; }
 
 std::shared_ptr<AudioClipLoad> LoadClipFileAsync(const std::filesystem::path& file) {
-  return StartDecode(file, ClipName(file));
+  return StartDecode(file, ClipName(file), file.string());
 }
 
 #ifndef __EMSCRIPTEN__

@@ -1,6 +1,8 @@
 #include "platform/device/DataFolder.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,6 +125,36 @@ DataFolderStatus DataFolderCheck() {
                                                   state.names.folderName));
   }
   return *state.chosen;
+}
+
+std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::filesystem::path& folder, bool& inUse,
+                                                     std::string& problem) {
+  inUse = false;
+#if defined(__EMSCRIPTEN__)
+  // A page's files are its own copy: there is no other process to keep out.
+  (void)folder;
+  (void)problem;
+  return std::unique_ptr<DataFolderLock>(new DataFolderLock(-1));
+#endif
+  // The folder's own descriptor carries the lock: a read-only folder can be locked too, and there is
+  // no lock file to leave behind or to clean up after a crash.
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    problem = std::string("cannot be opened to lock it: ") + std::strerror(errno);
+    return nullptr;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    inUse = error == EWOULDBLOCK;
+    problem = inUse ? "is in use by another process" : std::string("cannot be locked: ") + std::strerror(error);
+    return nullptr;
+  }
+  return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
+}
+
+DataFolderLock::~DataFolderLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 std::filesystem::path DataFolder() { return DataFolderCheck().path; }

@@ -8,6 +8,7 @@
 // and the run keeps everything in memory: nothing is written there or anywhere else. A folder that can
 // be read but not written is used read-only: the store's values are read, and nothing is kept.
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace platform::device {
@@ -36,6 +37,22 @@ struct DataFolderStatus {
 std::filesystem::path DataFolder();
 // The chosen folder and whether the run may read and write there.
 DataFolderStatus DataFolderCheck();
+
+// One program per data folder: an exclusive lock on the folder itself, held while the returned
+// object lives. The kernel drops it when the process ends in any way, so a killed run never leaves
+// a lock behind, and nothing is written into the folder for it. Empty when another process holds
+// the folder (`inUse`) or it cannot be locked at all (`problem` says why).
+class DataFolderLock {
+ public:
+  static std::unique_ptr<DataFolderLock> Take(const std::filesystem::path& folder, bool& inUse, std::string& problem);
+  ~DataFolderLock();
+  DataFolderLock(const DataFolderLock&) = delete;
+  DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+ private:
+  explicit DataFolderLock(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
 
 // The choice itself, for given flag and environment values (null when unset).
 std::filesystem::path ChooseDataFolder(const std::filesystem::path& override, const char* dataDirVariable,

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <array>
 #include <cctype>
 #include <fmt/format.h>
@@ -48,6 +50,12 @@ struct FileLog::State {
     Open();
   }
 
+  // Whether the last line could not be written (said once per run; the next line that can be written
+  // says how many were lost).
+  bool failing = false;
+  bool reported = false;
+  int lost = 0;
+
   void Write(Level level, std::string_view message) {
     std::string line = fmt::format("{} {}", LevelName(level), RedactSecrets(message));
     // One message, one line.
@@ -55,12 +63,46 @@ struct FileLog::State {
       if (c == '\n' || c == '\r') c = ' ';
     }
     line += '\n';
-    std::lock_guard lock(mutex);
-    if (fd < 0) return;
-    if (size > 0 && size + line.size() > rotateBytes) Rotate();
-    if (fd < 0) return;
-    // The log cannot report its own failures; a line that cannot be written is lost.
-    if (::write(fd, line.data(), line.size()) > 0) size += line.size();
+    std::string failure;
+    {
+      std::lock_guard lock(mutex);
+      if (fd < 0) return;
+      if (size > 0 && size + line.size() > rotateBytes) Rotate();
+      if (fd < 0) return;
+      if (failing) {
+        const std::string note = fmt::format("{} Log: {} lines could not be written to this file\n",
+                                             LevelName(Level::Warning), lost);
+        if (!WriteAll(note)) {
+          ++lost;
+          return;
+        }
+        failing = false;
+        lost = 0;
+      }
+      if (!WriteAll(line)) {
+        // Said once per run: on a disk that is nearly full, space comes and goes with other files.
+        if (!reported) failure = std::strerror(errno);
+        reported = true;
+        failing = true;
+        lost = 1;
+      }
+    }
+    // Said once, outside the lock: this sink sees the line too, and drops it.
+    if (!failure.empty()) {
+      log::Error(fmt::format("Log: cannot write to {} ({}); lines go to stderr only until it works again",
+                             file.string(), failure));
+    }
+  }
+
+  // A line that is cut short is ended, so the next starts on a line of its own.
+  bool WriteAll(const std::string& text) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n > 0) size += static_cast<std::uintmax_t>(n);
+    if (n == static_cast<ssize_t>(text.size())) return true;
+    const int error = n < 0 ? errno : ENOSPC;
+    if (n > 0 && ::write(fd, "\n", 1) == 1) ++size;
+    errno = error;
+    return false;
   }
 };
 

@@ -129,12 +129,13 @@ std::optional<std::filesystem::path> Resources::ResolveOrReport(std::string_view
   switch (Find(path, extensions, file)) {
     case Lookup::Found: return file;
     case Lookup::Refused:
-      log::Error(fmt::format("Resources: refused {} path \"{}\" (only plain relative paths inside the resources folder)",
-                             what, path));
+      ReportFailure(path, fmt::format("Resources: refused {} path \"{}\" (only plain relative paths inside the "
+                                      "resources folder)",
+                                      what, path));
       return std::nullopt;
     case Lookup::Missing: break;
   }
-  log::Error(fmt::format("Resources: no {} at \"{}\" in {}", what, path, root_.string()));
+  ReportFailure(path, fmt::format("Resources: no {} at \"{}\" in {}", what, path, root_.string()));
   return std::nullopt;
 }
 
@@ -144,7 +145,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) const {
   std::ifstream in(*file, std::ios::binary);
   std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (in.bad()) {
-    log::Error(fmt::format("Resources: reading \"{}\" failed", path));
+    ReportFailure(path, fmt::format("Resources: reading \"{}\" failed", path));
     return std::nullopt;
   }
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
@@ -159,7 +160,7 @@ std::optional<json::Json> Resources::LoadJson(std::string_view path) const {
   json::Json parsed;
   json::ReadReport report;
   if (!json::ParseText(text, parsed, report)) {
-    log::Error(fmt::format("Resources: \"{}\" is not valid JSON: {}", path, report.error));
+    ReportFailure(path, fmt::format("Resources: \"{}\" is not valid JSON: {}", path, report.error));
     return std::nullopt;
   }
   return parsed;
@@ -171,18 +172,27 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
 
   auto loader = loaders_.find(type);
   if (loader == loaders_.end()) {
-    log::Error(fmt::format("Resources: cannot load \"{}\": no loader for {}", path, ReadableName(type)));
+    ReportFailure(path, fmt::format("Resources: cannot load \"{}\": no loader for {}", path, ReadableName(type)));
     return nullptr;
   }
   auto file = ResolveOrReport(path, loader->second.extensions, "asset");
   if (!file) return nullptr;
   auto asset = loader->second.load(*file, path);
   if (!asset) {
-    log::Error(fmt::format("Resources: \"{}\" could not be decoded from {}", path, file->filename().string()));
+    ReportFailure(path, fmt::format("Resources: \"{}\" could not be decoded from {}", path, file->filename().string()));
     return nullptr;
   }
   cache_.emplace(std::move(key), asset);
   return asset;
+}
+
+bool Resources::ReportFailure(std::string_view path, std::string_view line) const {
+  {
+    std::lock_guard lock(reportedMutex_);
+    if (!reported_.emplace(path).second) return false;
+  }
+  log::Error(line);
+  return true;
 }
 
 std::size_t Resources::UnloadUnusedAssets() {

@@ -1,8 +1,9 @@
 #pragma once
 // Packaged resources, addressed by paths without extension: "Configs/config" finds
 // "Configs/config.json". Paths are confined to the resources root: "..", absolute paths and symlinks
-// that lead out of the root are refused. A missing or refused path yields nothing and one error line
-// naming the path.
+// that lead out of the root are refused. A missing, refused or damaged path yields nothing, and one
+// error line naming the path the first time in the run (a damaged file used by every customer would
+// otherwise say the same thing again and again).
 //
 // Typed assets (pictures, clips, records) are decoded by loaders registered per type with the file
 // extensions they read, and cached: loading the same path again returns the same object while
@@ -11,6 +12,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +73,10 @@ class Resources {
     return std::static_pointer_cast<T>(LoadErased(typeid(T), path));
   }
 
+  // Writes `line` as an error when nothing was said yet about `path` in this run; returns whether it
+  // did. Loaders that report their own failures go through it too. Safe from any thread.
+  bool ReportFailure(std::string_view path, std::string_view line) const;
+
   // Frees every cached asset that nothing outside the cache holds; returns how many were freed.
   std::size_t UnloadUnusedAssets();
   std::size_t CachedAssetCount() const { return cache_.size(); }
@@ -90,6 +97,8 @@ class Resources {
   std::filesystem::path canonicalRoot_;
   std::map<std::type_index, ErasedLoader> loaders_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+  mutable std::mutex reportedMutex_;
+  mutable std::set<std::string, std::less<>> reported_;
 };
 
 // The process-wide resources, rooted at FindResourcesRoot() on first use. Main thread only.

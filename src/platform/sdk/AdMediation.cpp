@@ -381,7 +381,8 @@ AdMediationSdk::HandlerId SimulatedAdMediation::AddSdkInitializedHandler(Initial
 
 void SimulatedAdMediation::SetSdkKey(const std::string& sdkKey) {
   state_->sdkKeyValid = IsValidSdkKey(sdkKey);
-  if (!state_->sdkKeyValid)
+  // An empty key is a program running without its deployment values, which it has said already.
+  if (!state_->sdkKeyValid && !sdkKey.empty())
     log::Error("AdMediation: the SDK key is not an 86-character key of letters, digits, - and _; no ad will load");
 }
 

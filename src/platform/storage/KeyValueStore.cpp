@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,6 +26,30 @@ enum class OpenOutcome { Ok, Corrupt, Unavailable };
 bool IsDamage(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// A full disk shows as SQLITE_FULL when SQLite finds out itself, and as an I/O error when a write
+// into the journal's index (a memory map) fails first.
+bool IsSpaceOrIo(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_FULL || primary == SQLITE_IOERR;
+}
+
+// What the disk's free space says, when it is low: SQLite's message reads "disk I/O error" for a full
+// disk as often as not.
+std::string SpaceNote(const std::filesystem::path& file) {
+  struct statvfs info {};
+  const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+  if (::statvfs(folder.c_str(), &info) != 0) return {};
+  const unsigned long long free = static_cast<unsigned long long>(info.f_bavail) * info.f_frsize;
+  if (free >= 1024ull * 1024) return {};
+  return free < 64 * 1024 ? "the disk is full" : fmt::format("the disk is nearly full ({} KB free)", free / 1024);
+}
+
+// SQLite's message, led by the disk's state when space is short.
+std::string Cause(const std::string& message, const std::filesystem::path& file) {
+  const std::string note = SpaceNote(file);
+  return note.empty() ? message : note + ": " + message;
 }
 
 std::string ErrorText(sqlite3* db, int rc) {
@@ -138,8 +163,26 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     return store;
   }
 
+  // What was there before, so that a failed open on a full disk takes away what it added.
+  auto present = [&](const char* suffix) {
+    std::filesystem::path p = file;
+    p += suffix;
+    return std::filesystem::exists(p, ec);
+  };
+  const bool hadFile = present(""), hadJournal = present("-wal"), hadIndex = present("-shm");
   std::string failure;
   if (store->OpenFile(file, failure)) return store;
+
+  if (IsSpaceOrIo(store->openError_)) {
+    for (auto [suffix, had] : {std::pair{"-wal", hadJournal}, std::pair{"-shm", hadIndex}}) {
+      std::filesystem::path p = file;
+      p += suffix;
+      if (!had) std::filesystem::remove(p, ec);
+    }
+    if (!hadFile && std::filesystem::file_size(file, ec) == 0) std::filesystem::remove(file, ec);
+    store->OpenReadOnly(file, Cause(failure, file));
+    return store;
+  }
 
   const std::string_view damageMark = "damaged: ";
   if (failure.starts_with(damageMark)) {
@@ -167,7 +210,13 @@ std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
 }
 
 KeyValueStore::~KeyValueStore() {
+  // A last commit that fails is said by the line below alone: nothing is retried after it.
+  closing_ = true;
   Flush();
+  if (persistent_ && IsDirty()) {
+    log::Error(fmt::format("Key-value store: the changes made this run could not be saved to {} ({})",
+                           file_.string(), lastCommitCause_));
+  }
   CloseDatabase();
 }
 
@@ -231,7 +280,9 @@ bool KeyValueStore::OpenFile(const std::filesystem::path& file, std::string& fai
   values_.clear();
   CreatePrivateFileIfMissing(file);
 
+  openError_ = SQLITE_OK;
   auto fail = [&](int rc, std::string text, bool damage) {
+    openError_ = rc;
     failure = (damage || IsDamage(rc) ? "damaged: " : "") + text;
     CloseDatabase();
     return false;
@@ -478,13 +529,24 @@ bool KeyValueStore::CommitIfDirty() {
     pendingDeleteAll_ = false;
     return false;
   }
-  if (!WritePending()) {
-    Exec(db_, "ROLLBACK");
+  bool written = WritePending();
+  if (!written && IsSpaceOrIo(sqlite3_extended_errcode(db_))) {
+    // The journal only grows between checkpoints; folded into the database, its space is used again
+    // from its start, which is often all a nearly full disk needs.
+    if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK)
+      written = WritePending();
+  }
+  if (!written) {
+    // The cause, before the rollback replaces it (a full disk has often rolled back already).
+    const std::string cause = Cause(sqlite3_errmsg(db_), file_);
+    if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     // Said once per run of failures: a full disk would otherwise fill the log every frame.
-    if (!lastCommitFailed_) {
+    if (!lastCommitFailed_ && !closing_) {
       log::Error(fmt::format("Key-value store: writing {} failed ({}); the changes are kept and retried",
-                             file_.string(), sqlite3_errmsg(db_)));
+                             file_.string(), cause));
     }
+    lastCommitCause_ = cause;
     lastCommitFailed_ = true;
     return false;
   }

@@ -26,7 +26,8 @@ class KeyValueStore {
  public:
   // Opens or creates the store at `file` (a folder it creates is 0700, a file it creates 0600; what is
   // there already keeps its mode). Never fails: a damaged file is moved aside, a file or folder that
-  // cannot be written is read and the run's changes are kept in memory only (one warning), and when no
+  // cannot be written (read-only, or the disk is full or failing) is read and the run's changes are
+  // kept in memory only (one warning; nothing is left beside it), and when no
   // file can be used at all the store keeps its values in memory only. Each case writes one line.
   static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
   // A store that never touches the disk.
@@ -105,6 +106,9 @@ class KeyValueStore {
   bool persistent_ = false;
   bool readOnly_ = false;
   bool lastCommitFailed_ = false;
+  bool closing_ = false;
+  std::string lastCommitCause_;
+  int openError_ = 0;  // the SQLite code of the last failed OpenFile
 
   std::unordered_map<std::string, Value, StringHash, std::equal_to<>> values_;
   // Changes since the last commit: a value to write, or nullopt for a deleted key.

@@ -136,7 +136,11 @@ Window::~Window() {
         device::DataFolderCheck().access == device::FolderAccess::Writable)
       KeepWindowSize(device::DataFolder(), w, h);
   }
-  if (window_) SDL_DestroyWindow(window_);
+  if (window_) {
+    void* display = X11DisplayOf(window_);
+    SDL_DestroyWindow(window_);
+    DeliverPendingErrors(display);
+  }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -3,6 +3,10 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "level/orders/OrderGridItem.h"
@@ -151,6 +155,15 @@ std::string LastSegment(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::optional<json::Json> QuietJson(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  json::Json parsed;
+  json::ReadReport report;
+  if (!json::ParseText(text, parsed, report)) return std::nullopt;
+  return parsed;
+}
+
 // The templates each episode's bundle and its foods name.
 void RegisterCatalogueVisuals() {
   auto& resources = AppResources();
@@ -159,7 +172,10 @@ void RegisterCatalogueVisuals() {
   for (const auto& episodePath : (*catalogue)["episodeDatas"]) {
     if (!episodePath.is_string()) continue;
     const std::string episode = LastSegment(episodePath.get<std::string>());
-    auto bundle = resources.LoadJson(fmt::format("EpisodePrefabs/{}", episode));
+    // Read quietly: a bundle that cannot be read is said once, where it is loaded for play.
+    const std::string bundlePath = fmt::format("EpisodePrefabs/{}", episode);
+    if (!resources.Resolve(bundlePath, {".json"})) continue;
+    auto bundle = QuietJson(*resources.Resolve(bundlePath, {".json"}));
     if (!bundle) continue;
     if (auto background = bundle->value("background", std::string()); !background.empty())
       Prefabs::Register(background, BackgroundVisual(fmt::format("Episodes/{}/background", episode)));

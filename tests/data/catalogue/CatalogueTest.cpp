@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/app/StartFailure.h"
+
 #include <fstream>
 #include <set>
 
@@ -139,10 +141,18 @@ TEST_F(CatalogueTest, EpisodeRecordsMatchWithoutRegardToCaseButBundlePathsDoNot)
   EXPECT_TRUE(log.Has(platform::log::Level::Error, "EpisodePrefabs/chinese"));
 }
 
-TEST_F(CatalogueTest, AMissingBundleLeavesNoneLoaded) {
+TEST_F(CatalogueTest, AMissingBundleEndsTheRunNamingTheFileAndLeavesTheLoadedOne) {
   manager->LoadPrefabDataFor("Chinese");
+  const auto chinese = manager->GetLoadedPrefabData("Chinese");
+  ASSERT_TRUE(chinese);
+  EXPECT_FALSE(platform::RunFailure());
+  datatest::Log log;
   manager->LoadPrefabDataFor("NoSuchEpisode");
-  EXPECT_EQ(manager->GetLoadedPrefabData("Chinese"), nullptr);
+  ASSERT_TRUE(platform::RunFailure());
+  EXPECT_NE(platform::RunFailure()->find("EpisodePrefabs/NoSuchEpisode.json is missing"), std::string::npos)
+      << *platform::RunFailure();
+  EXPECT_EQ(log.Errors(), 1) << log.All();
+  EXPECT_EQ(manager->GetLoadedPrefabData("Chinese"), chinese);
 }
 
 TEST_F(CatalogueTest, GetLoadedPrefabDataIgnoresTheId) {

@@ -41,9 +41,19 @@ TEST(ConfigCheck, TheFirstProblemIsNamedWithItsJsonPath) {
       {WithEpisode(R"("maxLockedOrderItem":1)", R"("maxLockedOrderItem":-1)"),
        "episodeConfigs[0].maxLockedOrderItem: must be from 0 to 100 (found -1)"},
       {WithEpisode(R"("itemBasePrice":10.0)", R"("itemBasePrice":-10.0)"),
-       "episodeConfigs[0].itemBasePrice: must be 0 or more (found -10)"},
+       "episodeConfigs[0].itemBasePrice: must be from 0 to 1000 (found -10)"},
+      {WithEpisode(R"("itemBasePrice":10.0)", R"("itemBasePrice":1e30)"),
+       "episodeConfigs[0].itemBasePrice: must be from 0 to 1000 (found 1e+30)"},
+      {WithEpisode(R"("itemBasePrice":10.0)", R"("itemBasePrice":1e300)"),
+       "episodeConfigs[0].itemBasePrice: has the wrong JSON type"},
+      {WithEpisode(R"("itemPriceIncrement":2.0)", R"("itemPriceIncrement":1000.5)"),
+       "episodeConfigs[0].itemPriceIncrement: must be from 0 to 1000 (found 1000.5)"},
       {WithEpisode(R"("orderDuration":10.0)", R"("orderDuration":0)"),
-       "episodeConfigs[0].orderDuration: must be above 0 (found 0)"},
+       "episodeConfigs[0].orderDuration: must be from 1 to 300 (found 0)"},
+      {WithEpisode(R"("orderDuration":10.0)", R"("orderDuration":0.001)"),
+       "episodeConfigs[0].orderDuration: must be from 1 to 300 (found 0.001)"},
+      {WithEpisode(R"("orderDuration":10.0)", R"("orderDuration":1e6)"),
+       "episodeConfigs[0].orderDuration: must be from 1 to 300 (found 1000000)"},
       {WithEpisode(R"("offerFrequency":3)", R"("offerFrequency":0)"),
        "episodeConfigs[0].offerFrequency: must be at least 1 (found 0)"},
       {WithEpisode("[3,4]", "[5,3]"), "episodeConfigs[0].numCustomerInterval: must be [min, max] with min <= max"},
@@ -89,6 +99,24 @@ TEST(ConfigCheck, AllNegativeValuesAreRefusedAtTheFirstOfThem) {
   const auto checked = ReadConfiguration(text);
   ASSERT_TRUE(checked.problem);
   EXPECT_EQ(checked.problem->Describe(), "episodeConfigs[0].numLevels: must be from 1 to 10000 (found -19)");
+}
+
+TEST(ConfigCheck, EveryProblemIsCollectedWithItsPathAndTheGameNamesTheFirst) {
+  const std::string text = WithEpisode(R"("orderDuration":10.0)", R"("orderDuration":0.001)",
+                                       R"(,{"id":"Drinks","no":2,"itemBasePrice":1e30,"numLevels":"x"})");
+  const auto checked = ReadConfiguration(text);
+  std::vector<std::string> paths;
+  for (const auto& problem : checked.problems) paths.push_back(problem.path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"episodeConfigs[1].numLevels", "episodeConfigs[0].orderDuration",
+                                             "episodeConfigs[1].itemBasePrice"}));
+  ASSERT_TRUE(checked.problem);
+  EXPECT_EQ(checked.problem->path, checked.problems.front().path);
+  EXPECT_EQ(Config::DescribeProblems(checked.problems),
+            "episodeConfigs[1].numLevels: has the wrong JSON type (and 2 more problems)");
+  // At the edges of the bounds a configuration still passes.
+  EXPECT_TRUE(ReadConfiguration(WithEpisode(R"("orderDuration":10.0)", R"("orderDuration":300)")).problems.empty());
+  EXPECT_TRUE(ReadConfiguration(WithEpisode(R"("orderDuration":10.0)", R"("orderDuration":1)")).problems.empty());
+  EXPECT_TRUE(ReadConfiguration(WithEpisode(R"("itemBasePrice":10.0)", R"("itemBasePrice":1000)")).problems.empty());
 }
 
 TEST(ConfigCheck, ValidTextsPass) {

@@ -98,7 +98,7 @@ TEST(ConfigReview, EveryProblemIsNamedNotOnlyTheFirst) {
   for (const auto& e : review.errors) errors.push_back(e.Describe());
   const std::vector<std::string> expected = {
       "episodeConfigs[0].numLevels: has the wrong JSON type",
-      "episodeConfigs[1].orderDuration: must be above 0 (found -1)",
+      "episodeConfigs[1].orderDuration: must be from 1 to 300 (found -1)",
       "episodeConfigs[2].id: must be a plain name of letters, digits, '_' or '-'",
       "episodeConfigs[2].no: is used by an earlier episode too (found 1)",
       "notification_data[0].fire_time_type: must be from 0 to 2 (found 9)",
@@ -119,7 +119,7 @@ TEST(ConfigReview, AFirstEpisodeTooHardForACarefulPlayerIsAWarningAndIsOnlyPlaye
   EXPECT_EQ(played, 1);
   EXPECT_EQ(Review(File(Episode()), [](std::string_view) -> std::optional<double> { return 2.4; }), "");
   EXPECT_EQ(Review(File(Episode(R"("orderDuration":10.0)", R"("orderDuration":0)")), hard),
-            "error: episodeConfigs[0].orderDuration: must be above 0 (found 0)\n");
+            "error: episodeConfigs[0].orderDuration: must be from 1 to 300 (found 0)\n");
   EXPECT_EQ(played, 1) << "a file the game refuses is not played";
 }
 

@@ -1,5 +1,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+
+#include "platform/app/StartFailure.h"
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -189,6 +191,15 @@ TEST_F(GameConfigManagerTest, AnImpossibleConfigurationEndsInThePackagedCopyWith
       {R"({"episodeConfigs":[{"id":"Chinese","offerFrequency":0}]})", "episodeConfigs[0].offerFrequency: must be at least 1"},
       {R"({"episodeConfigs":[{"id":"Chinese","numCustomerInterval":[5,3]}]})", "episodeConfigs[0].numCustomerInterval:"},
       {R"({"episodeConfigs":[{"id":"../../etc"}]})", "episodeConfigs[0].id: must be a plain name"},
+      // Tuning out of its bounds, as a configuration host might serve it.
+      {R"({"episodeConfigs":[{"id":"Chinese","orderDuration":0.001}]})",
+       "episodeConfigs[0].orderDuration: must be from 1 to 300 (found 0.001)"},
+      {R"({"episodeConfigs":[{"id":"Chinese","orderDuration":1000000}]})",
+       "episodeConfigs[0].orderDuration: must be from 1 to 300 (found 1000000)"},
+      {R"({"episodeConfigs":[{"id":"Chinese","itemBasePrice":1e30}]})",
+       "episodeConfigs[0].itemBasePrice: must be from 0 to 1000 (found 1e+30)"},
+      {R"({"episodeConfigs":[{"id":"Chinese","itemPriceIncrement":5000,"orderDuration":0}]})",
+       "episodeConfigs[0].itemPriceIncrement: must be from 0 to 1000 (found 5000) (and 1 more problem)"},
   };
   const std::string packaged = PackagedVersion(GameConfigManager::kProductionCopy);
   for (const Case& c : cases) {
@@ -328,16 +339,45 @@ TEST_F(GameConfigManagerTest, AMalformedLabelKeepsThePreviousGameVersion) {
   EXPECT_EQ(manager.GameVersion(), "3." + std::string(platform::device::AppVersion()));
 }
 
-TEST_F(GameConfigManagerTest, AMissingPackagedCopyStillEndsInitialised) {
-  datatest::TempResources resources;  // holds no Configs folder
+TEST_F(GameConfigManagerTest, APackagedCopyThatCannotBePlayedEndsTheRunNamingTheFile) {
+  struct Case {
+    const char* name;
+    const char* text;  // nullptr: no file
+    const char* line;
+  };
+  const Case cases[] = {
+      {"no packaged copy", nullptr, "Configs/config.json is missing"},
+      {"a truncated copy", R"({"version":"x:1","episodeConfigs":[{"id":"Chi)", "Configs/config.json is damaged (parse error"},
+      {"a copy without episodes", R"({"version":"x:1","episodeConfigs":[]})",
+       "Configs/config.json is damaged (episodeConfigs: must list at least one episode)"},
+  };
   platform::net::ForceReachability(platform::net::Reachability::NotReachable);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    datatest::TempResources resources;
+    if (c.text) resources.Write("Configs/config.json", c.text);
+    datatest::Log log;
+    GameConfigManager manager;
+    manager.OnInitialize("quobble", EnvironmentType::Production);
+    EXPECT_FALSE(manager.IsInitialized()) << "nothing to play is never taken over";
+    ASSERT_TRUE(platform::RunFailure());
+    EXPECT_NE(platform::RunFailure()->find(c.line), std::string::npos) << *platform::RunFailure();
+    EXPECT_EQ(log.Errors(), 1) << log.All();
+    EXPECT_FALSE(GameConfigManager::PackagedCopyCanStart(EnvironmentType::Production));
+    platform::ClearRunFailure();
+  }
+  EXPECT_TRUE(GameConfigManager::PackagedCopyCanStart(EnvironmentType::Production)) << "the real packaged copy";
+  EXPECT_FALSE(platform::RunFailure());
+  // An episode without a packaged bundle ends the run only when it is played (the bundle's own line);
+  // until then it costs nothing and is not said.
+  datatest::TempResources resources;
+  resources.Write("Configs/config.json", R"({"episodeConfigs":[{"id":"Chinese","no":1},{"id":"Pizza","no":2}]})");
   datatest::Log log;
   GameConfigManager manager;
   manager.OnInitialize("quobble", EnvironmentType::Production);
   EXPECT_TRUE(manager.IsInitialized());
-  ASSERT_TRUE(manager.ConfigData());
-  EXPECT_TRUE(manager.ConfigData()->episodeConfigs.empty());
-  EXPECT_GE(log.Errors(), 1);
+  EXPECT_FALSE(platform::RunFailure());
+  EXPECT_EQ(log.Errors(), 0) << log.All();
 }
 
 TEST_F(GameConfigManagerTest, TheUpdateCheckReadsTheTakenRecord) {

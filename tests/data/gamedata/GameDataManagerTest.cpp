@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "platform/app/StartFailure.h"
 #include <sqlite3.h>
 
 #include <limits>
@@ -339,19 +341,14 @@ TEST_F(GameDataManagerTest, LevelDataIsMadeForTheCurrentEpisode) {
   EXPECT_EQ(manager->GetPackageMaterial(), manager->GetPackageMaterial()) << "one material per bundle";
 }
 
-TEST_F(GameDataManagerTest, AConfigurationWithoutEpisodesLeavesNoCurrentEpisode) {
-  Start(R"({"episodeConfigs":[]})");
-  EXPECT_EQ(manager->episodeProgress(), nullptr);
-  EXPECT_TRUE(manager->gameOver());
-  EXPECT_EQ(manager->GetLevelData(), nullptr);
-  // Nothing to pass: no episode appears and the game stays over.
-  datatest::Log log;
-  manager->LevelPassed();
-  Step();
-  EXPECT_EQ(manager->episodeProgress(), nullptr);
-  EXPECT_TRUE(PlayedIds().empty());
-  EXPECT_TRUE(manager->gameOver());
-  EXPECT_EQ(log.Errors(), 0) << log.All();
+TEST_F(GameDataManagerTest, APackagedConfigurationWithoutEpisodesEndsTheRunBeforeAnyGameData) {
+  resources.Write("Configs/config_development.json", R"({"episodeConfigs":[]})");
+  config = std::make_unique<Config::GameConfigManager>();
+  config->OnInitialize("quobble", Environment::EnvironmentType::Local);
+  EXPECT_FALSE(config->IsInitialized());
+  ASSERT_TRUE(platform::RunFailure());
+  EXPECT_NE(platform::RunFailure()->find("Configs/config_development.json"), std::string::npos);
+  EXPECT_FALSE(Store().HasKey("game_data")) << "no empty game was saved";
 }
 
 int Warnings(const datatest::Log& log) {
@@ -393,6 +390,11 @@ TEST_F(GameDataManagerTest, StoredValuesNoPlayCanProduceAreBroughtIntoRangeAndTh
       {StoredWith("1", R"(,"offerFrequency":0)", ""), "episodeProgresses[0].config.offerFrequency (was 0, now 1)", 3,
        3, 1},
       {StoredWith("1", "", "", "null,"), "episodeProgresses[0] (was null, now dropped)", 3, 3, 1},
+      {StoredWith("1.9e32", "", ""), "money (was 1.9e+32, now 9999999)", 3, 3, 9999999},
+      {StoredWith("1", R"(,"orderDuration":0.001)", ""), "episodeProgresses[0].config.orderDuration (was 0.001, now 1)",
+       3, 3, 1},
+      {StoredWith("1", R"(,"itemBasePrice":1e30)", ""),
+       "episodeProgresses[0].config.itemBasePrice (was 1e+30, now 1000)", 3, 3, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -416,6 +418,15 @@ TEST_F(GameDataManagerTest, StoredValuesNoPlayCanProduceAreBroughtIntoRangeAndTh
     Start();
     EXPECT_EQ(Warnings(nextStart) + nextStart.Errors(), 0) << "the repaired record was saved: " << nextStart.All();
   }
+}
+
+TEST_F(GameDataManagerTest, MoneyStopsAtTheMostThePlayerCanHold) {
+  Start();
+  manager->MoneyEarned(Config::kMaxItemPrice * 100 * 100);
+  manager->MoneyEarned(9999000);
+  EXPECT_FLOAT_EQ(manager->moneyAmount(), kMaxMoney);
+  manager->MoneySpent(999);
+  EXPECT_FLOAT_EQ(manager->moneyAmount(), kMaxMoney - 999);
 }
 
 TEST_F(GameDataManagerTest, AValueOfTheWrongTypeIsReadAsItsDefaultAndTheLogSaysSo) {

@@ -125,3 +125,46 @@ TEST_F(EpisodeProgressTest, EachCallRebuildsTheStepsFromNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// An episode of `levels` levels with the player at `current` (1-based), no offers.
+std::unique_ptr<EpisodeProgressData> LongEpisode(int levels, int current) {
+  Config::EpisodeConfig config;
+  const std::string tuning = R"({"id":"FastFood","no":1,"numLevels":)" + std::to_string(levels) +
+                             R"(,"offerFrequency":100000})";
+  EXPECT_TRUE(platform::json::FromJson(platform::json::Json::parse(tuning), config).Clean());
+  auto progress = std::make_unique<EpisodeProgressData>(config, 0);
+  const std::string saved = R"({"config":)" + tuning + R"(,"currentLevel":)" + std::to_string(current) + "}";
+  EXPECT_FALSE(platform::json::FromJson(platform::json::Json::parse(saved), *progress).Failed());
+  return progress;
+}
+
+TEST_F(EpisodeProgressTest, ALongEpisodeShowsAWindowOfStepsAroundTheCurrentLevel) {
+  struct Case {
+    int levels, current;
+    int first;  // the first step shown
+    std::string colours;
+  };
+  const int window = EpisodeProgress::kStepWindow;
+  const Case cases[] = {
+      {window, window, 0, std::string(window - 1, 'g') + "w"},
+      {10000, 1, 0, "w" + std::string(window - 1, 'r')},
+      {10000, 5000, 4994, "ggggg" "w" + std::string(window - 6, 'r')},
+      {10000, 10000, 10000 - window, std::string(window - 1, 'g') + "w"},
+      // Past the last level (the episode is finished): every shown step is done.
+      {10000, 10001, 10000 - window, std::string(window, 'g')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.levels << " levels at " << c.current);
+    auto episode = LongEpisode(c.levels, c.current);
+    EpisodeProgress* widget = scenes::level::BuildEpisodeProgress(root->transform(), {900, 200}, false);
+    widget->SetProgress(*episode);
+    ASSERT_EQ(widget->steps().size(), static_cast<std::size_t>(window));
+    EXPECT_EQ(widget->steps().front()->name(), "Step " + std::to_string(c.first));
+    EXPECT_EQ(Colours(*widget), c.colours);
+    EXPECT_EQ(widget->_levelText->text(), "level " + std::to_string(c.current));
+  }
+}
+
+}  // namespace

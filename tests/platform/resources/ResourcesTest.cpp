@@ -149,7 +149,7 @@ TEST_F(ResourcesTest, AssetFailuresYieldNullAndOneLine) {
     const char* path;
   };
   const std::vector<Case> cases = {
-      {"no loader for the type", [&] { return resources.Load<Unregistered>("Foods/apple") == nullptr; }, "Foods/apple"},
+      {"no loader for the type", [&] { return resources.Load<Unregistered>("Foods/grape") == nullptr; }, "Foods/grape"},
       {"the loader rejects the content", [&] { return resources.Load<Clip>("Foods/apple") == nullptr; }, "Foods/apple"},
       {"missing file", [&] { return resources.Load<Picture>("Foods/pear") == nullptr; }, "Foods/pear"},
       {"escaping path", [&] { return resources.Load<Picture>("../outside/secret") == nullptr; }, "../outside/secret"},
@@ -162,6 +162,14 @@ TEST_F(ResourcesTest, AssetFailuresYieldNullAndOneLine) {
     EXPECT_NE(log.errors[0].find(c.path), std::string::npos) << log.errors[0];
   }
   EXPECT_EQ(resources.CachedAssetCount(), 0u) << "failures are not cached";
+  // Each failed path is said once per run, however often it is asked for (every customer asks).
+  LogCapture again;
+  for (int i = 0; i < 3; ++i)
+    for (const auto& c : cases) EXPECT_TRUE(c.loadGivesNull()) << c.name;
+  EXPECT_TRUE(resources.LoadText("Foods/pear") == std::nullopt);
+  EXPECT_TRUE(again.errors.empty()) << again.errors.front();
+  EXPECT_TRUE(resources.Load<Picture>("Foods/plum") == nullptr);
+  EXPECT_EQ(again.errors.size(), 1u) << "another path has its own line";
 }
 
 TEST_F(ResourcesTest, RootIsChosenFromEnvironmentThenExecutableThenSourceTree) {

@@ -1,0 +1,212 @@
+// One game per data folder, on real folders: a second game on a folder in use is refused with one
+// line and touches nothing, a lock left by a killed game never blocks the next start, and a
+// read-only folder is locked as well. The kill drill kills a bot run at random moments and
+// restarts it: each time the store is intact and the progress never goes back.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <random>
+
+#include "e2e/GameProcess.h"
+#include "wiring/Splash.h"
+#include "platform/json/Json.h"
+#include "platform/storage/Store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using e2e::Lines;
+using e2e::ReadWholeFile;
+
+// Whether some process holds the folder's lock, asked as the game asks.
+bool FolderLocked(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
+
+bool WaitUntilLocked(const fs::path& folder, pid_t game) {
+  const auto until = std::chrono::steady_clock::now() + 30s;
+  while (std::chrono::steady_clock::now() < until) {
+    if (FolderLocked(folder)) return true;
+    int status = 0;
+    if (::waitpid(game, &status, WNOHANG) != 0) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+// Every file of the folder with its size and modification time, to see that nothing changed.
+std::string FolderPicture(const fs::path& folder) {
+  std::string picture;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    struct stat info {};
+    ::stat(entry.path().c_str(), &info);
+    picture += entry.path().filename().string() + " " + std::to_string(info.st_size) + " " +
+               std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + "\n";
+  }
+  return picture;
+}
+
+class DataFolderRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/quobble-folder-XXXXXX";
+    base = ::mkdtemp(name);
+    ::chmod(base.c_str(), 0755);  // reachable by the unprivileged user of the read-only case
+    data = base / "data";
+    platform::OpenStore(data);
+    platform::Store().SetInt(Splash::kUserAgreementKey, 1);
+    platform::CloseStore();
+  }
+  void TearDown() override {
+    for (pid_t game : running) {
+      ::kill(game, SIGKILL);
+      e2e::WaitProcess(game, 10s);
+    }
+    std::error_code ec;
+    ::chmod(data.c_str(), 0700);
+    fs::remove_all(base, ec);
+  }
+
+  pid_t Start(std::vector<std::string> flags, const fs::path& err, const std::string& asUser = "") {
+    std::vector<std::string> args;
+    if (!asUser.empty()) args = {"/usr/bin/setpriv", "--reuid=" + asUser, "--regid=" + asUser, "--clear-groups"};
+    args.push_back(e2e::GameBinary().string());
+    for (const char* flag : {"--headless", "--offline", "--data-dir"}) args.push_back(flag);
+    args.push_back(data.string());
+    args.insert(args.end(), flags.begin(), flags.end());
+    const pid_t game = e2e::SpawnProcess(args, err);
+    running.push_back(game);
+    return game;
+  }
+  int Finish(pid_t game, std::chrono::seconds limit = 120s) {
+    const int code = e2e::WaitProcess(game, limit);
+    std::erase(running, game);
+    return code;
+  }
+
+  fs::path base, data;
+  std::vector<pid_t> running;
+};
+
+TEST_F(DataFolderRunTest, OneGamePerFolderAndNoLockOutlivesItsGame) {
+  struct Case {
+    const char* name;
+    const char* firstEnds;  // "running": the first game still runs; "killed": it was killed
+    bool readOnly;
+    int secondExit;
+  };
+  const Case cases[] = {
+      {"a second game on a folder in use", "running", false, 1},
+      {"a second game after the first was killed", "killed", false, 0},
+      {"a second game on a read-only folder in use", "running", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string user = c.readOnly && ::geteuid() == 0 ? "65534" : "";
+    if (c.readOnly) {
+      ::chmod(data.c_str(), 0755);
+      for (const auto& entry : fs::directory_iterator(data)) ::chmod(entry.path().c_str(), 0644);
+      if (user.empty()) ::chmod(data.c_str(), 0500);
+    }
+    const pid_t first = Start({"--bot", "careful"}, base / "first.txt", user);
+    ASSERT_TRUE(WaitUntilLocked(data, first)) << ReadWholeFile(base / "first.txt");
+    std::this_thread::sleep_for(300ms);  // a few frames committed
+    if (std::string(c.firstEnds) == "killed") {
+      ::kill(first, SIGKILL);
+      EXPECT_EQ(Finish(first), -1);
+    }
+    // Held still, the first game writes nothing while the second is looked at.
+    const bool firstRuns = std::string(c.firstEnds) == "running";
+    if (firstRuns) ::kill(first, SIGSTOP);
+    const std::string before = FolderPicture(data);
+    const pid_t second = Start({"--frames", "30"}, base / "second.txt", user);
+    EXPECT_EQ(Finish(second), c.secondExit);
+    const std::string said = ReadWholeFile(base / "second.txt");
+    if (c.secondExit == 1) {
+      const auto lines = Lines(said);
+      ASSERT_EQ(lines.size(), 1u) << said;
+      EXPECT_NE(lines[0].find(data.string()), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find("in use by another Quobble"), std::string::npos) << lines[0];
+      EXPECT_EQ(FolderPicture(data), before) << "the refused game touched the folder";
+    } else {
+      EXPECT_EQ(said.find("in use"), std::string::npos) << said;
+    }
+    if (firstRuns) {
+      ::kill(first, SIGCONT);
+      ::kill(first, SIGTERM);
+      EXPECT_EQ(Finish(first), 0) << ReadWholeFile(base / "first.txt");
+    }
+  }
+}
+
+// The levels passed in all episodes, from the stored game data; -1 when the store cannot be read.
+int StoredLevelsPassed(const fs::path& database, std::string& problem) {
+  sqlite3* db = nullptr;
+  int passed = -1;
+  if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    problem = "cannot open";
+  } else {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
+    const bool stepped = sqlite3_step(statement) == SQLITE_ROW;
+    const std::string verdict = stepped ? reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)) : "";
+    sqlite3_finalize(statement);
+    if (verdict != "ok") {
+      problem = "integrity check: " + verdict;
+    } else {
+      std::string text = "{}";
+      sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'game_data'", -1, &statement, nullptr);
+      if (sqlite3_step(statement) == SQLITE_ROW) text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+      sqlite3_finalize(statement);
+      const auto json = platform::json::Json::parse(text, nullptr, false);
+      if (json.is_discarded()) {
+        problem = "game_data is not JSON";
+      } else {
+        passed = 0;
+        if (json.contains("episodeProgresses") && !json["episodeProgresses"].empty()) {
+          const auto& last = json["episodeProgresses"].back();
+          passed = last.value("numOfPrevLevels", 0) + last.value("currentLevel", 1) - 1;
+        }
+      }
+    }
+  }
+  sqlite3_close(db);
+  return passed;
+}
+
+TEST_F(DataFolderRunTest, KilledAtRandomMomentsTheStoreStaysIntactAndProgressNeverGoesBack) {
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> moment(300, 2500);
+  int progress = 0;
+  std::string kills;
+  for (int round = 0; round < 5; ++round) {
+    const pid_t game = Start({"--bot", "careful"}, base / "run.txt");
+    ASSERT_TRUE(WaitUntilLocked(data, game)) << ReadWholeFile(base / "run.txt");
+    const int ms = moment(random);
+    kills += std::to_string(ms) + " ms ";
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    ::kill(game, SIGKILL);
+    EXPECT_EQ(Finish(game), -1) << "the run ended before its kill";
+    std::string problem;
+    const int passed = StoredLevelsPassed(data / "store.db", problem);
+    ASSERT_GE(passed, 0) << problem << " after kills at " << kills;
+    EXPECT_GE(passed, progress) << "progress went back after kills at " << kills;
+    progress = std::max(progress, passed);
+  }
+  // The runs together got somewhere: a store that is never written would pass the rest.
+  const pid_t last = Start({"--bot", "careful", "--frames", "6000"}, base / "run.txt");
+  EXPECT_EQ(Finish(last), 0) << ReadWholeFile(base / "run.txt");
+  std::string problem;
+  EXPECT_GT(StoredLevelsPassed(data / "store.db", problem), 0) << problem;
+}
+
+}  // namespace
