@@ -51,12 +51,15 @@ set(QUOBBLE_UNITY_SKIP
   platform/render/SpriteRenderer.cpp
   platform/ui/LayoutGroup.cpp
   platform/sdk/
+  platform/window/DisplayLoss.cpp
+  platform/window/Window.cpp
   e2e/StartupRunTest.cpp
   e2e/WindowRunTest.cpp
   platform/storage/StoreAccessTest.cpp
   popups/widgets/WidgetsTest.cpp
   data/config/ConfigReviewTest.cpp
-  e2e/PackageRunTest.cpp)
+  e2e/PackageRunTest.cpp
+  e2e/FullDiskRunTest.cpp)
 
 # quobble_unity(target BATCH n): compiles the target's sources n at a time when the unity build is on.
 function(quobble_unity target)
