@@ -8,6 +8,7 @@
 #include "level/layout/FrontCanvasLayout.h"
 #include "level/layout/SlotGlass.h"
 #include "level/layout/TopBar.h"
+#include "level/orders/BubbleAnchor.h"
 #include "level/orders/OrderBubble.h"
 #include "level/orders/OrderManager.h"
 #include "level/progress/MoneyTextAnimation.h"
@@ -157,6 +158,8 @@ OrderManager* BuildOrderBubble(Transform* root, RectTransform*& bubbleRect) {
   view->_countdownInner = fill;
   view->_orderGrid = grid;
   view->_gridItemPrefab = VisualTemplate(kOrderCellTemplate);
+  // Placed over the ordering customer's head once the scene knows its customers.
+  bubble->gameObject()->AddComponent<BubbleAnchor>()->_tail = tail;
   bubble->gameObject()->SetActive(false);
 
   auto* manager = GameObject::Create("Order Manager")->AddComponent<OrderManager>();
@@ -251,6 +254,10 @@ FrontCanvas BuildFrontCanvas(render::Camera* camera) {
   layout->_topBarRect = topBar.rect;
   layout->_orderBubbleRect = bubble;
   layout->_minMarginTopBarBuble = kMinMarginTopBarBubble;
+  if (auto* anchor = bubble->gameObject()->GetComponent<BubbleAnchor>()) {
+    anchor->_topBar = topBar.rect;
+    anchor->_marginUnderTopBar = kMinMarginTopBarBubble;
+  }
   layout->_bottomContainer = bottom.container;
   layout->_desk = bottom.desk;
   layout->_slots = bottom.slots;
