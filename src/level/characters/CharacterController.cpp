@@ -84,6 +84,7 @@ void CharacterController::MoveToPosition(platform::Vec3 position, float duration
 
 void CharacterController::Exit(const Order& prevOrder) {
   _exitCalled = true;
+  _leftAngry = prevOrder.remainingItemCount() != 0;
   auto* body = _bodyAnimator.get();
   if (!body || !body->controller()) {
     LeaveWithoutAnimation();

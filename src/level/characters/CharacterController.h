@@ -45,6 +45,8 @@ class CharacterController : public platform::Component {
 
   int orderIndex() const { return _orderIndex; }
   bool exitCalled() const { return _exitCalled; }
+  // Sent off with items of its order still missing: it leaves the unfilled bag on the counter.
+  bool leftAngry() const { return _leftAngry; }
   bool isMoving() const { return _move.IsRunning(); }
   platform::anim::Animator* bodyAnimator() const { return _bodyAnimator.get(); }
   platform::anim::Animator* faceAnimator() const { return _faceAnimator.get(); }
@@ -64,6 +66,7 @@ class CharacterController : public platform::Component {
   platform::ObjectRef<platform::anim::Animator> _faceAnimator;
   std::string _currentFaceAnim;
   bool _exitCalled = false;
+  bool _leftAngry = false;
   bool _contactedPackage = false;
   bool _exitReported = false;
   int _orderIndex = -1;
