@@ -19,8 +19,9 @@ using namespace platform;
 using namespace scenes::kit;
 
 namespace {
-// A warm, nearly black brown: the fade reads as part of the game's palette rather than a blank.
-constexpr std::uint32_t kFadeColour = 0x2b1b14;
+// The game's own warm background: a scene change passes through the palette's light orange, never
+// through a dark frame.
+constexpr std::uint32_t kFadeColour = kWarmBackground;
 }  // namespace
 
 GameObject* BuildTransitionCanvas(Transform* parent) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "data/EpisodeProgressData.h"
 #include "data/GameDataManager.h"
@@ -82,7 +83,13 @@ void OfferManager::ItemClaimed(const OfferItem& item, bool /*isRewarded*/) {
   if (_gameDataManager) _gameDataManager->OfferPresented();
 }
 
-void OfferManager::CloseOffer() {
+void OfferManager::CloseOffer(std::function<void()> whenCovered) {
+  if (whenCovered) {
+    _whenCovered = [first = std::move(_whenCovered), then = std::move(whenCovered)] {
+      if (first) first();
+      then();
+    };
+  }
   if (_closing) return;
   if (_gameDataManager) _gameDataManager->OfferPresented();
   // The visit ends under the fade: hidden at once, the truck would uncover the level as it was left
@@ -103,6 +110,7 @@ void OfferManager::EndVisit() {
   _closing = false;
   // A toast about the truck's video means nothing in the level that follows.
   if (InfoText* toast = InfoText::instance.get()) toast->HideNow();
+  if (auto covered = std::exchange(_whenCovered, {})) covered();
   if (auto* root = _root.get()) root->gameObject()->SetActive(false);
   if (auto* camera = _mainCamera.get()) camera->SetEnabled(true);
   _presenting = false;

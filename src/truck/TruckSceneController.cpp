@@ -206,8 +206,13 @@ void TruckSceneController::_unlockedPopup_OnHide() {
     EnableClicks();
     return;
   }
-  if (_offerManager) _offerManager->CloseOffer();
-  if (auto* popup = _unlockedPopup.get()) popup->Reset();
+  // The last panel stays up while the fade covers the truck, and is put away under it.
+  platform::ObjectRef<UnlockedPopup> popup(_unlockedPopup.get());
+  auto putAway = [popup] {
+    if (UnlockedPopup* panel = popup.get()) panel->Reset();
+  };
+  if (_offerManager) _offerManager->CloseOffer(putAway);
+  else putAway();
 }
 
 void TruckSceneController::_noThanksButton_OnClick() {
