@@ -6,7 +6,10 @@
 
 #include "data/EpisodeProgressData.h"
 #include "data/GameDataManager.h"
+#include "frame/Extensions.h"
 #include "frame/LogManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "frame/TransitionCanvas.h"
 #include "platform/random/Random.h"
 #include "platform/render/Camera.h"
@@ -14,6 +17,7 @@
 #include "shared/ILevelEvents.h"
 #include "shared/Money.h"
 #include "truck/TruckSceneController.h"
+#include "truck/TruckWindow.h"
 
 void OfferManager::OnInject(GameDataManager* gameDataManager, TransitionCanvas* transitionCanvas,
                             ILevelEvents* levelManager) {
@@ -35,7 +39,11 @@ void OfferManager::_levelManager_OnLevelLoadStart() {
     DropTruck();
     _truck = platform::Prefabs::Instantiate(kTruckTemplate, _root.get());
     // Behind the view's cards and panel.
-    if (auto* truck = _truck.get()) truck->transform()->SetSiblingIndex(0);
+    if (auto* truck = _truck.get()) {
+      truck->transform()->SetSiblingIndex(0);
+      if (auto* window = truck->GetComponent<TruckWindow>(); window && episode && episode->foodItems())
+        window->ShowFoods(*episode->foodItems());
+    }
     return;
   }
   DropTruck();
@@ -69,6 +77,7 @@ void OfferManager::PresentOffer(std::shared_ptr<EpisodeProgressData> episodeProg
 }
 
 void OfferManager::ShowView() {
+  ++_visit;
   _presenting = true;
   OnTruckScenePresented.Invoke();
   // The camera itself is switched off, not its object: the level's objects that hang on the
@@ -97,13 +106,28 @@ void OfferManager::CloseOffer(std::function<void()> whenCovered) {
   platform::Transform* root = _root.get();
   if (_transitionCanvas && root && root->gameObject()->activeInHierarchy()) {
     _closing = true;
+    // The truck drives off to the right first, then the fade covers the street.
+    const float driveOff = DriveTruckOff() ? kDriveOffSeconds : 0.0f;
     platform::ObjectRef<OfferManager> self(this);
-    _transitionCanvas->Show([self] {
-      if (OfferManager* manager = self.get()) manager->EndVisit();
+    const std::uint64_t visit = _visit;
+    Extensions::InvokeWithDelay(this, driveOff, [self, visit] {
+      OfferManager* manager = self.get();
+      if (!manager || manager->_visit != visit) return;
+      manager->_transitionCanvas->Show([self] {
+        if (OfferManager* again = self.get()) again->EndVisit();
+      });
     });
     return;
   }
   EndVisit();
+}
+
+bool OfferManager::DriveTruckOff() {
+  platform::GameObject* truck = _truck.get();
+  auto* animator = truck && truck->activeInHierarchy() ? truck->GetComponent<platform::anim::Animator>() : nullptr;
+  if (!animator || !animator->controller() || animator->controller()->FindState(kTruckLeaveState) < 0) return false;
+  animator->Play(kTruckLeaveState);
+  return true;
 }
 
 void OfferManager::EndVisit() {

@@ -4,6 +4,7 @@
 //
 //   offerManager->PresentOffer(episodeProgress, /*useTransition=*/true);   // level flow
 //   offerManager->OnTruckSceneEnded.Add(this, [this] { Reload(); });
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -69,5 +70,10 @@ class OfferManager : public platform::Component {
   TransitionCanvas* _transitionCanvas = nullptr;
   bool _presenting = false;
   bool _closing = false;
+  std::uint64_t _visit = 0;
+  static constexpr float kDriveOffSeconds = 0.75f;
+  static constexpr const char* kTruckLeaveState = "Leave";
+  // Starts the truck's drive-off; false when there is no truck to drive.
+  bool DriveTruckOff();
   std::function<void()> _whenCovered;
 };
