@@ -8,6 +8,7 @@
 #include "level/layout/FrontCanvasLayout.h"
 #include "level/layout/SlotGlass.h"
 #include "level/layout/TopBar.h"
+#include "level/layout/TopBarFit.h"
 #include "level/orders/BubbleAnchor.h"
 #include "level/orders/OrderBubble.h"
 #include "level/orders/OrderManager.h"
@@ -128,6 +129,9 @@ TopBarParts BuildTopBar(Transform* root) {
   auto* display_ = money->gameObject()->AddComponent<MoneyDisplay>();
   display_->text = AddText(amount, "0", "LeagueSpartan-Black", 60, Color::Hex(kCream), ui::TextAnchor::MiddleCenter);
   parts.moneyCounter = money;
+  auto* fit = topBar->gameObject()->AddComponent<TopBarFit>();
+  fit->_levelDisplay = display;
+  fit->_moneyCounter = money;
   return parts;
 }
 
