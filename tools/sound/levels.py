@@ -23,7 +23,8 @@ WINDOW = 0.4
 RATE = 44100
 # The effects a player hears while playing a level, over the episode's music: these must carry.
 GAMEPLAY = ["ChooseItem", "ItemPutIn", "ItemPutInLast", "NewPaperBag", "TimeProgressStart",
-            "TimesOver", "LevelProgressStar", "StarFirst", "StarSecond", "StarThird"]
+            "TimesOver", "LevelProgressStar", "StarFirst", "StarSecond", "StarThird", "CustomerArrive",
+            "CustomerAngry"]
 # The countdown ticks every second of every order: it stays well under the effects around it.
 TICK = "TimeProgress"
 TICK_UNDER_EFFECTS = 5.0

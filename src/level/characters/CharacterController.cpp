@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/AudioManager.h"
 #include "frame/Extensions.h"
 #include "level/characters/BodyAnimationBehaviour.h"
 #include "level/characters/FaceAnimation.h"
@@ -85,6 +86,8 @@ void CharacterController::MoveToPosition(platform::Vec3 position, float duration
 void CharacterController::Exit(const Order& prevOrder) {
   _exitCalled = true;
   _leftAngry = prevOrder.remainingItemCount() != 0;
+  if (_leftAngry)
+    if (auto* audio = Game::Audio::AudioManager::instance.get()) audio->Play(Game::Audio::AudioType::CustomerAngry);
   auto* body = _bodyAnimator.get();
   if (!body || !body->controller()) {
     LeaveWithoutAnimation();

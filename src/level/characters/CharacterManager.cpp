@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "audio/AudioManager.h"
 #include "frame/Extensions.h"
 #include "frame/LogManager.h"
 #include "level/characters/CharacterController.h"
@@ -138,7 +139,10 @@ bool CharacterManager::LeaverIsClearOf(const CharacterController& next) const {
 }
 
 void CharacterManager::WalkToCounter(CharacterController& next, Vec3 target) {
-  next.MoveToPosition(target, kMoveUpDuration, true, [this] { OnCharacterEntered.Invoke(); });
+  next.MoveToPosition(target, kMoveUpDuration, true, [this] {
+    if (auto* audio = Game::Audio::AudioManager::instance.get()) audio->Play(Game::Audio::AudioType::CustomerArrive);
+    OnCharacterEntered.Invoke();
+  });
 }
 
 void CharacterManager::Update() {
