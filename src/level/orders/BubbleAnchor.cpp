@@ -23,7 +23,7 @@ bool BubbleAnchor::MeasureHead(CharacterController& customer, Vec2& head) const 
   auto* self = GetComponent<ui::RectTransform>();
   auto* parent = self && self->parent() ? self->parent()->gameObject()->GetComponent<ui::RectTransform>() : nullptr;
   if (!camera || !parent) return false;
-  Transform* top = customer.transform()->Find("Head");
+  Transform* top = customer.transform()->Find(CharacterController::kHeadPath);
   if (!top) top = customer.transform();
   float left = 1e9f, right = -1e9f, high = -1e9f;
   for (auto* sprite : top->gameObject()->GetComponentsInChildren<render::SpriteRenderer>()) {

@@ -19,9 +19,9 @@ class BubbleAnchor : public platform::Component {
   platform::ObjectRef<CharacterManager> _characters;
   platform::ObjectRef<platform::ui::RectTransform> _topBar;
   float _marginUnderTopBar = 40;
-  // Canvas units from the top of the head's pictures (which keep a margin of about 60 over the hair)
+  // Canvas units from the top of the head's pictures (which keep a margin of about 40 over the hair)
   // to the tail's tip.
-  float _gapOverHead = -36;
+  float _gapOverHead = -18;
   float _tailReach = 80;     // from the bubble's lower edge down to the tail's tip
   float _tailTipX = 15;      // the tip, from the tail's anchor point, along x
   float _tailMinX = 110;     // the tail's anchor point stays clear of the bubble's rounded corners
