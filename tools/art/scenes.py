@@ -297,12 +297,22 @@ BACKGROUNDS = {"Chinese": bg_chinese, "Drinks": bg_drinks, "FastFood": bg_fastfo
                "SeaFood": bg_seafood, "SoftDrink": bg_softdrink}
 
 
+def glow():
+    """A soft round light, white at the heart and fading to nothing: the game tints it and lets it
+    breathe over a lamp, a sign or a window of each room."""
+    defs = ('<radialGradient id="glow" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#ffffff" stop-opacity="0.9"/>'
+            '<stop offset="0.35" stop-color="#ffffff" stop-opacity="0.45"/>'
+            '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></radialGradient>')
+    return doc(256, 256, '<rect width="256" height="256" fill="url(#glow)"/>', defs=defs)
+
+
 def pictures():
     out = []
     for ep in THEMES:
         out.append((f"Episodes/{ep}/icon", icon(ep)))
         out.append((f"Episodes/{ep}/bag", bag(ep)))
         out.append((f"Episodes/{ep}/background", BACKGROUNDS[ep]()))
+    out.append(("Episodes/glow", glow()))
     out.append(("Episodes/default_icon", default_icon()))
     out.append(("Episodes/coming_soon", coming_soon()))
     return out
