@@ -7,8 +7,11 @@
 #include "frame/TransitionCanvas.h"
 #include "level/flow/LevelSceneFixture.h"
 #include "platform/device/Device.h"
+#include "popups/ButtonBase.h"
+#include "popups/FailPopupController.h"
 #include "popups/LevelEndPopupRequests.h"
 #include "popups/PopupBase.h"
+#include "popups/SuccessPopupController.h"
 #include "platform/ui/Text.h"
 
 namespace leveltest {
@@ -84,6 +87,11 @@ class LevelEndTest : public LevelSceneTest {
     for (auto* text : panel->GetComponentsInChildren<platform::ui::Text>())
       if (text->text() == wanted) return true;
     return false;
+  }
+
+  template <class Panel>
+  Panel* Showing() const {
+    return dynamic_cast<Panel*>(Built().popupManager->currentPopup());
   }
 
   GameDataManager* gameData = nullptr;
@@ -201,6 +209,47 @@ TEST_F(LevelEndTest, WinningAnEpisodesLastLevelPresentsTheNewEpisodeAndReloadsTh
                                     platform::SceneManager::GetActiveScene()->name() == "Game"; },
                         600))
       << "the Game scene is loaded anew for the next episode";
+}
+
+// The level-end popups as the level flow builds them, answered by taps on their buttons: the success
+// popup stays up while the money flies to the counter (and, at an episode's end, gives way to the new
+// episode), and trying again after a failure reloads the level.
+TEST_F(LevelEndTest, TappingTheLevelEndButtonsLeadsOnAsTheFlowBuiltThem) {
+  auto episode = gameData->episodeProgress();
+  while (episode->currentLevel() < episode->levelCount()) episode->LevelPassed();
+  gameData->gameData()->AskedToRate();
+  ASSERT_TRUE(Play(false));
+  ASSERT_NE(Showing<FailPopupRequest>(PopupType::Fail), nullptr);
+  int loadsBefore = loads;
+  TapCentreOf(Showing<FailPopupController>()->tryButton());
+  ASSERT_TRUE(ReloadedInPlace(loadsBefore)) << "try again reloads the level";
+  EXPECT_EQ(scene().popupManager->currentPopup(), nullptr);
+
+  ASSERT_TRUE(Play(true));
+  auto request = Showing<SuccessPopupRequest>(PopupType::Success);
+  ASSERT_NE(request, nullptr);
+  auto* success = Showing<SuccessPopupController>();
+  ASSERT_NE(success, nullptr);
+  // A new food is claimed as it is; without one, skip takes the single money (it shows after a while).
+  ButtonBase* onward = request->hasNewFood() ? success->claimButton() : success->skipButton();
+  ASSERT_TRUE(StepUntil([&] { return onward->gameObject()->activeInHierarchy(); }, 600));
+  TapCentreOf(onward);
+  EXPECT_FALSE(request->buttonsEnabled()) << "the button was tapped";
+  // Up while the money is claimed; then the next episode's popup follows.
+  bool claimed = false, stayedUp = true;
+  auto token = scene().popupManager->OnMoneyClaimAnimEnded.Add([&] { claimed = true; });
+  const bool next = StepUntil(
+      [&] {
+        PopupBase* current = scene().popupManager->currentPopup();
+        if (current && current->type() == PopupType::NewEpisode) return true;
+        if (!claimed) stayedUp = stayedUp && current == success && success->gameObject()->activeSelf();
+        return false;
+      },
+      600);
+  scene().popupManager->OnMoneyClaimAnimEnded.Remove(token);
+  EXPECT_TRUE(claimed);
+  EXPECT_TRUE(stayedUp) << "the success popup left before its money was claimed";
+  EXPECT_TRUE(next) << "the new episode's popup follows the last level's success";
 }
 
 TEST_F(LevelEndTest, AWonLevelBeforeAnOfferLeadsToTheTruckAndItsCloseToTheNextLevel) {

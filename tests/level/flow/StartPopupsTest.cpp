@@ -1,6 +1,6 @@
 // The popups a level load queues: the rating request at the fourth level of the first episode, once
-// per player, and recorded as asked only when a rate popup is there to show it; the update popup as
-// the level flow builds it from the configuration's latest version, tapped by input.
+// per player, recorded as asked only when a rate popup is there to show it, and answered by a tap;
+// the update popup as the level flow builds it from the configuration's latest version, tapped.
 #include "level/flow/LevelSceneFixture.h"
 
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include "platform/device/Device.h"
 #include "popups/ButtonBase.h"
 #include "popups/PopupBase.h"
+#include "popups/RatePopupController.h"
 #include "popups/UpdatePopupController.h"
 #include "wiring/ContainerManager.h"
 
@@ -18,7 +19,16 @@ namespace {
 
 class StartPopupsTest : public LevelSceneTest {
  protected:
+  void SetUp() override {
+    LevelSceneTest::SetUp();
+    // The store page is said in the log, not opened.
+    deviceBefore = platform::device::Options();
+    platform::device::DeviceOptions device = deviceBefore;
+    device.headless = true;
+    platform::device::Configure(device);
+  }
   void TearDown() override {
+    platform::device::Configure(deviceBefore);
     LevelSceneTest::TearDown();
     WithoutPopup().reset();
   }
@@ -36,6 +46,14 @@ class StartPopupsTest : public LevelSceneTest {
     PopupBase* current = scene().popupManager->currentPopup();
     return current ? current->type() : PopupType::Success;
   }
+  template <class Panel>
+  Panel* PanelOf() {
+    for (const auto& p : scene().popupManager->allPopups())
+      if (auto* panel = dynamic_cast<Panel*>(p.get())) return panel;
+    return nullptr;
+  }
+
+  platform::device::DeviceOptions deviceBefore;
 };
 
 TEST_F(StartPopupsTest, TheFourthLevelAsksForARatingOnce) {
@@ -67,9 +85,22 @@ TEST_F(StartPopupsTest, ARatingThatCannotBeShownIsNotRecordedAsAsked) {
   EXPECT_TRUE(gameData()->gameData()->askedToRate());
 }
 
+TEST_F(StartPopupsTest, TheRatingAsTheFlowAsksForItOpensTheStoreAndCloses) {
+  LoadLevel(4);
+  auto* rate = PanelOf<RatePopupController>();
+  ASSERT_NE(rate, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return rate->isVisible(); }, 120));
+  testing_support::LogCapture log;
+  TapCentreOf(rate->rateButton());
+  Step(40);
+  EXPECT_TRUE(log.Contains("open address market://details?id="));
+  EXPECT_FALSE(rate->gameObject()->activeSelf());
+  EXPECT_EQ(scene().popupManager->currentPopup(), nullptr);
+}
+
 // The level screen over a configuration file that announces a newer version than this build's (9.0
 // against 1.x), optional or required.
-class UpdatePopupFlowTest : public LevelSceneTest, public testing::WithParamInterface<bool> {
+class UpdatePopupFlowTest : public StartPopupsTest, public testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     char name[] = "/tmp/quobble-update-config-XXXXXX";
@@ -84,36 +115,19 @@ class UpdatePopupFlowTest : public LevelSceneTest, public testing::WithParamInte
                               std::string(R"("android_status": )") + (required() ? "1" : "0"));
     std::ofstream(configFile) << text;
     Config::GameConfigManager::SetConfigFile(configFile);
-    LevelSceneTest::SetUp();
-    // The store page is said in the log, not opened.
-    deviceBefore = platform::device::Options();
-    platform::device::DeviceOptions device = deviceBefore;
-    device.headless = true;
-    platform::device::Configure(device);
+    StartPopupsTest::SetUp();
   }
   void TearDown() override {
-    platform::device::Configure(deviceBefore);
-    LevelSceneTest::TearDown();
+    StartPopupsTest::TearDown();
     Config::GameConfigManager::SetConfigFile(std::nullopt);
     std::error_code ec;
     std::filesystem::remove(configFile, ec);
   }
   bool required() const { return GetParam(); }
-  UpdatePopupController* popup() {
-    for (const auto& p : scene().popupManager->allPopups())
-      if (auto* update = dynamic_cast<UpdatePopupController*>(p.get())) return update;
-    return nullptr;
-  }
-  // Taps the middle of a button by input, as a finger would.
-  void Tap(ButtonBase* button) {
-    ASSERT_NE(button, nullptr);
-    platform::Input::ScriptTap(ScreenCentre(RectTransform::Of(button->gameObject())));
-    Step(3);
-  }
-  GameData* saved() { return ContainerManager::MainContainer->Resolve<GameDataManager>()->gameData(); }
+  UpdatePopupController* popup() { return PanelOf<UpdatePopupController>(); }
+  GameData* saved() { return gameData()->gameData(); }
 
   std::string configFile;
-  platform::device::DeviceOptions deviceBefore;
 };
 
 TEST_P(UpdatePopupFlowTest, TheLevelLoadOffersTheUpdateAndOnlyAnOptionalOneLetsThePlayerGo) {
@@ -127,7 +141,7 @@ TEST_P(UpdatePopupFlowTest, TheLevelLoadOffersTheUpdateAndOnlyAnOptionalOneLetsT
 
   testing_support::LogCapture log;
   for (int tap = 0; tap < 2; ++tap) {
-    Tap(update->updateButton());
+    TapCentreOf(update->updateButton());
     Step(40);
   }
   EXPECT_TRUE(log.Contains("open address market://details?id=")) << "the update button opens the store page";
@@ -143,7 +157,7 @@ TEST_P(UpdatePopupFlowTest, TheLevelLoadOffersTheUpdateAndOnlyAnOptionalOneLetsT
 TEST_P(UpdatePopupFlowTest, ALaterLoadOffersARequiredUpdateAgainAndAnOptionalOneNever) {
   ASSERT_TRUE(StepUntil([&] { return popup()->isVisible(); }, 120));
   if (!required()) {
-    Tap(popup()->laterButton());
+    TapCentreOf(popup()->laterButton());
     Step(40);
     EXPECT_EQ(scene().popupManager->currentPopup(), nullptr) << "later closes an optional update";
   }
