@@ -242,13 +242,18 @@ TEST_P(GameSceneScreensTest, AWantedFoodDraggedOntoTheBagFillsTheStarBarAndFloat
   for (DraggableSlot* candidate : FindObjectsOfType<DraggableSlot>())
     if (candidate->foodItem() == line->foodItem && candidate->enabled()) item = candidate;
   ASSERT_NE(item, nullptr) << "the first order's first food has an unlocked slot";
+  // The level's items, counted from its orders before the drag.
+  int items = 0;
+  for (const auto& order : level->orders())
+    for (const auto& orderLine : order->orderItems()) items += orderLine->count;
+  ASSERT_GT(items, 1);
   const Rect bag = FindObjectOfType<PackageManager>()->getScreenRect();
   Input::ScriptDrag(CentreOf(item), {bag.x + bag.width / 2, bag.y + bag.height / 2}, 8);
   Step(12);
 
   EXPECT_EQ(level->orderItemsDropped(), 1);
   auto* stars = FindObjectOfType<StarBar>();
-  EXPECT_FLOAT_EQ(stars->currentProgress(), 1.0f / float(level->totalNoOrderItemsInLevel()));
+  EXPECT_FLOAT_EQ(stars->currentProgress(), 1.0f / float(items));
   auto* texts = FindObjectOfType<MoneyTextAnimation>();
   int shown = 0;
   for (const auto& text : texts->pool())
