@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "ads/AdManager.h"
+#include "analytics/AnalyticsManager.h"
 #include "data/Constants.h"
 #include "frame/TransitionCanvas.h"
 #include "level/flow/LevelSceneFixture.h"
@@ -209,6 +210,109 @@ TEST_F(LevelEndTest, WinningAnEpisodesLastLevelPresentsTheNewEpisodeAndReloadsTh
                                     platform::SceneManager::GetActiveScene()->name() == "Game"; },
                         600))
       << "the Game scene is loaded anew for the next episode";
+}
+
+// The level's end as analytics hears it (queued: no analytics SDK runs here), with the values the
+// test counts itself: the items the orders ask for, the foods refused, the prices delivered.
+class LevelEndEventsTest : public LevelEndTest {
+ protected:
+  // Plays the loaded level to its end: one refused food per order (a food the order does not want),
+  // and, when careful, every wanted unlocked item.
+  bool PlayWithOneRefusalPerOrder(bool careful, int& refused) {
+    level().PlayTapped();
+    int ended = 0;
+    auto token = level().OnLevelEnded.Add([&] { ++ended; });
+    std::shared_ptr<Order> refusedIn;
+    OrderManager& orders = *scene().orderManager;
+    for (int frame = 0; frame < 20000 && !ended; ++frame) {
+      auto order = orders.currentOrder();
+      if (order && orders.orderRunning() && order != refusedIn) {
+        refusedIn = order;
+        for (const auto& food : *level().levelData()->foodItems()) {
+          bool wanted = false;
+          for (const auto& line : order->orderItems()) wanted = wanted || line->foodItem->id() == food->id();
+          if (wanted) continue;
+          EXPECT_FALSE(scene().dropTarget->TryToDrop(food));
+          ++refused;
+          break;
+        }
+      }
+      if (careful) DeliverWantedItems();
+      Step(1, 0.05f);
+    }
+    level().OnLevelEnded.Remove(token);
+    return ended == 1;
+  }
+  static const Helpers::AnalyticsManager::EventQueuController::EventQueue* Queued(const std::string& name) {
+    auto* analytics = Helpers::AnalyticsManager::AnalyticsManager::instance;
+    if (!analytics) return nullptr;
+    const Helpers::AnalyticsManager::EventQueuController::EventQueue* found = nullptr;
+    for (const auto& event : analytics->eventQueue().queuedEvents())
+      if (event.EventName == name) found = &event;
+    return found;
+  }
+  static std::vector<std::string> NamesOf(const Helpers::AnalyticsManager::EventQueuController::EventQueue& event) {
+    std::vector<std::string> names;
+    for (const auto& p : event.Parameters) names.push_back(p.Id);
+    return names;
+  }
+  static const Helpers::AnalyticsManager::AnalyticsParameter* ParamOf(
+      const Helpers::AnalyticsManager::EventQueuController::EventQueue& event, const std::string& name) {
+    for (const auto& p : event.Parameters)
+      if (p.Id == name) return &p;
+    return nullptr;
+  }
+  int ItemsOfTheLevel() {
+    int items = 0;
+    for (const auto& order : level().orders())
+      for (const auto& line : order->orderItems()) items += line->count;
+    return items;
+  }
+};
+
+TEST_F(LevelEndEventsTest, AFailedLevelReportsItsRefusalsAndItsItems) {
+  ASSERT_NE(Helpers::AnalyticsManager::AnalyticsManager::instance, nullptr);
+  const int levelIndex = gameData->episodeProgress()->totalLevelIndex();
+  const int items = ItemsOfTheLevel();
+  int refused = 0;
+  ASSERT_TRUE(PlayWithOneRefusalPerOrder(false, refused));
+  ASSERT_GT(refused, 1);
+  const auto* fail = Queued("level_fail");
+  ASSERT_NE(fail, nullptr);
+  EXPECT_EQ(NamesOf(*fail), (std::vector<std::string>{"user_id", "apps_flyer_id", "game_session_id", "level_index",
+                                                      "episode_id", "current_money", "star_progression",
+                                                      "wrong_order", "total_order"}));
+  EXPECT_EQ(ParamOf(*fail, "level_index")->Integer, levelIndex);
+  EXPECT_EQ(ParamOf(*fail, "wrong_order")->Integer, refused);
+  EXPECT_EQ(ParamOf(*fail, "total_order")->Integer, items);
+  EXPECT_EQ(ParamOf(*fail, "star_progression")->Float, 0.0f);
+  EXPECT_EQ(ParamOf(*fail, "episode_id")->String, gameData->episodeProgress()->episodeId());
+  EXPECT_EQ(Queued("level_complete"), nullptr);
+}
+
+TEST_F(LevelEndEventsTest, AWonLevelReportsItsMoneyStarsRefusalsAndItems) {
+  const int levelIndex = gameData->episodeProgress()->totalLevelIndex();
+  const int items = ItemsOfTheLevel();
+  const UnlockedItems delivered = UnlockedItemsOf(level().orders());
+  const float share = static_cast<float>(delivered.count) / static_cast<float>(items);
+  int stars = 0;
+  for (float threshold : level().levelData()->starTresholds()) stars += share >= threshold;
+  int refused = 0;
+  ASSERT_TRUE(PlayWithOneRefusalPerOrder(true, refused));
+  ASSERT_GT(stars, 0);
+  const auto* complete = Queued("level_complete");
+  ASSERT_NE(complete, nullptr);
+  EXPECT_EQ(NamesOf(*complete), (std::vector<std::string>{"user_id", "apps_flyer_id", "game_session_id",
+                                                          "level_index", "episode_id", "current_money", "money_gained",
+                                                          "star_gained", "star_progression", "wrong_order",
+                                                          "total_order"}));
+  EXPECT_EQ(ParamOf(*complete, "level_index")->Integer, levelIndex);
+  EXPECT_EQ(ParamOf(*complete, "money_gained")->Integer, static_cast<int>(delivered.price));
+  EXPECT_EQ(ParamOf(*complete, "star_gained")->Integer, stars);
+  EXPECT_FLOAT_EQ(ParamOf(*complete, "star_progression")->Float.value_or(-1), share);
+  EXPECT_EQ(ParamOf(*complete, "wrong_order")->Integer, refused);
+  EXPECT_EQ(ParamOf(*complete, "total_order")->Integer, items);
+  EXPECT_EQ(Queued("level_fail"), nullptr);
 }
 
 // The level-end popups as the level flow builds them, answered by taps on their buttons: the success
