@@ -138,6 +138,27 @@ TEST_F(SimRunTest, ASweepRunsThroughGnuParallelAndAShorterOrderTimeGivesFewerSta
   EXPECT_TRUE(Renders(out / "sweep/failures-heatmap.svg"));
 }
 
+// Without any game: a command line it cannot read exits 2, a folder with nothing to summarize 1, and
+// each says why.
+TEST_F(SimRunTest, RefusedCommandLinesAndAnEmptyFolderExitWithTheirOwnCodes) {
+  const struct {
+    std::string args;
+    int exitCode;
+    const char* says;
+  } cases[] = {
+      {"run --out '" + out.string() + "'", 2, "--config FILE is needed"},
+      {"run --config x.json --out o --players 0", 2, "--players takes a count from 1"},
+      {"crawl --config x.json", 2, "unknown command crawl"},
+      {"summarize '" + out.string() + "'", 1, "no CSV in"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    fs::remove(out / "sim.log");
+    EXPECT_EQ(Sim(c.args), c.exitCode) << Log();
+    EXPECT_NE(Log().find(c.says), std::string::npos) << Log();
+  }
+}
+
 // A game that fails for one seed: whatever command ran it, the failed player makes the exit code
 // non-zero and is named, while the other player's rows are still written.
 class FailingPlayerSimTest : public SimRunTest {
