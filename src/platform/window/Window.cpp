@@ -93,7 +93,9 @@ std::unique_ptr<Window> Window::Create(int width, int height, const std::string&
   const std::optional<std::pair<int, int>> kept = dataFolder.empty() ? std::nullopt : KeptWindowSize(dataFolder);
   SDL_Rect usable{};
   const bool display = HasRealDisplay() && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
-  auto fit = [&](FrameExtents frame) {
+  // Called again once the window manager's frame is known, after this function has returned: it
+  // holds copies of what it needs.
+  auto fit = [usable, kept, width, height](FrameExtents frame) {
     const WindowPlacement area{usable.x, usable.y, usable.w, usable.h};
     if (kept) {
       WindowPlacement p = FitFramedWindow(kept->first, kept->second, area, frame);
@@ -113,7 +115,7 @@ std::unique_ptr<Window> Window::Create(int width, int height, const std::string&
   window->startWidth_ = place.width;
   window->startHeight_ = place.height;
   if (display) {
-    window->frameFit_ = [fit](FrameExtents frame) { return fit(frame); };
+    window->frameFit_ = fit;
     window->frameDeadline_ = SDL_GetTicks() + kFrameWaitMs;
   }
   return window;
@@ -136,6 +138,9 @@ Window::~Window() {
         device::DataFolderCheck().access == device::FolderAccess::Writable)
       KeepWindowSize(device::DataFolder(), w, h);
   }
+  // A window destroyed from outside is left to the process's end: SDL's teardown of it (and of the
+  // video subsystem, which destroys every window) would wait for good on a notice that never comes.
+  if (WindowDestroyedFromOutside()) return;
   if (window_) {
     void* display = X11DisplayOf(window_);
     SDL_DestroyWindow(window_);
