@@ -56,12 +56,15 @@ PlatformServices::PlatformServices(const LaunchOptions& options, const AppIdenti
   }
   if (folder.access == device::FolderAccess::Writable)
     fileLog_ = std::make_unique<log::FileLog>(folder.path / identity.LogFileName());
-  // With the whole log in its file, the terminal keeps to what its reader must see.
+  // With the whole log in its file, the terminal keeps to what its reader must see. (A page's console
+  // is the developer's, not a player's: it keeps every line.)
+#ifndef __EMSCRIPTEN__
   if (fileLog_ && fileLog_->IsOpen()) {
     if (!options.verbose) log::SetStderrLevel(log::Level::Warning);
     log::Notice(fmt::format("Data folder: {} (the whole log is in {}{})", folder.path.string(),
                             fileLog_->FilePath().filename().string(), options.verbose ? "" : "; --verbose shows it here"));
   }
+#endif
   if (folder.access == device::FolderAccess::Unusable) {
     OpenStoreInMemory();
   } else {
