@@ -379,3 +379,45 @@ TEST_F(WindowUnderManagerTest, TheFramedWindowKeepsTheLargestUprightSizeThatFits
 }
 
 }  // namespace
+
+namespace {
+
+// A window run with nowhere to show its window (started over SSH, or with a display that is gone)
+// says so in one line and ends with 1, before it touches the data folder.
+TEST(NoDisplayRunTest, AWindowRunWithoutADisplayIsOneLineAndExitOne) {
+  char name[] = "/tmp/quobble-nodisplay-XXXXXX";
+  const fs::path base = ::mkdtemp(name);
+  const std::string game = (fs::path(QUOBBLE_BINARY_DIR) / "quobble").string();
+  struct Case {
+    const char* name;
+    std::string environment;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"no display named", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+       "no display: start it in a desktop session, or run with --headless"},
+      {"a display with no server", "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:987",
+       "no display: :987 cannot be reached; start it in a desktop session, or run with --headless"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path err = base / "err.txt", data = base / "data";
+    // A frame limit, so that a run which went on without a window would still end.
+    const std::string command = c.environment + " " + game + " --offline --frames 600 --data-dir " + data.string() + " >/dev/null 2>" +
+                                err.string();
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << command;
+    const std::string said = ReadFile(err);
+    EXPECT_NE(said.find(c.line), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line: " << said;
+    EXPECT_FALSE(fs::exists(data / "store.db")) << "nothing written";
+  }
+  // --headless needs no display.
+  const std::string headless = "env -u DISPLAY -u WAYLAND_DISPLAY " + game + " --headless --offline --frames 3 --data-dir " +
+                               (base / "data").string() + " >/dev/null 2>&1";
+  EXPECT_EQ(std::system(headless.c_str()), 0);
+  std::error_code ec;
+  fs::remove_all(base, ec);
+}
+
+}  // namespace
