@@ -20,7 +20,7 @@ CharacterController* OrderingCustomer(const CharacterManager& manager) {
 
 bool BubbleAnchor::MeasureHead(CharacterController& customer, Vec2& head) const {
   const render::Camera* camera = render::Camera::main();
-  auto* self = GetComponent<ui::RectTransform>();
+  auto* self = _bubble.get();
   auto* parent = self && self->parent() ? self->parent()->gameObject()->GetComponent<ui::RectTransform>() : nullptr;
   if (!camera || !parent) return false;
   Transform* top = customer.transform()->Find(CharacterController::kHeadPath);
@@ -40,7 +40,7 @@ bool BubbleAnchor::MeasureHead(CharacterController& customer, Vec2& head) const 
 }
 
 void BubbleAnchor::Place(Vec2 head) {
-  auto* bubble = GetComponent<ui::RectTransform>();
+  auto* bubble = _bubble.get();
   auto* parent = bubble && bubble->parent() ? bubble->parent()->gameObject()->GetComponent<ui::RectTransform>() : nullptr;
   if (!parent) return;
   const Rect& area = parent->rect();
@@ -60,12 +60,13 @@ void BubbleAnchor::Place(Vec2 head) {
 }
 
 void BubbleAnchor::LateUpdate() {
-  auto* bubble = GetComponent<ui::RectTransform>();
   const CharacterManager* manager = _characters.get();
-  if (!bubble || !manager) return;
+  if (!_bubble || !manager) return;
   CharacterController* customer = OrderingCustomer(*manager);
   if (!customer) return;
+  // Measured once the customer stands at the counter, before its order shows the bubble.
   if (_measured.get() != customer) {
+    if (customer->isMoving()) return;
     Vec2 head;
     if (!MeasureHead(*customer, head)) return;
     _measured.Reset(customer);

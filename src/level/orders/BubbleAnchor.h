@@ -3,7 +3,8 @@
 // customer's own head (measured once, as the customer stands at the counter, so an idle bob does not
 // shake the bubble), the bubble to the tail's right, inside the screen's side margins and never
 // higher than the layout put it under the top bar. The tail slides along the bubble's lower edge
-// when the bubble meets the screen's edge.
+// when the bubble meets the screen's edge. It sits on an object that stays active and places the
+// bubble while it is hidden too, so the bubble shows in its place from its first frame.
 #include "platform/core/Engine.h"
 
 namespace platform::ui {
@@ -15,6 +16,7 @@ class CharacterController;
 class BubbleAnchor : public platform::Component {
  public:
   // Editor settings (set by the scene builder).
+  platform::ObjectRef<platform::ui::RectTransform> _bubble;
   platform::ObjectRef<platform::ui::RectTransform> _tail;
   platform::ObjectRef<CharacterManager> _characters;
   platform::ObjectRef<platform::ui::RectTransform> _topBar;

@@ -162,8 +162,6 @@ OrderManager* BuildOrderBubble(Transform* root, RectTransform*& bubbleRect) {
   view->_countdownInner = fill;
   view->_orderGrid = grid;
   view->_gridItemPrefab = VisualTemplate(kOrderCellTemplate);
-  // Placed over the ordering customer's head once the scene knows its customers.
-  bubble->gameObject()->AddComponent<BubbleAnchor>()->_tail = tail;
   bubble->gameObject()->SetActive(false);
 
   auto* manager = GameObject::Create("Order Manager")->AddComponent<OrderManager>();
@@ -258,10 +256,12 @@ FrontCanvas BuildFrontCanvas(render::Camera* camera) {
   layout->_topBarRect = topBar.rect;
   layout->_orderBubbleRect = bubble;
   layout->_minMarginTopBarBuble = kMinMarginTopBarBubble;
-  if (auto* anchor = bubble->gameObject()->GetComponent<BubbleAnchor>()) {
-    anchor->_topBar = topBar.rect;
-    anchor->_marginUnderTopBar = kMinMarginTopBarBubble;
-  }
+  // Placed over the ordering customer's head once the scene knows its customers.
+  auto* anchor = front.canvas->gameObject()->AddComponent<BubbleAnchor>();
+  anchor->_bubble = bubble;
+  if (Transform* tail = bubble->transform()->Find("Tail")) anchor->_tail = RectTransform::Of(tail->gameObject());
+  anchor->_topBar = topBar.rect;
+  anchor->_marginUnderTopBar = kMinMarginTopBarBubble;
   layout->_bottomContainer = bottom.container;
   layout->_desk = bottom.desk;
   layout->_slots = bottom.slots;
