@@ -99,7 +99,9 @@ void OrderManager::PauseCountdown() {
 }
 
 void OrderManager::ResumeCountdown() {
-  PlaySound(AudioType::TimeProgress, true);
+  // The tick is the running order's: with none running (the level ended, the next one not yet
+  // started) there is nothing to count down.
+  if (_orderRunning && _countdownPaused) PlaySound(AudioType::TimeProgress, true);
   _countdownPaused = false;
 }
 

@@ -15,6 +15,7 @@
 #include "data/PrefabManager.h"
 #include "platform/di/Container.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
@@ -224,6 +225,34 @@ TEST_F(EpisodesMapTest, OpensFadingInOnTheCurrentEpisodeWithItCentredAndLarger) 
   EXPECT_EQ(SelectedDot(), 1);
   EXPECT_EQ(analytics->names(), std::vector<std::string>{"episodes"});
 }
+
+// The map opens at rest on the current episode's card whatever the number played, the first
+// episode's player included (whose opening scroll has nowhere to move): that card in the middle of
+// the screen at 1.2 times its template, and its dot lit.
+class EpisodesMapOpeningTest : public EpisodesMapTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EpisodesMapOpeningTest, OpensCentredOnTheCurrentCardWithItsDotLit) {
+  const std::vector<std::string> all = {"Chinese", "Drinks", "FastFood", "IceCream"};
+  const int played = GetParam();
+  Open(std::vector<std::string>(all.begin(), all.begin() + played));
+  const int current = played - 1;
+  ASSERT_EQ(popup->itemCount(), 5);
+
+  auto centreX = [](platform::ui::RectTransform* rect) {
+    platform::Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    return (corners[0].x + corners[2].x) / 2;
+  };
+  auto* canvas = popup->gameObject()->GetComponentInParent<platform::ui::Canvas>()->rootCanvas();
+  auto* screen = platform::ui::RectTransform::Of(canvas);
+  platform::ui::RectTransform* card = popup->items()[static_cast<size_t>(current)].get();
+  EXPECT_NEAR(centreX(card), centreX(screen), 1.0f);
+  EXPECT_NEAR(Width(current), 1.2f * popup->itemWidth(), 0.5f);
+  EXPECT_NEAR(Scale(current), 1.2f, 1e-3f);
+  EXPECT_EQ(SelectedDot(), current);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayedEpisodes, EpisodesMapOpeningTest, ::testing::Values(1, 2, 4));
 
 TEST_F(EpisodesMapTest, ReleasesHalfwaySnapToTheEvenCard) {
   Open({"Chinese"});
