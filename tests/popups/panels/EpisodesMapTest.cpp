@@ -283,6 +283,26 @@ TEST_F(EpisodesMapTest, AnyReleaseSnapsToTheNearestCardWithOnePulse) {
   EXPECT_EQ(pulses, 1);
 }
 
+TEST_F(EpisodesMapTest, AReleaseALayerOverTheScreenCaughtDoesNotSnap) {
+  Open({"Chinese"});
+  const float step = popup->step(), width = popup->scrollableWidth();
+  const float between = 2.7f * step / width;
+  popup->scrollRect()->SetHorizontalNormalizedPosition(between);
+  Step(1, kDt);
+  platform::haptics::Haptics::ClearRecord();
+  // The debug panel (or an ad's overlay) over the map takes the pointer.
+  const int gate = presentation->AddPointerGate([] { return true; });
+  ReleaseAway();
+  Advance(0.3f);
+  EXPECT_NEAR(Position(), between, 1e-3f) << "the map snapped to a release it never got";
+  EXPECT_TRUE(platform::haptics::Haptics::Record().empty());
+
+  presentation->RemoveHook(gate);
+  ReleaseAway();
+  Advance(0.3f);
+  EXPECT_NEAR(Position(), EpisodesCarousel::PositionOf(3, step, width), 1e-3f);
+}
+
 TEST_F(EpisodesMapTest, ADragAcrossTheCardsSnapsWhereTheFingerLifts) {
   Open({"Chinese"});
   const float step = popup->step(), width = popup->scrollableWidth();
