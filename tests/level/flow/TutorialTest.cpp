@@ -6,6 +6,7 @@
 
 #include "wiring/ContainerManager.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiRoles.h"
 
 namespace leveltest {
 namespace {
@@ -272,6 +273,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HandCase{"TwoOfTheFirstSlot", {2}}, HandCase{"TwoOfTheSecondSlot", {0, 2}},
                       HandCase{"OneEachOfTwoFoods", {1, 1}}),
     [](const ::testing::TestParamInfo<HandCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TutorialTest, ALevelThatEndsWhileTheLessonShowsLeavesNoTickOverTheNextOne) {
+  // A first order of one item: the lesson waits for its second item in the orders after it, which
+  // all run out, so the level ends with the lesson still showing.
+  SetFirstOrder({1});
+  for (size_t i = 1; i < level().orders().size(); ++i) level().orders()[i]->durationSecs = 0.3f;
+  bool ended = false;
+  level().OnLevelEnded.Add([&] { ended = true; });
+  Start();
+  Follow(WatchHand());
+  ASSERT_EQ(tutorial()->itemsDelivered(), 1);
+  ASSERT_TRUE(StepUntil([&] { return ended; }, 60 * 120));
+  ASSERT_NE(tutorial(), nullptr);
+  ASSERT_EQ(tutorial()->stage(), TutorialManager::Stage::HandLoop);
+
+  // Tried again: the next level's "tap to play" screen, no order running and no countdown heard.
+  auto tryAgain = [] {
+    for (const platform::ui::RoleElement& e : platform::ui::QueryRoles())
+      if (e.role == platform::ui::roles::kRetry && e.interactable) return std::optional<Vec2>(e.rect.center());
+    return std::optional<Vec2>();
+  };
+  ASSERT_TRUE(StepUntil([&] { return tryAgain().has_value(); }, 60 * 5)) << "no try-again button";
+  platform::Input::ScriptTap(*tryAgain());
+  bool loaded = false;
+  level().OnLevelLoadStart.Add([&] { loaded = true; });
+  ASSERT_TRUE(StepUntil([&] { return loaded; }, 60 * 5));
+  Step(30);
+  EXPECT_FALSE(orders().orderRunning());
+  EXPECT_FALSE(Game::Audio::AudioManager::instance->IsPlaying(Game::Audio::AudioType::TimeProgress));
+  EXPECT_EQ(tutorial(), nullptr) << "the lesson went with the level";
+}
 
 TEST_F(TutorialTest, NoTutorialObjectWhenNoneIsDue) {
   // Level 1 passed: the reloaded screen has no tutorial due.
