@@ -2,6 +2,9 @@
 // it blocks, what it pauses, what it counts, and what it leaves behind.
 #include "level/flow/LevelSceneFixture.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
 
 #include "wiring/ContainerManager.h"
@@ -303,6 +306,43 @@ TEST_F(TutorialTest, ALevelThatEndsWhileTheLessonShowsLeavesNoTickOverTheNextOne
   EXPECT_FALSE(orders().orderRunning());
   EXPECT_FALSE(Game::Audio::AudioManager::instance->IsPlaying(Game::Audio::AudioType::TimeProgress));
   EXPECT_EQ(tutorial(), nullptr) << "the lesson went with the level";
+}
+
+// As drawn: the dimmer darkens the corner as much during its first second as once the hand shows
+// (no opening waits there), and the opening lights the slot only when the hand shows.
+TEST_F(TutorialTest, TheDrawnDimmerHasNoOpeningUntilTheHandShowsWhereItPresses) {
+  ShapeFirstOrder();
+  Start();
+  // The brightness of a pixel (bottom-left origin, as the pointer's) on a frame taken now.
+  auto shoot = [&](const char* name) {
+    const std::string file = (data->path / name).string();
+    EXPECT_TRUE(presentation->SaveScreenshot(file));
+    return file;
+  };
+  auto brightness = [](const std::string& file, Vec2 at) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    EXPECT_NE(loaded, nullptr) << file;
+    if (!loaded) return 0;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    const int x = static_cast<int>(at.x), y = rgba->h - 1 - static_cast<int>(at.y);
+    const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    const int sum = p[0] + p[1] + p[2];
+    SDL_FreeSurface(rgba);
+    return sum;
+  };
+  StepTo(1.6f);
+  ASSERT_EQ(tutorial()->stage(), TutorialManager::Stage::Intro);
+  const std::string intro = shoot("intro.png");
+  StepTo(2.0f + 0.3f);  // the hand loop's first press, at the slot
+  ASSERT_EQ(tutorial()->stage(), TutorialManager::Stage::HandLoop);
+  const std::string hand = shoot("hand.png");
+
+  const Vec2 corner{20, 20};
+  const Vec2 slot = OnScreen(tutorial()->_dimmerMaskCircle->transform());
+  EXPECT_NEAR(brightness(intro, corner), brightness(hand, corner), 6) << "a bright disc in the corner";
+  EXPECT_GT(brightness(hand, slot + Vec2{60, 0}), brightness(intro, slot + Vec2{60, 0}) + 40)
+      << "the opening does not light the slot";
 }
 
 TEST_F(TutorialTest, NoTutorialObjectWhenNoneIsDue) {
