@@ -38,7 +38,6 @@ bool Input::pointerHeld() { return S().held; }
 bool Input::pointerPressedThisFrame() { return S().pressed && !S().taken; }
 bool Input::pointerReleasedThisFrame() { return S().released && !S().taken; }
 void Input::TakePointerThisFrame() { S().taken = true; }
-bool Input::pointerTakenThisFrame() { return S().taken; }
 bool Input::KeyPressedThisFrame(Key key) { return S().keys[static_cast<size_t>(key)]; }
 const std::vector<PointerEvent>& Input::pointerEvents() { return S().frameEvents; }
 

@@ -39,7 +39,6 @@ class Input {
   // Called by the presentation when a layer over the canvases caught this frame's pointer (before
   // the frame's components run).
   static void TakePointerThisFrame();
-  static bool pointerTakenThisFrame();
 
   // Feeding: the window's events and tests' synthetic ones queue for the next frame.
   static void QueuePointer(PointerEventKind kind, Vec2 position);
