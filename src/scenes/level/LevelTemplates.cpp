@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/json/Json.h"
 #include "platform/log/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Canvas.h"
@@ -133,8 +135,11 @@ AmbientMotion* AddMotion(GameObject* go, AmbientMotion::Kind kind, float amount,
   return motion;
 }
 
-// The Chinese room's lanterns hang on strings and swing out of step, each with its warm light.
-void AddLanterns(Transform* room) {
+// The Chinese room's lanterns hang on strings and swing out of step, each with its warm light. A
+// screen narrower than the reference shows less of the wall's sides: the lanterns hang nearer the
+// middle there, so none is cut by the screen's edge (`halfVisible`: the wall's pixels shown either
+// side of its middle).
+void AddLanterns(Transform* room, float halfVisible) {
   auto lantern = render::LoadSprite("Episodes/Chinese/lantern");
   if (!lantern) return;
   struct Hung {
@@ -142,8 +147,10 @@ void AddLanterns(Transform* room) {
     float scale, phase;
   };
   // The picture's string starts at its top; the lantern's body is 140 px below that, at scale 1.
-  constexpr float kStringToBody = 140, kStringToCentre = 143;
-  for (const Hung& h : {Hung{{150, 300}, 1, 0}, Hung{{930, 300}, 1, 0.5f}, Hung{{150, 760}, 0.8f, 0.3f}, Hung{{930, 760}, 0.8f, 0.8f}}) {
+  constexpr float kStringToBody = 140, kStringToCentre = 143, kEdgeRoom = 84;
+  const float reach = std::max(halfVisible - kEdgeRoom, 0.0f);
+  for (Hung h : {Hung{{150, 300}, 1, 0}, Hung{{930, 300}, 1, 0.5f}, Hung{{150, 760}, 0.8f, 0.3f}, Hung{{930, 760}, 0.8f, 0.8f}}) {
+    h.centre.x = 540 + std::clamp(h.centre.x - 540, -reach, reach);
     GameObject* pivot = GameObject::Create("Lantern", room);
     pivot->transform()->SetLocalPosition(RoomLocal({h.centre.x, h.centre.y - kStringToBody * h.scale}, -0.02f));
     pivot->transform()->SetLocalScale({h.scale, h.scale, 1});
@@ -155,8 +162,8 @@ void AddLanterns(Transform* room) {
 
 // What moves in each room besides its lights: the palm's fronds in the juice bar's window, the
 // stars around the ice-cream sign, the wave crest in the porthole, the diner clock's second hand.
-void AddRoomMotion(Transform* room, std::string_view episode) {
-  if (episode == "Chinese") return AddLanterns(room);
+void AddRoomMotion(Transform* room, std::string_view episode, float halfVisible) {
+  if (episode == "Chinese") return AddLanterns(room, halfVisible);
   if (episode == "Drinks") {
     if (auto fronds = render::LoadSprite("Episodes/Drinks/palm_leaves"))
       AddMotion(AddRoomSprite(room, "Palm Leaves", fronds, RoomLocal({380, 360}, -0.02f), 1, -98)->gameObject(),
@@ -182,11 +189,11 @@ void AddRoomMotion(Transform* room, std::string_view episode) {
   }
 }
 
-void AddRoomLife(GameObject* background, std::string_view episode) {
+void AddRoomLife(GameObject* background, std::string_view episode, float halfVisible) {
   for (const RoomLight& light : RoomLights(episode))
     if (auto* glow = AddGlow(background->transform(), RoomLocal(light.centre, -0.01f), light.size, light.colour, light.phase))
       glow->_flicker = light.flicker;
-  AddRoomMotion(background->transform(), episode);
+  AddRoomMotion(background->transform(), episode, halfVisible);
 }
 
 // The episode's background as a world sprite that fills the view at kBackgroundDistance, with its
@@ -201,7 +208,10 @@ PrefabBuilder BackgroundVisual(std::string picture, std::string episode) {
       const float viewHeight = 2 * kBackgroundDistance * std::tan(30.0f * kDeg2Rad);
       const float scale = kBackgroundMargin * viewHeight / sprite->worldSize().y;
       go->transform()->SetLocalScale({scale, scale, 1});
-      AddRoomLife(go, episode);
+      // The picture's 1920 pixels fill kBackgroundMargin view heights; the view is `aspect` as wide.
+      const render::Camera* camera = render::Camera::main();
+      const float aspect = camera ? camera->aspect() : 1080.0f / 1920.0f;
+      AddRoomLife(go, episode, aspect * 1920 / (2 * kBackgroundMargin));
     }
     return go;
   };
