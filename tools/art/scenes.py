@@ -221,9 +221,9 @@ def bg_fastfood():
             + rect(0, 780, W, 30, 0, "#a8321f", stroke=False)
             + rect(100, 150, 880, 420, 30, "#5a3b2e", stroke=False)
             + panel(130, "burger", "BURGER") + panel(410, "fries", "FRIES") + panel(690, "hot_dog", "HOT DOG")
-            # neon star sign
-            + path(star_path(540, 680, 80, 36), "none", width=22, extra='stroke="#ff8ab0" opacity="0.45"')
-            + path(star_path(540, 680, 80, 36), "none", width=9, extra='stroke="#fff1f5"')
+            # the neon star's tube when it is out; its light is its own picture, which flickers
+            + path(star_path(540, 680, 80, 36), "none", width=11, extra='stroke="#c98a8f"')
+            + path(star_path(540, 680, 80, 36), "none", width=4, extra='stroke="#e8b9bd"')
             + shelf(1060, 90, 990, "#a8321f")
             + items_on_shelf("FastFood", ["taco", "pizza", "onion_rings"], 1060, 300, 240, 0.55)
             + floor_tiles(1300, "#f3e6d6", "#8a6f60", 120))
@@ -335,6 +335,12 @@ def wave_crest():
     return doc(200, 40, path("M4,22 q24,-16 48,0 t48,0 t48,0 t48,0", "none", width=6, extra='stroke="url(#crest)"'), defs=defs)
 
 
+def neon_star():
+    """The neon star lit: its pink halo and white-hot tube, over the unlit tube on the wall."""
+    return doc(200, 200, path(star_path(100, 100, 80, 36), "none", width=22, extra='stroke="#ff8ab0" opacity="0.45"')
+               + path(star_path(100, 100, 80, 36), "none", width=9, extra='stroke="#fff1f5"'))
+
+
 def second_hand():
     """The diner clock's red second hand, its pivot at the picture's centre."""
     return doc(24, 140, line("M12,84 V12", 4, "#d7263d") + circle(12, 70, 6, "#d7263d", stroke=False))
@@ -368,6 +374,7 @@ def pictures():
     out.append(("Episodes/Chinese/lantern", swinging_lantern()))
     out.append(("Episodes/Drinks/palm_leaves", palm_leaves()))
     out.append(("Episodes/IceCream/star", twinkle_star()))
+    out.append(("Episodes/FastFood/neon_star", neon_star()))
     out.append(("Episodes/SeaFood/wave", wave_crest()))
     out.append(("Episodes/SoftDrink/second_hand", second_hand()))
     out.append(("Episodes/default_icon", default_icon()))

@@ -161,6 +161,7 @@ void AddLanterns(Transform* room, float halfVisible) {
 }
 
 // What moves in each room besides its lights: the palm's fronds in the juice bar's window, the
+// burger joint's neon star that stutters out now and then (its tube and its light together), the
 // stars around the ice-cream sign, the wave crest in the porthole, the diner clock's second hand.
 void AddRoomMotion(Transform* room, std::string_view episode, float halfVisible) {
   if (episode == "Chinese") return AddLanterns(room, halfVisible);
@@ -168,6 +169,14 @@ void AddRoomMotion(Transform* room, std::string_view episode, float halfVisible)
     if (auto fronds = render::LoadSprite("Episodes/Drinks/palm_leaves"))
       AddMotion(AddRoomSprite(room, "Palm Leaves", fronds, RoomLocal({380, 360}, -0.02f), 1, -98)->gameObject(),
                 AmbientMotion::Kind::Swing, 6, 4.4f, 0);
+  } else if (episode == "FastFood") {
+    if (auto neon = render::LoadSprite("Episodes/FastFood/neon_star")) {
+      auto* tube = AddRoomSprite(room, "Neon Star", neon, RoomLocal({540, 680}, -0.02f), 1, -98)->gameObject()->AddComponent<AmbientGlow>();
+      tube->_baseAlpha = 0.96f;
+      tube->_swing = 0.04f;
+      tube->_period = 0.9f;
+      tube->_flicker = true;
+    }
   } else if (episode == "IceCream") {
     if (auto star = render::LoadSprite("Episodes/IceCream/star")) {
       const Vec2 places[] = {{270, 400}, {810, 420}, {300, 760}, {790, 760}};
