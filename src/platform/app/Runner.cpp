@@ -240,7 +240,7 @@ void BrowserFrame(void* state) {
 
 #ifdef __EMSCRIPTEN__
 // The frames' work since the last call: "frames,mean ms,longest ms"; the count starts again.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_frame_work() {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_frame_work() {
   static std::string answer;
   answer = fmt::format("{},{:.2f},{:.2f}", frameWork.frames, frameWork.frames ? frameWork.totalMs / frameWork.frames : 0.0,
                        frameWork.longestMs);

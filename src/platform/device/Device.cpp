@@ -190,8 +190,8 @@ const DeviceOptions& Options() { return State().options; }
 OsFamily Os() { return Options().os; }
 
 std::string_view AppVersion() {
-#ifdef QUOBBLE_VERSION
-  return QUOBBLE_VERSION;
+#ifdef APP_VERSION
+  return APP_VERSION;
 #else
   return "0.0.0";
 #endif
@@ -201,7 +201,7 @@ const std::string& AppIdentifier() { return Options().appIdentifier; }
 const std::string& DisplayName() { return Options().displayName; }
 
 bool IsDevelopmentBuild() {
-#ifdef QUOBBLE_DEVELOPMENT_BUILD
+#ifdef APP_DEVELOPMENT_BUILD
   return true;
 #else
   return false;
