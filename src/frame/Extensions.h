@@ -13,7 +13,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/random/Random.h"
-#include "platform/routines/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace platform::ui {
 class Image;

@@ -1,7 +1,7 @@
 #include "scenes/SplashScene.h"
 
 #include "data/Constants.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRoles.h"

@@ -23,7 +23,7 @@
 #include "platform/app/StartFailure.h"
 #include "platform/core/App.h"
 #include "platform/log/Log.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/window/Presentation.h"
 
 namespace platform {

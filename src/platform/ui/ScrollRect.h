@@ -5,7 +5,7 @@
 // content to the other and leaves that range during an elastic overshoot; every change of the
 // content's position, by finger, glide or code, raises onValueChanged once per frame.
 #include "platform/core/Component.h"
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 #include "platform/events/Event.h"
 #include "platform/render/Geometry.h"
 #include "platform/ui/EventHandlers.h"
