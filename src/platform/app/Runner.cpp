@@ -252,6 +252,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_frame_work() {
 int RunApp(const LaunchOptions& options, const AppIdentity& identity, const std::function<void(RunContext&)>& setup) {
   auto loop = std::make_unique<FrameLoop>(options, identity);
   SceneManager::EnsureActiveScene();
+#ifdef __EMSCRIPTEN__
+  web::InstallHooks();
+#endif
   RunContext run{*loop->app, *loop->presentation, *loop->overlays};
   if (setup) setup(run);
   if (options.startScene && !RunFailure()) {

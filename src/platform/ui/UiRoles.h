@@ -103,6 +103,19 @@ class IInteractable {
   virtual bool IsInteractable() const = 0;
 };
 
+// A tappable element drawn outside the canvases (an immediate-mode button with a role). What draws
+// such elements keeps this frame's list and hands it to the query while it lives.
+struct DrawnRole {
+  std::string role;
+  std::string text;
+  Rect rect;  // screen pixels, origin bottom-left
+  bool interactable = false;
+};
+// The list the query reads beside the canvases; nullptr hands none. Pass the same list to take it
+// back (a list that is no longer the handed one is left alone).
+void SetDrawnRoles(const std::vector<DrawnRole>* drawn);
+void ClearDrawnRoles(const std::vector<DrawnRole>* drawn);
+
 struct RoleElement {
   std::string role;
   std::string label;

@@ -3,8 +3,11 @@
 
 #include <emscripten.h>
 
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Store.h"
+#include "platform/web/TouchRelay.h"
 
 // clang-format off
 EM_JS(void, engine_sync_data_folder, (), {
@@ -32,6 +35,11 @@ void RunEnded() {
 }
 
 bool OpenInNewTab(const std::string& url) { return engine_open_in_new_tab(url.c_str()) != 0; }
+
+void InstallHooks() {
+  device::SetAddressOpener(OpenInNewTab);
+  Input::SetGestureRelay({RelayGesture, RelayedGestureRunning});
+}
 
 }  // namespace platform::web
 
