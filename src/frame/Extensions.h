@@ -159,7 +159,8 @@ class Extensions {
   // Only the alpha of the picture's colour changes.
   static void SetAlpha(platform::ui::Image* image, float alpha);
 
-  // The children go at the end of the current frame, as every destruction does.
+  // The children go at the end of the current frame, as every destruction does; they are
+  // deactivated at once, so they leave a layout that arranges them (and the pointer's hits) now.
   static void DestroyAllChildren(platform::Transform* transform);
 
  private:
