@@ -19,7 +19,7 @@
 #include "popups/PopupManager.h"
 #include "popups/SuccessPopupController.h"
 #include "scenes/MetaPopups.h"
-#include "scenes/SceneKit.h"
+#include "scenes/kit/SceneKit.h"
 #include "scenes/level/EpisodeProgressView.h"
 
 namespace scenes {

@@ -17,7 +17,7 @@
 #include "popups/SettingsPopupController.h"
 #include "popups/ToggleButton.h"
 #include "popups/UpdatePopupController.h"
-#include "scenes/SceneKit.h"
+#include "scenes/kit/SceneKit.h"
 
 namespace scenes {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/ui/UiRoles.h"
 #include "popups/ButtonBase.h"
 #include "popups/UrlButton.h"
-#include "scenes/SceneKit.h"
+#include "scenes/kit/SceneKit.h"
 #include "wiring/Splash.h"
 
 namespace scenes {

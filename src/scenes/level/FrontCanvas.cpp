@@ -21,7 +21,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiRoles.h"
 #include "popups/ButtonBase.h"
-#include "scenes/SceneKit.h"
+#include "scenes/kit/SceneKit.h"
 #include "scenes/level/CounterWorld.h"
 #include "scenes/level/EpisodeProgressView.h"
 #include "scenes/level/LevelTemplates.h"

@@ -7,7 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/UiRoles.h"
-#include "scenes/SceneKit.h"
+#include "scenes/kit/SceneKit.h"
 
 namespace scenes::level {
 namespace {
