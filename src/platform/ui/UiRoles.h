@@ -41,8 +41,12 @@ inline constexpr const char* kMap = "map";                  // opens the episode
 // The first level's tutorial.
 inline constexpr const char* kTutorialHold = "tutorial-hold";  // the tutorial holds the level: touches wait
 inline constexpr const char* kTutorialHand = "tutorial-hand";  // the hand that shows the drag
-// Popups. The panel carries kPopup with the popup's type name as its label.
+// Popups. The panel carries a popup role with the popup's type name as its label: kPopup for a
+// popup a player answers by its buttons (claim, next, retry, close, ...), or a kind of popup that
+// asks for more ("popup:<kind>", which is a popup too: finding kPopup finds it).
 inline constexpr const char* kPopup = "popup";
+inline constexpr const char* kPopupSuccess = "popup:success";  // a level won: its money claimed once, or doubled
+inline constexpr const char* kPopupFinal = "popup:final";      // nothing left to do (every episode played)
 inline constexpr const char* kDimmer = "dimmer";            // the shade behind a popup or the claim
 inline constexpr const char* kStar = "star";                // a lit star of the success popup
 inline constexpr const char* kMoney = "money";              // a money amount shown as text; label: kEarned or kWallet

@@ -1,21 +1,83 @@
 #pragma once
-// The Game scene's popups around the play: settings, rate, update, notification permission and the
-// episodes map, each built (inactive) under the popup layer, with the map's card and dot templates.
-// Each builder returns the panel's controller.
-namespace platform {
-class Transform;
-}
+// The one kit the Game scene's popups are built with, and their registry.
+//
+// A popup is its controller (a PopupBase in src/popups/ whose type() names its PopupType) and one
+// file here that builds its panel and registers the builder in the same file:
+//
+//   PopupBase* BuildDailyBonus(platform::Transform* layer) {
+//     RectTransform* card = MakePanel("Daily Bonus Popup", layer, kMetaCardSize);
+//     AddRibbon(card, "UI/Popups/ribbon", "DAILY BONUS");
+//     ...  // its buttons tagged with the roles the player bot knows (claim, close, ...)
+//     return card->gameObject()->AddComponent<DailyBonusPopupController>();
+//   }
+//   const RegisterPopup kDailyBonusPopup{{PopupType::DailyBonus, BuildDailyBonus, 50}};
+//
+// The Game scene's popup layer (scenes/GamePopups.h) builds every registered panel, inactive, in the
+// order of their layers (higher over lower), and tags each as a popup labelled with its type's name,
+// in the role it registered (plain "popup", or a kind such as "popup:success" that asks the bot for
+// more than its buttons).
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/UiRoles.h"
+#include "popups/PopupType.h"
+
+namespace platform::ui {
+class RectTransform;
+class Text;
+}  // namespace platform::ui
+class ButtonBase;
+class EpisodeProgress;
 class PopupBase;
 
-namespace scenes {
+namespace scenes::popups {
 
-inline constexpr const char* kEpisodeCardTemplate = "Templates/Popups/EpisodeCard";
-inline constexpr const char* kEpisodeDotTemplate = "Templates/Popups/EpisodeDot";
+struct PopupRegistration {
+  PopupType type;
+  // Builds the panel under the popups' layer, inactive, with its controller; returns the controller.
+  PopupBase* (*build)(platform::Transform* layer);
+  // Drawing order: a panel with a higher layer draws over one with a lower.
+  int layer = 0;
+  // The role the panel carries (platform/ui/UiRoles.h): kPopup, or a kind of popup.
+  const char* role = platform::ui::roles::kPopup;
+};
 
-PopupBase* BuildSettingsPopup(platform::Transform* layer);
-PopupBase* BuildRatePopup(platform::Transform* layer);
-PopupBase* BuildUpdatePopup(platform::Transform* layer);
-PopupBase* BuildNotificationPopup(platform::Transform* layer);
-PopupBase* BuildEpisodesPopup(platform::Transform* layer);
+// One static object per popup, in its builder's file.
+struct RegisterPopup {
+  explicit RegisterPopup(PopupRegistration registration);
+};
 
-}  // namespace scenes
+// Every registered popup, in drawing order.
+const std::vector<PopupRegistration>& Registry();
+
+// The cards' sizes: the level-end cards, the smaller cards, the meta popups' and the settings'.
+inline constexpr platform::Vec2 kCardSize{900, 1240};
+inline constexpr platform::Vec2 kSmallCardSize{880, 1000};
+inline constexpr platform::Vec2 kMetaCardSize{880, 1080};
+inline constexpr platform::Vec2 kSettingsCardSize{900, 1300};
+// The ribbon across a card's top: full width, or narrower on a card with a close button.
+inline constexpr float kWideRibbon = 820;
+inline constexpr float kNarrowRibbon = 690;
+
+// The panel's own rectangle is the card's: scaling the panel scales the card about its centre.
+// Built inactive: the manager wakes each panel once its settings are in, and the panel's set-up
+// hides it again.
+platform::ui::RectTransform* MakePanel(const std::string& name, platform::Transform* layer, platform::Vec2 size);
+// The ribbon with its title.
+void AddRibbon(platform::ui::RectTransform* card, const char* sprite, const std::string& title,
+               float width = kNarrowRibbon);
+// The close button on the card's corner, with the close role.
+ButtonBase* AddCloseButton(platform::ui::RectTransform* card);
+// A picture that takes no taps.
+void AddArt(platform::ui::RectTransform* card, const char* sprite, platform::Vec2 position, platform::Vec2 size);
+// Wrapped text in the outline colour.
+platform::ui::Text* AddBody(platform::ui::RectTransform* card, const std::string& text, platform::Vec2 position,
+                            platform::Vec2 size = {760, 200}, float fontSize = 48);
+// Two buttons side by side at the card's foot: the main one on the right with its role, the other
+// one closes the popup and carries the close role.
+std::pair<ButtonBase*, ButtonBase*> AddButtonPair(platform::ui::RectTransform* card, const char* main,
+                                                  const char* mainRole, const char* other);
+// The episode's progress widget on a card.
+EpisodeProgress* AddProgress(platform::ui::RectTransform* card, platform::Vec2 position, bool inSuccessPopup);
+
+}  // namespace scenes::popups
