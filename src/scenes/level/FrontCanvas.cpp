@@ -6,6 +6,7 @@
 
 #include "level/layout/EpisodeSurfaces.h"
 #include "level/layout/FrontCanvasLayout.h"
+#include "platform/log/Log.h"
 #include "level/layout/SlotGlass.h"
 #include "level/layout/TopBar.h"
 #include "level/orders/OrderBubble.h"
@@ -172,6 +173,8 @@ struct Bottom {
 };
 
 Bottom BuildBottom(Transform* root) {
+  if (const std::string misfit = kSlotGrid.Misfit(DeskSlotArea(false), DeskSlotArea(true)); !misfit.empty())
+    log::Error(fmt::format("FrontCanvas: the slot grid does not fit the desk: {}", misfit));
   Bottom b;
   b.container = MakeRect("Bottom Container", root, {0, 0}, {1, 0}, {0, 0}, {0, kDeskHeight}, {0.5f, 0});
   ui::Image* deskPicture = AddImage(b.container, "UI/Level/desk");
@@ -225,6 +228,15 @@ DropTarget* BuildDropArea(Transform* root) {
 }
 
 }  // namespace
+
+const SlotGrid& DeskSlotGrid() { return kSlotGrid; }
+
+Vec2 DeskSlotArea(bool narrow) {
+  constexpr float kReferenceWidth = 1080;
+  // The lowered desk hides that share of the slot area's height.
+  const float height = (kDeskHeight - 2 * kSlotInset) * (narrow ? 1 - FrontCanvasLayout::kNarrowLowering : 1);
+  return {kReferenceWidth - 2 * kSlotInset, height};
+}
 
 FrontCanvas BuildFrontCanvas(render::Camera* camera) {
   RegisterLevelTemplates();
