@@ -20,6 +20,7 @@
 #include "level/characters/CharacterController.h"
 #include "level/characters/CharacterManager.h"
 #include "level/flow/LevelManager.h"
+#include "level/flow/StartOfLevelPopups.h"
 #include "level/orders/CashRegisterController.h"
 #include "level/orders/OrderBubble.h"
 #include "level/orders/OrderGridItem.h"
@@ -248,6 +249,7 @@ inline void BuildLevelScene(platform::Scene&) {
   packageManager->_package = package;
   s.packageManager = packageManager;
   s.levelManager = managers->AddComponent<LevelManager>();
+  managers->AddComponent<StartOfLevelPopups>();
 
   s.popupManager = scenes::BuildGamePopups(root, nullptr);
   if (WithoutPopup()) {
