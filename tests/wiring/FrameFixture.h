@@ -22,25 +22,11 @@
 #include "support/AppFixture.h"
 #include "wiring/ContainerManager.h"
 #include "wiring/GameInstaller.h"
+#include "support/TempDataFolder.h"
 
 namespace frametest {
 
-class TempDataFolder {
- public:
-  TempDataFolder() {
-    char name[] = "/tmp/quobble-frame-XXXXXX";
-    path = ::mkdtemp(name);
-    platform::device::SetDataFolderOverride(path);
-    platform::OpenStore(path);
-  }
-  ~TempDataFolder() {
-    platform::CloseStore();
-    platform::device::SetDataFolderOverride({});
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
-};
+using testing_support::TempDataFolder;
 
 class FrameTest : public ::testing::Test {
  protected:

@@ -59,6 +59,7 @@
 #include "truck/OfferManager.h"
 #include "wiring/ContainerManager.h"
 #include "wiring/GameInstaller.h"
+#include "support/TempDataFolder.h"
 
 namespace leveltest {
 
@@ -71,22 +72,7 @@ inline constexpr const char* kSceneName = "LevelLogicTest";
 inline constexpr const char* kSlotTemplate = "Test/Level/Slot";
 inline constexpr const char* kCellTemplate = "Test/Level/OrderCell";
 
-class TempDataFolder {
- public:
-  TempDataFolder() {
-    char name[] = "/tmp/quobble-level-XXXXXX";
-    path = ::mkdtemp(name);
-    platform::device::SetDataFolderOverride(path);
-    platform::OpenStore(path);
-  }
-  ~TempDataFolder() {
-    platform::CloseStore();
-    platform::device::SetDataFolderOverride({});
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
-};
+using testing_support::TempDataFolder;
 
 inline RectTransform* MakeRect(const std::string& name, platform::Transform* parent, Vec2 anchorMin, Vec2 anchorMax,
                                Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
