@@ -20,7 +20,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/SplashScene.h"
 #include "wiring/ClientEnvironment.h"
-#include "wiring/FrameFixture.h"
+#include "support/FrameFixture.h"
 #include "wiring/Splash.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "popups/ButtonBase.h"
 #include "scenes/kit/SceneKit.h"
 #include "scenes/popups/PopupKit.h"
-#include "wiring/FrameFixture.h"
+#include "support/FrameFixture.h"
 
 namespace {
 
