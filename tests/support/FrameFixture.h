@@ -22,6 +22,7 @@
 #include "support/AppFixture.h"
 #include "wiring/ContainerManager.h"
 #include "wiring/GameInstaller.h"
+#include "support/GameBoot.h"
 #include "support/TempDataFolder.h"
 
 namespace frametest {
@@ -45,11 +46,7 @@ class FrameTest : public ::testing::Test {
     platform::Input::Reset();
   }
 
-  static void ClearStatics() {
-    platform::di::ResetProjectContainer();
-    ContainerManager::MainContainer = nullptr;
-    GameInstaller::GameInstallerContainer = nullptr;
-  }
+  static void ClearStatics() { testing_support::ClearGameStatics(); }
 
   void Step(int frames = 1, float dt = 1.0f / 60.0f) {
     for (int i = 0; i < frames; ++i) app->Step(dt);

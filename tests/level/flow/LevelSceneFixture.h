@@ -59,6 +59,7 @@
 #include "truck/OfferManager.h"
 #include "wiring/ContainerManager.h"
 #include "wiring/GameInstaller.h"
+#include "support/GameBoot.h"
 #include "support/TempDataFolder.h"
 
 namespace leveltest {
@@ -312,11 +313,7 @@ class LevelSceneTest : public ::testing::Test {
     platform::Input::Reset();
   }
 
-  static void ClearStatics() {
-    platform::di::ResetProjectContainer();
-    ContainerManager::MainContainer = nullptr;
-    GameInstaller::GameInstallerContainer = nullptr;
-  }
+  static void ClearStatics() { testing_support::ClearGameStatics(); }
 
   void Step(int frames = 1, float dt = 1.0f / 60.0f) {
     for (int i = 0; i < frames; ++i) app->Step(dt);
