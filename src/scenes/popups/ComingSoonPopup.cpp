@@ -11,7 +11,6 @@ namespace {
 using namespace platform;
 using namespace scenes::kit;
 using ui::RectTransform;
-using ui::TextAnchor;
 
 PopupBase* BuildComingSoon(Transform* layer) {
   RectTransform* panel = MakePanel("Coming Soon Popup", layer, kSmallCardSize);

@@ -11,7 +11,6 @@ namespace {
 using namespace platform;
 using namespace scenes::kit;
 using ui::RectTransform;
-using ui::TextAnchor;
 
 PopupBase* BuildFail(Transform* layer) {
   RectTransform* panel = MakePanel("Fail Popup", layer, kSmallCardSize);

@@ -82,6 +82,15 @@ std::pair<ButtonBase*, ButtonBase*> AddButtonPair(RectTransform* card, const cha
   return {first, second};
 }
 
+GameObject* MakeTwoButtonCard(Transform* layer, const TwoButtonCard& card, std::pair<ButtonBase*, ButtonBase*>& buttons) {
+  RectTransform* panel = MakePanel(card.name, layer, kMetaCardSize);
+  AddRibbon(panel, "UI/Popups/ribbon", card.title);
+  AddArt(panel, card.art, card.artPosition, card.artSize);
+  AddBody(panel, card.body, card.bodyPosition);
+  buttons = AddButtonPair(panel, card.main, card.mainRole, card.other);
+  return panel->gameObject();
+}
+
 EpisodeProgress* AddProgress(RectTransform* card, Vec2 position, bool inSuccessPopup) {
   RectTransform* holder = MakeRect("Episode Progress", card, {0.5f, 0.5f}, {0.5f, 0.5f}, position, kProgressSize);
   return level::BuildEpisodeProgress(holder, kProgressSize, inSuccessPopup);

@@ -77,6 +77,31 @@ platform::ui::Text* AddBody(platform::ui::RectTransform* card, const std::string
 // one closes the popup and carries the close role.
 std::pair<ButtonBase*, ButtonBase*> AddButtonPair(platform::ui::RectTransform* card, const char* main,
                                                   const char* mainRole, const char* other);
+// A card with a title, a picture, a text and two buttons, the main one and one that closes it: the
+// shape of the rating, update and notification popups. Returns the card's object; the buttons in
+// `buttons`.
+struct TwoButtonCard {
+  const char* name;
+  const char* title;
+  const char* art;
+  platform::Vec2 artPosition, artSize;
+  const char* body;
+  platform::Vec2 bodyPosition;
+  const char* main;
+  const char* mainRole;
+  const char* other;
+};
+platform::GameObject* MakeTwoButtonCard(platform::Transform* layer, const TwoButtonCard& card,
+                                        std::pair<ButtonBase*, ButtonBase*>& buttons);
+// The same with its controller, which takes the two buttons (SetButtons(main, other)).
+template <class Controller>
+PopupBase* BuildTwoButtonPopup(platform::Transform* layer, const TwoButtonCard& card) {
+  std::pair<ButtonBase*, ButtonBase*> buttons;
+  auto* controller = MakeTwoButtonCard(layer, card, buttons)->AddComponent<Controller>();
+  controller->SetButtons(buttons.first, buttons.second);
+  return controller;
+}
+
 // The episode's progress widget on a card.
 EpisodeProgress* AddProgress(platform::ui::RectTransform* card, platform::Vec2 position, bool inSuccessPopup);
 

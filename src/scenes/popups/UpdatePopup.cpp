@@ -1,27 +1,23 @@
 // A new version is in the store: update, or later.
-#include "platform/ui/UiRoles.h"
-#include "popups/ButtonBase.h"
 #include "popups/UpdatePopupController.h"
-#include "scenes/kit/SceneKit.h"
 #include "scenes/popups/PopupKit.h"
 
 namespace scenes::popups {
 namespace {
 
-using namespace platform;
-using namespace scenes::kit;
-using ui::RectTransform;
-using ui::TextAnchor;
-
-PopupBase* BuildUpdatePopup(Transform* layer) {
-  RectTransform* card = MakePanel("Update Popup", layer, kMetaCardSize);
-  AddRibbon(card, "UI/Popups/ribbon", "UPDATE");
-  AddArt(card, "UI/Popups/update_art", {0, 170}, {320, 320});
-  AddBody(card, "A new version is in the store,\nwith fresh foods and fixes.", {0, -90});
-  auto [update, later] = AddButtonPair(card, "UPDATE", ui::roles::kUpdate, "LATER");
-  auto* controller = card->gameObject()->AddComponent<UpdatePopupController>();
-  controller->SetButtons(update, later);
-  return controller;
+PopupBase* BuildUpdatePopup(platform::Transform* layer) {
+  return BuildTwoButtonPopup<UpdatePopupController>(layer, {
+      .name = "Update Popup",
+      .title = "UPDATE",
+      .art = "UI/Popups/update_art",
+      .artPosition = {0, 170},
+      .artSize = {320, 320},
+      .body = "A new version is in the store,\nwith fresh foods and fixes.",
+      .bodyPosition = {0, -90},
+      .main = "UPDATE",
+      .mainRole = platform::ui::roles::kUpdate,
+      .other = "LATER"
+  });
 }
 
 const RegisterPopup kUpdatePopup{{PopupType::Update, BuildUpdatePopup, 60}};
