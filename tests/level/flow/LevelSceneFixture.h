@@ -59,6 +59,7 @@
 #include "truck/OfferManager.h"
 #include "wiring/ContainerManager.h"
 #include "wiring/GameInstaller.h"
+#include "scenes/level/FrontCanvas.h"
 #include "support/GameBoot.h"
 #include "support/TempDataFolder.h"
 
@@ -212,10 +213,12 @@ inline void BuildLevelScene(platform::Scene&) {
   bubble->_gridItemPrefab = VisualTemplate(kCellTemplate);
   s.bubble = bubble;
 
-  RectTransform* slotsRect = MakeRect("Slots", root, {0.5f, 0}, {0.5f, 0}, {0, 300}, {960, 480});
+  // The game's own slot grid, in a slot area of the desk's size.
+  RectTransform* slotsRect =
+      MakeRect("Slots", root, {0.5f, 0}, {0.5f, 0}, {0, 300}, scenes::level::DeskSlotArea(false));
   auto* slotGrid = slotsRect->gameObject()->AddComponent<platform::ui::GridLayoutGroup>();
   auto* slotManager = slotsRect->gameObject()->AddComponent<SlotManager>();
-  slotManager->_grid = {.cellSize = {240, 240}, .spacing = {0, 0}};
+  slotManager->_grid = scenes::level::DeskSlotGrid();
   slotManager->_slotTemplate = VisualTemplate(kSlotTemplate);
   slotManager->gridLayout = slotGrid;
   s.slotManager = slotManager;
