@@ -289,6 +289,12 @@ class LevelSceneTest : public ::testing::Test {
  protected:
   virtual platform::PresentationOptions Screen() const { return {}; }
 
+  // Hooks for a fixture built on this one: before the scenes are registered (the ad service's
+  // settings), once the templates are (more of the game's scenery), and after the first frame.
+  virtual void BeforeScene() {}
+  virtual void AddScenery() {}
+  virtual void AfterScene() {}
+
   void SetUp() override {
     platform::log::SetStderrEnabled(false);
     ClearStatics();
@@ -297,15 +303,18 @@ class LevelSceneTest : public ::testing::Test {
     data = std::make_unique<TempDataFolder>();
     app = std::make_unique<platform::App>();
     presentation = std::make_unique<platform::Presentation>(*app, Screen());
+    BeforeScene();
     overlays = std::make_unique<platform::ScreenOverlays>(*presentation);
     scenes::RegisterGameScenes();
     scenes::characters::RegisterPlaceholderCustomers();
     RegisterFoodVisuals();
     RegisterTemplates();
     scenes::truck::RegisterTruckTemplates();
+    AddScenery();
     platform::SceneManager::Register(kSceneName, BuildLevelScene);
     platform::SceneManager::LoadSceneNow(kSceneName);
     Step();
+    AfterScene();
   }
   void TearDown() override {
     overlays.reset();
