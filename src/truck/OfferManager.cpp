@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "data/EpisodeProgressData.h"
 #include "data/GameDataManager.h"
+#include "frame/Extensions.h"
 #include "frame/LogManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "frame/TransitionCanvas.h"
 #include "platform/random/Random.h"
 #include "platform/render/Camera.h"
@@ -13,6 +17,7 @@
 #include "shared/ILevelEvents.h"
 #include "shared/Money.h"
 #include "truck/TruckSceneController.h"
+#include "truck/TruckWindow.h"
 
 void OfferManager::OnInject(GameDataManager* gameDataManager, TransitionCanvas* transitionCanvas,
                             ILevelEvents* levelManager) {
@@ -34,7 +39,11 @@ void OfferManager::_levelManager_OnLevelLoadStart() {
     DropTruck();
     _truck = platform::Prefabs::Instantiate(kTruckTemplate, _root.get());
     // Behind the view's cards and panel.
-    if (auto* truck = _truck.get()) truck->transform()->SetSiblingIndex(0);
+    if (auto* truck = _truck.get()) {
+      truck->transform()->SetSiblingIndex(0);
+      if (auto* window = truck->GetComponent<TruckWindow>(); window && episode && episode->foodItems())
+        window->ShowFoods(*episode->foodItems());
+    }
     return;
   }
   DropTruck();
@@ -68,6 +77,7 @@ void OfferManager::PresentOffer(std::shared_ptr<EpisodeProgressData> episodeProg
 }
 
 void OfferManager::ShowView() {
+  ++_visit;
   _presenting = true;
   OnTruckScenePresented.Invoke();
   // The camera itself is switched off, not its object: the level's objects that hang on the
@@ -82,7 +92,13 @@ void OfferManager::ItemClaimed(const OfferItem& item, bool /*isRewarded*/) {
   if (_gameDataManager) _gameDataManager->OfferPresented();
 }
 
-void OfferManager::CloseOffer() {
+void OfferManager::CloseOffer(std::function<void()> whenCovered) {
+  if (whenCovered) {
+    _whenCovered = [first = std::move(_whenCovered), then = std::move(whenCovered)] {
+      if (first) first();
+      then();
+    };
+  }
   if (_closing) return;
   if (_gameDataManager) _gameDataManager->OfferPresented();
   // The visit ends under the fade: hidden at once, the truck would uncover the level as it was left
@@ -90,19 +106,35 @@ void OfferManager::CloseOffer() {
   platform::Transform* root = _root.get();
   if (_transitionCanvas && root && root->gameObject()->activeInHierarchy()) {
     _closing = true;
+    // The truck drives off to the right first, then the fade covers the street.
+    const float driveOff = DriveTruckOff() ? kDriveOffSeconds : 0.0f;
     platform::ObjectRef<OfferManager> self(this);
-    _transitionCanvas->Show([self] {
-      if (OfferManager* manager = self.get()) manager->EndVisit();
+    const std::uint64_t visit = _visit;
+    Extensions::InvokeWithDelay(this, driveOff, [self, visit] {
+      OfferManager* manager = self.get();
+      if (!manager || manager->_visit != visit) return;
+      manager->_transitionCanvas->Show([self] {
+        if (OfferManager* again = self.get()) again->EndVisit();
+      });
     });
     return;
   }
   EndVisit();
 }
 
+bool OfferManager::DriveTruckOff() {
+  platform::GameObject* truck = _truck.get();
+  auto* animator = truck && truck->activeInHierarchy() ? truck->GetComponent<platform::anim::Animator>() : nullptr;
+  if (!animator || !animator->controller() || animator->controller()->FindState(kTruckLeaveState) < 0) return false;
+  animator->Play(kTruckLeaveState);
+  return true;
+}
+
 void OfferManager::EndVisit() {
   _closing = false;
   // A toast about the truck's video means nothing in the level that follows.
   if (InfoText* toast = InfoText::instance.get()) toast->HideNow();
+  if (auto covered = std::exchange(_whenCovered, {})) covered();
   if (auto* root = _root.get()) root->gameObject()->SetActive(false);
   if (auto* camera = _mainCamera.get()) camera->SetEnabled(true);
   _presenting = false;

@@ -4,6 +4,8 @@
 //
 //   offerManager->PresentOffer(episodeProgress, /*useTransition=*/true);   // level flow
 //   offerManager->OnTruckSceneEnded.Add(this, [this] { Reload(); });
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,7 +43,9 @@ class OfferManager : public platform::Component {
   void PresentOffer(std::shared_ptr<EpisodeProgressData> episodeProgress, bool useTransition);
   std::vector<OfferItem> PrepareOfferItems();
   void ItemClaimed(const OfferItem& item, bool isRewarded);
-  void CloseOffer();
+  // `whenCovered` runs once the fade covers the truck, just before the view goes: what must vanish
+  // with the view (the last unlocked panel) goes unseen rather than a frame before the fade.
+  void CloseOffer(std::function<void()> whenCovered = {});
 
   // The offers for the first kMaxOffers locked foods of `foods` (catalogue order) at price factor r
   // for the player's money: the last one rewarded, prices truncated toward zero.
@@ -66,4 +70,10 @@ class OfferManager : public platform::Component {
   TransitionCanvas* _transitionCanvas = nullptr;
   bool _presenting = false;
   bool _closing = false;
+  std::uint64_t _visit = 0;
+  static constexpr float kDriveOffSeconds = 0.75f;
+  static constexpr const char* kTruckLeaveState = "Leave";
+  // Starts the truck's drive-off; false when there is no truck to drive.
+  bool DriveTruckOff();
+  std::function<void()> _whenCovered;
 };

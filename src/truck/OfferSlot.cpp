@@ -1,10 +1,13 @@
 #include "truck/OfferSlot.h"
 
+#include <algorithm>
+
 #include "data/FoodItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "popups/ButtonBase.h"
+#include "truck/UnlockedPopup.h"
 
 namespace {
 // The food's offer visual; a plain picture when the catalogue's template is missing.
@@ -55,6 +58,11 @@ void OfferSlot::SetOfferItem(const OfferItem& item) {
     if (item.foodItem) PlaceVisual(*item.foodItem, container);
   }
   if (auto* text = _moneyText.get()) text->SetText(std::to_string(item.price));
+  if (auto* name = _foodName.get()) {
+    std::string line = item.foodItem ? UnlockedPopup::DisplayName(item.foodItem->foodName()) : std::string();
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    name->SetText(line);
+  }
   platform::ui::UiRole::Set(gameObject(), item.isRewarded ? platform::ui::roles::kWatch : platform::ui::roles::kBuy,
                             itemId());
 }
@@ -71,6 +79,11 @@ void OfferSlot::SetAffordable(bool affordable) {
     text->SetColor(platform::Color::Hex(affordable ? kPriceColour : kOutOfReachColour));
   if (auto* priceBg = _priceBg.get())
     if (auto* tag = priceBg->GetComponent<platform::ui::Image>()) tag->SetAlpha(affordable ? 1.0f : kOutOfReachAlpha);
+}
+
+bool OfferSlot::claimed() const {
+  const platform::GameObject* tick = _tick.get();
+  return tick && tick->activeSelf();
 }
 
 void OfferSlot::SetClaimed() {

@@ -45,6 +45,7 @@ const MixerLibrary* Load(std::string& error) {
   bind(library.Resume, MIXER_SYMBOL(Mix_Resume));
   bind(library.Volume, MIXER_SYMBOL(Mix_Volume));
   bind(library.Playing, MIXER_SYMBOL(Mix_Playing));
+  bind(library.SetPostMix, MIXER_SYMBOL(Mix_SetPostMix));
 #undef MIXER_SYMBOL
   // Kept loaded for the rest of the run: decoded clips and the device thread use it until exit.
   return error.empty() ? &library : nullptr;

@@ -51,7 +51,7 @@ struct RegisterPopup {
 const std::vector<PopupRegistration>& Registry();
 
 // The cards' sizes: the level-end cards, the smaller cards, the meta popups' and the settings'.
-inline constexpr platform::Vec2 kCardSize{900, 1240};
+inline constexpr platform::Vec2 kLevelEndCardSize{900, 1240};
 inline constexpr platform::Vec2 kSmallCardSize{880, 1000};
 inline constexpr platform::Vec2 kMetaCardSize{880, 1080};
 inline constexpr platform::Vec2 kSettingsCardSize{900, 1300};

@@ -88,7 +88,7 @@ void BuildClaim(RectTransform* card, SuccessPopupController::Parts& parts) {
 }
 
 PopupBase* BuildSuccess(Transform* layer) {
-  RectTransform* panel = MakePanel("Success Popup", layer, kCardSize);
+  RectTransform* panel = MakePanel("Success Popup", layer, kLevelEndCardSize);
   AddRibbon(panel, "UI/Popups/ribbon", "LEVEL COMPLETE!", kWideRibbon);
   BuildStars(panel);
   SuccessPopupController::Parts parts;
