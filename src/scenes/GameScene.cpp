@@ -3,7 +3,7 @@
 #include "level/characters/CharacterManager.h"
 #include "level/flow/LevelManager.h"
 #include "level/flow/StartOfLevelPopups.h"
-#include "level/orders/BubbleAnchor.h"
+#include "level/layout/BubbleAnchor.h"
 #include "level/orders/OrderManager.h"
 #include "level/package/PackageManager.h"
 #include "level/slots/DropTarget.h"

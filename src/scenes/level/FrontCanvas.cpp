@@ -10,7 +10,7 @@
 #include "level/layout/SlotGlass.h"
 #include "level/layout/TopBar.h"
 #include "level/layout/TopBarFit.h"
-#include "level/orders/BubbleAnchor.h"
+#include "level/layout/BubbleAnchor.h"
 #include "level/orders/OrderBubble.h"
 #include "level/orders/OrderManager.h"
 #include "level/progress/MoneyTextAnimation.h"
