@@ -1,4 +1,5 @@
 // quobble: the desktop build's entry.
+#include "platform/app/BuildCommit.h"
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
   bot::RegisterBotVisitFlag(parser, botVisits);
   std::optional<float> botSkill;
   bot::RegisterBotSkillFlag(parser, botSkill);
+  bool botWatchesVideos = true;
+  bot::RegisterBotVideosFlag(parser, botWatchesVideos);
   sim::RecorderOptions recorder;
   sim::RegisterRecorderFlags(parser, recorder);
   std::optional<std::string> checkConfig;
@@ -43,7 +46,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.showVersion) {
-    std::printf("quobble %s\n", QUOBBLE_VERSION);
+    std::printf("quobble %s (commit %s)\n", QUOBBLE_VERSION, std::string(platform::BuildCommit()).c_str());
     return 0;
   }
   if (checkConfig) return sim::RunConfigCheck(*checkConfig, GameIdentity());
@@ -59,7 +62,10 @@ int main(int argc, char** argv) {
     scenes::SetUpGame(options.startScene);
     RegisterDebugOptions();
     if (botSkill && !botStyle) botStyle = bot::BotStyle::Careful;
-    if (botStyle) bot::PlayerBot::Start(*botStyle, botSkill, botVisits);
-    if (recorder.Wanted()) sim::LevelRecorder::Start(recorder);
+    if (botStyle) bot::PlayerBot::Start(*botStyle, botSkill, botVisits, botWatchesVideos);
+    if (recorder.Wanted()) {
+      recorder.seed = options.seed;
+      sim::LevelRecorder::Start(recorder);
+    }
   });
 }

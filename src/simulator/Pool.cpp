@@ -1,6 +1,7 @@
 #include "simulator/Pool.h"
 
 #include <fmt/format.h>
+#include <sched.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <thread>
@@ -35,6 +37,14 @@ void ShowProgress(long long done, long long expected, double seconds, bool last)
 }
 
 }  // namespace
+
+int DefaultJobs() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 0 ? static_cast<int>(cores) : 1;
+}
 
 long long RowsIn(const std::string& csv) {
   std::ifstream in(csv, std::ios::binary);
@@ -65,6 +75,8 @@ PoolResult RunPlays(const std::vector<PlayOptions>& plays, int parallel, long lo
       for (const auto& [pid, entry] : running) {
         ::waitpid(pid, nullptr, 0);
         CleanUp(entry.second);
+        std::error_code ec;
+        std::filesystem::remove(plays[entry.first].csv + ".part", ec);
       }
       running.clear();
       result.failed += static_cast<int>(plays.size() - next) + 1;
@@ -91,10 +103,17 @@ PoolResult RunPlays(const std::vector<PlayOptions>& plays, int parallel, long lo
       auto it = running.find(pid);
       if (it != running.end()) {
         const PlayOptions& play = plays[it->second.first];
-        const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (!ok) {
+        const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        std::string error;
+        if (!ended) {
+          error = WIFEXITED(status) ? fmt::format("the game ended with exit code {}", WEXITSTATUS(status))
+                                    : fmt::format("the game was ended by signal {}", WTERMSIG(status));
+          const std::string logged = LastLoggedError(it->second.second.dataFolder);
+          if (!logged.empty()) error += " (its log: " + logged + ")";
+        }
+        if (ended ? !Seal(play, it->second.second.dataFolder, error) : true) {
           ++result.failed;
-          result.errors.push_back(fmt::format("{}: the game ended with status {}", play.csv, status));
+          result.errors.push_back(fmt::format("{}: {}", play.csv, error));
         }
         finishedRows += RowsIn(play.csv);
         CleanUp(it->second.second);
@@ -108,7 +127,7 @@ PoolResult RunPlays(const std::vector<PlayOptions>& plays, int parallel, long lo
     if (progress && Clock::now() - lastShown > std::chrono::milliseconds(500)) {
       lastShown = Clock::now();
       long long rows = finishedRows;
-      for (const auto& [runningPid, entry] : running) rows += RowsIn(plays[entry.first].csv);
+      for (const auto& [runningPid, entry] : running) rows += RowsIn(plays[entry.first].csv + ".part");
       ShowProgress(rows, expectedLevels, std::chrono::duration<double>(Clock::now() - started).count(), false);
     }
   }

@@ -151,13 +151,14 @@ std::string HeatMapSvg(const HeatMap& map) {
     for (double v : row)
       if (std::isfinite(v)) low = std::min(low, v), high = std::max(high, v);
   if (!std::isfinite(low)) low = 0, high = 1;
+  if (map.scaleMax > map.scaleMin) low = map.scaleMin, high = map.scaleMax;
 
   std::string svg = Header(std::max(width, 520.0), height, map.title, map.subtitle);
   const double left = kLeft + 40;
   for (std::size_t r = 0; r < rows; ++r) {
     for (std::size_t c = 0; c < columns; ++c) {
       const double v = r < map.cells.size() && c < map.cells[r].size() ? map.cells[r][c] : NAN;
-      double t = high > low ? (v - low) / (high - low) : 0.5;
+      double t = high > low ? std::clamp((v - low) / (high - low), 0.0, 1.0) : 0.5;
       if (!map.higherIsBetter) t = 1 - t;
       // Red for the worst point, through yellow, to green for the best.
       const int red = static_cast<int>(std::lround(t < 0.5 ? 220 : 220 - (t - 0.5) * 2 * 170));
@@ -183,8 +184,9 @@ std::string HeatMapSvg(const HeatMap& map) {
   if (!map.yLabel.empty())
     svg += fmt::format("<text x=\"14\" y=\"{:.1f}\" font-size=\"12\" fill=\"#333\">{}</text>\n", kTop - 6,
                        Escaped(map.yLabel));
-  svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"11\" fill=\"#555\">cells: {}</text>\n", left,
-                     kTop + cellH * static_cast<double>(rows) + 54, Escaped(map.valueLabel));
+  svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"11\" fill=\"#555\">cells: {} (colours from {:g}, red, to {:g}, green)</text>\n",
+                     left, kTop + cellH * static_cast<double>(rows) + 54, Escaped(map.valueLabel),
+                     map.higherIsBetter ? low : high, map.higherIsBetter ? high : low);
   svg += "</svg>\n";
   return svg;
 }

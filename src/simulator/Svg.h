@@ -29,6 +29,9 @@ struct HeatMap {
   std::vector<std::string> xValues, yValues;  // yValues: one empty entry for a sweep of one value
   std::vector<std::vector<double>> cells;     // [y][x]
   bool higherIsBetter = true;
+  // The colour scale's ends (stars 0 to 3, rates 0 to 100): the same value has the same colour in
+  // every map, so a small difference looks small. Both 0: the data's own range.
+  double scaleMin = 0, scaleMax = 0;
 };
 
 std::string HeatMapSvg(const HeatMap& map);
