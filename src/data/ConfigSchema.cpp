@@ -23,18 +23,18 @@ Json MakeSchema() {
   e["id"] = "";
   e["numCustomerInterval"] = episode.numCustomerInterval();
   e["itemCustomerRatioInterval"] = Json::array();
-  for (float v : episode.itemCustomerRatioInterval()) e["itemCustomerRatioInterval"].push_back(platform::json::FloatToJson(v));
+  for (float v : episode.itemCustomerRatioInterval()) e["itemCustomerRatioInterval"].push_back(platform::json::detail::FloatToJson(v));
   e["starTresholdIntervals"] = Json::array();
   for (const auto& star : episode.starTresholdIntervals()) {
     Json pair = Json::array();
-    for (float v : star) pair.push_back(platform::json::FloatToJson(v));
+    for (float v : star) pair.push_back(platform::json::detail::FloatToJson(v));
     e["starTresholdIntervals"].push_back(pair);
   }
   for (const char* key : {"cheapPriceFactor", "dearPriceFactor"}) {
     const TruckPricing pricing;
     Json pair = Json::array();
     for (float v : std::string(key) == "cheapPriceFactor" ? pricing.cheap() : pricing.dear())
-      pair.push_back(platform::json::FloatToJson(v));
+      pair.push_back(platform::json::detail::FloatToJson(v));
     schema["truck"][key] = pair;
   }
   schema["version"] = "";

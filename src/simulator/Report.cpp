@@ -51,7 +51,7 @@ bool ReadRun(const std::string& csv, std::vector<LevelRow>& rows, std::string& e
     }
     if (!ok || in.eof()) {
       // A last line without its line break was cut off.
-      error = fmt::format("{}:{}: not a level row{}", csv, number, ok ? " (the line is cut off)" : "");
+      error = fmt::format("{}:{}: {}", csv, number, in.eof() ? "the last line is cut off" : "not a level row");
       return false;
     }
     LevelRow r;
@@ -225,7 +225,8 @@ std::vector<EpisodeEconomy> Economy(const std::vector<std::vector<LevelRow>>& ru
   std::map<int, EpisodeEconomy> episodes;
   for (const auto& run : runs) {
     std::map<int, int> unlocked;  // per episode this player played
-    for (const LevelRow& r : run) unlocked[r.episode] += r.foodsBought + r.rewardedClaimed;
+    // foods_bought counts every food unlocked at the truck, the video's too.
+    for (const LevelRow& r : run) unlocked[r.episode] += r.foodsBought;
     for (const auto& [episode, count] : unlocked) {
       EpisodeEconomy& e = episodes[episode];
       e.episode = episode;
@@ -262,7 +263,7 @@ bool WriteEconomy(const std::string& dir, const std::vector<std::vector<LevelRow
                            e.foodsToUnlock >= 0 ? std::to_string(e.playersUnlockingAll) : std::string(), e.visits,
                            e.visitsNothingAffordable);
   std::string trucks = "player,episode,level,money_at_truck,cheapest_offer,dearest_offer,nothing_affordable,"
-                       "foods_bought,rewarded_claimed\n";
+                       "foods_unlocked,of_them_by_video\n";
   for (const TruckVisit& v : TruckVisits(runs))
     trucks += fmt::format("{},{},{},{:.2f},{},{},{},{},{}\n", v.player, v.episode, v.level, v.money, v.cheapest,
                           v.dearest, v.nothingAffordable() ? 1 : 0, v.bought, v.rewarded);

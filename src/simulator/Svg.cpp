@@ -191,4 +191,57 @@ std::string HeatMapSvg(const HeatMap& map) {
   return svg;
 }
 
+std::string ValueChartSvg(const ValueChart& chart) {
+  const std::size_t count = chart.xValues.size();
+  double yMax = chart.yMax;
+  if (yMax <= 0) {
+    for (const ValueSeries& s : chart.series)
+      for (double v : s.values)
+        if (std::isfinite(v)) yMax = std::max(yMax, v);
+    yMax = yMax > 0 ? yMax * 1.1 : 1;
+  }
+  const double plotW = kWidth - kLeft - kRight, plotH = kHeight - kTop - kBottom;
+  const double slot = count > 0 ? plotW / static_cast<double>(count) : plotW;
+  auto xAt = [&](std::size_t i) { return kLeft + slot * (static_cast<double>(i) + 0.5); };
+  auto yAt = [&](double v) { return kTop + plotH - std::clamp(v / yMax, 0.0, 1.0) * plotH; };
+  std::string svg = Header(kWidth, kHeight, chart.title, chart.subtitle);
+  const double step = NiceStep(yMax);
+  for (double v = 0; v <= yMax + 1e-9; v += step) {
+    svg += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"#e4e4e4\"/>\n", kLeft, yAt(v),
+                       kLeft + plotW, yAt(v));
+    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"11\" text-anchor=\"end\" fill=\"#555\">{:g}</text>\n",
+                       kLeft - 6, yAt(v) + 4, v);
+  }
+  for (std::size_t i = 0; i < count; ++i)
+    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"11\" text-anchor=\"middle\" fill=\"#333\">{}</text>\n",
+                       xAt(i), kTop + plotH + 16, Escaped(chart.xValues[i]));
+  svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" text-anchor=\"middle\" fill=\"#333\">{}</text>\n",
+                     kLeft + plotW / 2, kTop + plotH + 40, Escaped(chart.xLabel));
+  svg += fmt::format("<text x=\"14\" y=\"{:.1f}\" font-size=\"12\" fill=\"#333\">{}</text>\n", kTop - 8,
+                     Escaped(chart.yLabel));
+  double legendX = kLeft;
+  for (const ValueSeries& s : chart.series) {
+    std::string path;
+    for (std::size_t i = 0; i < s.values.size() && i < count; ++i) {
+      const double v = s.values[i];
+      if (!std::isfinite(v)) continue;
+      path += fmt::format("{}{:.1f},{:.1f} ", path.empty() ? "M" : "L", xAt(i), yAt(v));
+      if (i < s.margins.size() && s.margins[i] > 0)
+        svg += fmt::format("<line x1=\"{0:.1f}\" y1=\"{1:.1f}\" x2=\"{0:.1f}\" y2=\"{2:.1f}\" stroke=\"{3}\" "
+                           "stroke-width=\"2\" opacity=\"0.6\"/>\n",
+                           xAt(i), yAt(v - s.margins[i]), yAt(v + s.margins[i]), s.colour);
+      svg += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"3.5\" fill=\"{}\"/>\n", xAt(i), yAt(v), s.colour);
+    }
+    if (!path.empty())
+      svg += fmt::format("<path d=\"{}\" fill=\"none\" stroke=\"{}\" stroke-width=\"2\"/>\n", path, s.colour);
+    svg += fmt::format("<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"12\" height=\"12\" fill=\"{}\"/>\n", legendX, kLegendY,
+                       s.colour);
+    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" fill=\"#333\">{}</text>\n", legendX + 16,
+                       kLegendY + 10, Escaped(s.name));
+    legendX += 30 + 7.0 * static_cast<double>(s.name.size());
+  }
+  svg += "</svg>\n";
+  return svg;
+}
+
 }  // namespace simulator

@@ -36,6 +36,24 @@ struct HeatMap {
 
 std::string HeatMapSvg(const HeatMap& map);
 
+// A line chart over a sweep's one varied value: a point per value, equally spaced, with its 95 %
+// interval drawn as a bar where a series has margins.
+struct ValueSeries {
+  std::string name;
+  std::string colour;
+  std::vector<double> values;   // one per x value; NaN where there is none
+  std::vector<double> margins;  // empty, or half the interval per value
+};
+
+struct ValueChart {
+  std::string title, subtitle, xLabel, yLabel;
+  std::vector<std::string> xValues;
+  std::vector<ValueSeries> series;
+  double yMax = 0;  // the scale's top (3 for stars, 100 for a rate); 0: from the values
+};
+
+std::string ValueChartSvg(const ValueChart& chart);
+
 // Text safe inside SVG.
 std::string Escaped(const std::string& text);
 
