@@ -32,10 +32,11 @@ int main(int argc, char** argv) {
   bot::RegisterBotVideosFlag(parser, botWatchesVideos);
   sim::RecorderOptions recorder;
   sim::RegisterRecorderFlags(parser, recorder);
-  std::optional<std::string> checkConfig;
-  sim::RegisterCheckConfigFlag(parser, checkConfig);
+  sim::CheckOptions checkConfig;
+  sim::RegisterCheckConfigFlags(parser, checkConfig);
   platform::ParseResult parsed = parser.Parse(args);
   if (parsed.error.empty() && botVisits.any() && !botStyle && !botSkill) parsed.error = "--bot-visit needs --bot";
+  if (parsed.error.empty() && checkConfig.strict && !checkConfig.file) parsed.error = "--strict needs --check-config";
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "quobble: %s\n%s\n", parsed.error.c_str(), parser.Usage().c_str());
     return 2;
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     std::printf("quobble %s (commit %s)\n", QUOBBLE_VERSION, std::string(platform::BuildCommit()).c_str());
     return 0;
   }
-  if (checkConfig) return sim::RunConfigCheck(*checkConfig, GameIdentity());
+  if (checkConfig.file) return sim::RunConfigCheck(checkConfig, GameIdentity());
   ApplyGameLaunchOptions(game);
 
   const platform::AppIdentity identity = GameIdentity();
