@@ -35,6 +35,13 @@ namespace {
 
 std::string ValueText(double v) { return fmt::format("{:g}", v); }
 
+// A number, a yes/no (0 or 1) or a [min, max] pair: what a sweep can set.
+bool Settable(const Json* node) {
+  if (!node) return false;
+  if (node->is_number() || node->is_boolean()) return true;
+  return node->is_array() && node->size() == 2 && (*node)[0].is_number() && (*node)[1].is_number();
+}
+
 // Every value of the list or range as text; the error message, or empty.
 std::string Values(const std::string& range, bool numbersOnly, std::vector<std::string>& out) {
   if (std::count(range.begin(), range.end(), ':') == 2) {
@@ -123,6 +130,10 @@ bool SetAt(Json& document, const std::string& path, double value) {
     put((*at)[1]);
     return true;
   }
+  if (at->is_boolean()) {
+    *at = value != 0;
+    return true;
+  }
   if (!at->is_number() && !at->is_null()) return false;
   put(*at);
   return true;
@@ -142,6 +153,8 @@ std::string ParseVary(const std::string& text, Vary& vary) {
   if (!player && !Config::SchemaAt(vary.path))
     return fmt::format("--vary {}: the game reads no such field (the fields are those of --check-config's file format)",
                        vary.path);
+  if (!player && !Settable(Config::SchemaAt(vary.path)))
+    return fmt::format("--vary {}: not a number, a yes/no or a [min, max] pair", vary.path);
   const std::string error = Values(text.substr(equals + 1), !player, vary.values);
   if (!error.empty()) return error == "bad" ? usage : error;
   for (const std::string& value : vary.values) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "simulator/Play.h"
 #include "simulator/Report.h"
 #include "simulator/Svg.h"
@@ -13,23 +15,35 @@ namespace {
 
 using namespace simulator;
 
-TEST(SimulatorSweep, ValuesAreReadAsARangeOrAList) {
+TEST(SimulatorSweep, ValuesAreReadAsARangeOrAListOfAFieldTheGameReads) {
   struct Case {
     std::string text;
-    std::vector<double> values;  // empty: refused
+    std::vector<std::string> values;  // empty: refused
   };
+  const std::string d = "episodeConfigs[0].orderDuration=";
   const Case cases[] = {
-      {"episodeConfigs[0].orderDuration=4:8:0.5", {4, 4.5, 5, 5.5, 6, 6.5, 7, 7.5, 8}},
-      {"a=0.1:0.3:0.1", {0.1, 0.2, 0.3}},  // the last point despite rounding
-      {"a=3,6,12", {3, 6, 12}},
-      {"a=5", {5}},
-      {"a=8:4:1", {}},
-      {"a=4:8:0", {}},
-      {"a=4:8", {}},
+      {d + "4:8:0.5", {"4", "4.5", "5", "5.5", "6", "6.5", "7", "7.5", "8"}},
+      {d + "0.1:0.3:0.1", {"0.1", "0.2", "0.3"}},  // the last point despite rounding
+      {d + "3,6,12", {"3", "6", "12"}},
+      {d + "5", {"5"}},
+      {"episodeConfigs[*].numLevels=3,4", {"3", "4"}},
+      {"truck.dearPriceFactor=0.5,0.8", {"0.5", "0.8"}},
+      {"truck.dearPriceFactor[1]=2", {"2"}},
+      {"skill=0:1:0.5", {"0", "0.5", "1"}},
+      {"skill=careful,0.3,sloppy", {"careful", "0.3", "sloppy"}},
+      {"ads=watch,never,noload", {"watch", "never", "noload"}},
+      {d + "8:4:1", {}},
+      {d + "4:8:0", {}},
+      {d + "4:8", {}},
       {"=4,5", {}},
       {"a", {}},
-      {"a=4,x", {}},
-      {"a=0:1000000:1", {}},
+      {d + "4,x", {}},
+      {d + "0:1000000:1", {}},
+      {"episodeConfigs[0].orderDurationX=4", {}},  // a misspelt field the game would ignore
+      {"episodeConfigs[0]=4", {}},
+      {"orderDuration=4", {}},
+      {"skill=2", {}},
+      {"ads=sometimes", {}},
   };
   for (const Case& c : cases) {
     Vary vary;
@@ -39,9 +53,27 @@ TEST(SimulatorSweep, ValuesAreReadAsARangeOrAList) {
       continue;
     }
     ASSERT_EQ(error, "") << c.text;
-    ASSERT_EQ(vary.values.size(), c.values.size()) << c.text;
-    for (std::size_t i = 0; i < c.values.size(); ++i) EXPECT_NEAR(vary.values[i], c.values[i], 1e-9) << c.text;
+    EXPECT_EQ(vary.values, c.values) << c.text;
   }
+  Vary misspelt;
+  EXPECT_NE(ParseVary("episodeConfigs[0].orderDurationX=4", misspelt).find("episodeConfigs[0].orderDurationX"),
+            std::string::npos)
+      << "the refusal names the path";
+}
+
+TEST(SimulatorSweep, ALeftOutFieldGetsItsDefaultFirstAndAStarSetsEveryEpisode) {
+  const std::string config = R"({"episodeConfigs":[{"id":"A","no":1},{"id":"B","no":2,"orderDuration":9.0}]})";
+  std::string out, error;
+  ASSERT_TRUE(WithValues(config, {{"episodeConfigs[*].orderDuration", 4.5}, {"truck.dearPriceFactor", 0.7}}, out, error))
+      << error;
+  const auto json = nlohmann::json::parse(out);
+  EXPECT_DOUBLE_EQ(json["episodeConfigs"][0]["orderDuration"].get<double>(), 4.5);
+  EXPECT_DOUBLE_EQ(json["episodeConfigs"][1]["orderDuration"].get<double>(), 4.5);
+  EXPECT_EQ(json["truck"]["dearPriceFactor"], nlohmann::json::parse("[0.7,0.7]")) << "one number sets both ends";
+  ASSERT_TRUE(WithValues(config, {{"episodeConfigs[1].numCustomerInterval[1]", 9}}, out, error)) << error;
+  EXPECT_EQ(nlohmann::json::parse(out)["episodeConfigs"][1]["numCustomerInterval"], nlohmann::json::parse("[3,9]"))
+      << "the default pair, then the value";
+  EXPECT_FALSE(WithValues(config, {{"episodeConfigs[0].orderDurationX", 1}}, out, error));
 }
 
 TEST(SimulatorSweep, AValueIsSetAtItsPathAndABadPathIsRefused) {
