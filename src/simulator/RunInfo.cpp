@@ -6,15 +6,47 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "simulator/Csv.h"
+
 namespace simulator {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
+using RunJson = nlohmann::ordered_json;
 
 std::string PlayerCsvName(int player) { return fmt::format("player-{:03}.csv", player); }
 
+bool WritePlayerCsv(const fs::path& file, const std::vector<LevelRow>& rows, const RunInfo& info, int player,
+                    std::string& error) {
+  std::string text =
+      "episode,level,customers,items,delivered,wrong,stars,money_earned,doubled,money_after,offer_shown,foods_bought,"
+      "rewarded_claimed,seconds,offer_cheapest,offer_dearest,money_at_truck,config_version,config_digest,game_version,"
+      "game_commit,seed,player,players,row,rows\n";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const LevelRow& r = rows[i];
+    text += fmt::format("{},{},{},{},{},{},{},{:.2f},{},{:.2f},{},{},{},{:.3f},{},{},{:.2f},{},{},{},{},{},{},{},{},{}\n",
+                        r.episode, r.level, r.customers, r.items, r.delivered, r.wrong, r.stars, r.earned,
+                        r.doubled ? 1 : 0, r.moneyAfter, r.offerShown ? 1 : 0, r.foodsBought, r.rewardedClaimed,
+                        r.seconds, r.cheapestOffer, r.dearestOffer, r.moneyAtTruck, CsvQuoted(info.configVersion),
+                        info.configDigest, CsvQuoted(r.gameVersion), CsvQuoted(r.gameCommit), r.seed, player,
+                        info.players, i + 1, rows.size());
+  }
+  const fs::path temporary = file.string() + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+      error = "cannot write " + temporary.string();
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temporary, file, ec);
+  if (ec) error = "cannot write " + file.string() + ": " + ec.message();
+  return !ec;
+}
+
 bool WriteRunInfo(const fs::path& dir, const RunInfo& info, std::string& error) {
-  Json json{{"config", info.name},
+  RunJson json{{"config", info.name},
             {"config_file", info.configFile},
             {"config_version", info.configVersion},
             {"config_digest", info.configDigest},
@@ -22,8 +54,9 @@ bool WriteRunInfo(const fs::path& dir, const RunInfo& info, std::string& error) 
             {"ads", info.ads},
             {"seed", info.seed},
             {"players", info.players},
-            {"episodes", info.episodes ? Json(*info.episodes) : Json(nullptr)},
-            {"simulator", {{"version", info.simulatorVersion}, {"commit", info.simulatorCommit}}}};
+            {"episodes", info.episodes ? RunJson(*info.episodes) : RunJson(nullptr)},
+            {"simulator", {{"version", info.simulatorVersion}, {"commit", info.simulatorCommit}}},
+            {"source", info.source}};
   if (!info.gameCommit.empty() || !info.gameVersion.empty())
     json["game"] = {{"version", info.gameVersion}, {"commit", info.gameCommit}};
   const fs::path file = dir / "run.json", temporary = dir / "run.json.tmp";
@@ -45,7 +78,7 @@ bool ReadRunInfo(const fs::path& dir, RunInfo& info, std::string& error) {
   std::ifstream in(dir / "run.json", std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  const Json json = Json::parse(text.str(), nullptr, false);
+  const RunJson json = RunJson::parse(text.str(), nullptr, false);
   if (!in || !json.is_object() || !json.contains("players") || !json.contains("config_digest")) {
     error = (dir / "run.json").string() + " is missing or is not a run's description (made by this simulator)";
     return false;
@@ -59,6 +92,7 @@ bool ReadRunInfo(const fs::path& dir, RunInfo& info, std::string& error) {
     info.ads = json.value("ads", std::string("watch"));
     info.seed = json.value("seed", 1ull);
     info.players = json.value("players", 0);
+    info.source = json.value("source", std::string("simulator"));
     if (json.contains("episodes") && json["episodes"].is_number_integer()) info.episodes = json["episodes"].get<int>();
     if (json.contains("simulator")) {
       info.simulatorVersion = json["simulator"].value("version", std::string());
@@ -68,7 +102,7 @@ bool ReadRunInfo(const fs::path& dir, RunInfo& info, std::string& error) {
       info.gameVersion = json["game"].value("version", std::string());
       info.gameCommit = json["game"].value("commit", std::string());
     }
-  } catch (const Json::exception&) {
+  } catch (const RunJson::exception&) {
     error = (dir / "run.json").string() + " has a value of the wrong type";
     return false;
   }
@@ -112,7 +146,7 @@ std::vector<std::vector<LevelRow>> ReadCheckedRuns(const fs::path& dir, RunInfo&
     if (first.configDigest != info.configDigest) {
       fail(fmt::format("played another configuration (\"{}\", digest {}) than the run's (digest {})",
                        first.configVersion, first.configDigest, info.configDigest));
-    } else if (first.seed != seed || first.player != player || first.players != info.players) {
+    } else if ((!info.live() && first.seed != seed) || first.player != player || first.players != info.players) {
       fail(fmt::format("is player {} of {} with seed {}; the run's player {} of {} has seed {}", first.player,
                        first.players, first.seed, player, info.players, seed));
     } else {

@@ -21,6 +21,9 @@ struct RunInfo {
   std::optional<int> episodes;
   std::string simulatorVersion, simulatorCommit;
   std::string gameVersion, gameCommit;  // what the rows say played them; empty before a summary
+  // "simulator", or "analytics" for live play read back (no seeds, no game commit in its rows).
+  std::string source = "simulator";
+  bool live() const { return source == "analytics"; }
 };
 
 bool WriteRunInfo(const std::filesystem::path& dir, const RunInfo& info, std::string& error);
@@ -36,5 +39,11 @@ std::vector<std::vector<LevelRow>> ReadCheckedRuns(const std::filesystem::path& 
                                                    std::vector<std::string>& errors);
 
 std::string PlayerCsvName(int player);
+
+// The rows of one player as the simulator writes its CSV (the game's columns, then the player's
+// number, the player count and each row's number of the file's rows); written under a temporary name
+// and renamed. For live play read back: the configuration's version and digest are the run's.
+bool WritePlayerCsv(const std::filesystem::path& file, const std::vector<LevelRow>& rows, const RunInfo& info,
+                    int player, std::string& error);
 
 }  // namespace simulator

@@ -20,6 +20,7 @@
 #include "data/ConfigReview.h"
 #include "platform/app/BuildCommit.h"
 #include "platform/resources/Resources.h"
+#include "simulator/Analytics.h"
 #include "simulator/Compare.h"
 #include "simulator/Csv.h"
 #include "simulator/Play.h"
@@ -43,6 +44,7 @@ constexpr const char* kHelp = R"(usage: quobble-sim [run] --config FILE --out DI
        quobble-sim play --config FILE --out DIR --players N --only A-B [...]
        quobble-sim summarize DIR
        quobble-sim compare A B [--out DIR]
+       quobble-sim analytics --config FILE --out DIR ANALYTICS.jsonl...
 
 Plays a configuration file headless through the real game with the player bot, one process per
 player over the machine's cores, each in a temporary data folder of its own.
@@ -59,6 +61,9 @@ player over the machine's cores, each in a temporary data folder of its own.
   compare    two run folders (a run's, or a sweep's points/NNN) side by side, level by level: the mean
              stars and failure rates with their 95 % intervals, the differences, and whether each
              difference is beyond the noise; with --out DIR also compare.csv and compare-stars.svg
+  analytics  the game's analytics.jsonl files (one per player or concatenated) read into a run folder
+             of the same rows, per player, with a report and report/funnel.csv (players who reached
+             each level, retries, where they stopped); --config names the configuration played
 
 The configuration (and every point of a sweep) is checked as the game checks it before anything is
 played: an error stops the run (exit 1) naming the JSON path; warnings are printed. A player whose
@@ -124,7 +129,7 @@ std::string Parse(int argc, char** argv, Options& o) {
     o.command = args[0];
     i = 1;
     if (o.command != "run" && o.command != "sweep" && o.command != "play" && o.command != "summarize" &&
-        o.command != "compare")
+        o.command != "compare" && o.command != "analytics")
       return "unknown command " + o.command;
     if (o.command == "summarize") {
       if (args.size() != 2) return "summarize takes the folder";
@@ -145,6 +150,10 @@ std::string Parse(int argc, char** argv, Options& o) {
     };
     std::string v;
     long long n = 0;
+    if (o.command == "analytics" && flag.rfind("--", 0) != 0) {
+      o.folders.push_back(flag);  // an analytics file
+      continue;
+    }
     if (flag == "--help" || flag == "-h") {
       o.command = "help";
       return {};
@@ -200,6 +209,11 @@ std::string Parse(int argc, char** argv, Options& o) {
     }
   }
   if (o.command == "compare") return {};
+  if (o.command == "analytics") {
+    if (o.folders.empty()) return "analytics takes the analytics.jsonl files to read";
+    if (o.config.empty() || o.out.empty()) return "analytics needs --config FILE (the configuration played) and --out DIR";
+    return {};
+  }
   if (o.command != "help" && o.config.empty()) return "--config FILE is needed";
   if (o.command == "play" && o.csv.empty() == o.out.empty()) return "play needs --csv FILE, or --out DIR with --only A-B";
   if (o.command == "play" && !o.out.empty() && o.onlyFrom == 0) return "play --out DIR needs --only A-B";
@@ -605,6 +619,40 @@ int Sweep(const Options& o, const std::string& text) {
   return SummarizeSweep(out);
 }
 
+// --- analytics ----------------------------------------------------------------------------------------
+
+int Analytics(const Options& o, const std::string& text) {
+  const LiveRecord live = ReadAnalytics(o.folders, text);
+  const fs::path out = o.out;
+  if (live.unreadable > 0) std::fprintf(stderr, "quobble-sim: %lld lines are no analytics event; left out\n", live.unreadable);
+  if (live.otherVersion > 0)
+    std::fprintf(stderr, "quobble-sim: %lld of %lld events are of another configuration version than %s's; left out\n",
+                 live.otherVersion, live.events, o.config.c_str());
+  if (live.players.empty()) return Fail("no level was played to its end in the events read");
+  std::error_code ec;
+  fs::remove_all(out / "runs", ec);
+  fs::create_directories(out / "runs", ec);
+  fs::create_directories(out / "report", ec);
+  Options counted = o;
+  counted.players = static_cast<int>(live.players.size());
+  counted.seed = 0;
+  RunInfo info = MakeRunInfo(counted, text, Absolute(o.config), "live", "live");
+  info.source = "analytics";
+  std::string error;
+  for (std::size_t p = 0; p < live.players.size(); ++p)
+    if (!WritePlayerCsv(out / "runs" / PlayerCsvName(static_cast<int>(p) + 1), live.players[p], info,
+                        static_cast<int>(p) + 1, error))
+      return Fail(error);
+  std::string funnel = "episode,level,players_reached,starts,retries,players_stopped_here\n";
+  for (const FunnelStep& step : live.funnel)
+    funnel += fmt::format("{},{},{},{},{},{}\n", step.episode, step.level, step.players, step.starts,
+                          step.starts - step.players, step.stopped);
+  if (!WriteText(out / "report" / "funnel.csv", funnel) || !WriteRunInfo(out, info, error))
+    return Fail(error.empty() ? "cannot write " + (out / "report").string() : error);
+  std::printf("%lld events of %zu players read\n", live.events, live.players.size());
+  return Report(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -630,6 +678,7 @@ int main(int argc, char** argv) {
   const std::optional<std::string> text = ReadText(o.config);
   if (!text) return Fail("cannot read " + o.config);
   if (o.command == "play") return Play(o, *text);
+  if (o.command == "analytics") return Analytics(o, *text);
   if (o.command == "sweep") return Sweep(o, *text);
   return Run(o, *text);
 }
