@@ -132,7 +132,7 @@ std::string LastLoggedError(const std::string& dataFolder) {
   std::ifstream in(fs::path(dataFolder) / "quobble.log");
   std::string line, last;
   while (std::getline(in, line))
-    if (line.rfind("error", 0) == 0) last = line;
+    if (line.rfind("ERROR", 0) == 0 || line.rfind("error", 0) == 0) last = line;
   return last;
 }
 
