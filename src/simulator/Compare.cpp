@@ -77,10 +77,11 @@ int Compare(const std::string& a, const std::string& b, const std::string& out) 
               "A failed", "B failed", "B - A");
   LevelChart chart;
   chart.title = "Stars per level, A against B";
-  chart.subtitle = fmt::format("A: {} · B: {}", infoA.name + " " + infoA.skill, infoB.name + " " + infoB.skill);
+  chart.subtitle = fmt::format("A: {} · B: {}", Label(infoA, a), Label(infoB, b));
   chart.yLabel = "mean stars of a play";
   chart.yMax = 3;
-  Series sA{"A " + infoA.skill, "#2f6fb0", {}, false}, sB{"B " + infoB.skill, "#f2a93b", {}, false};
+  Series sA{"A: " + fs::path(a).lexically_normal().string(), "#2f6fb0", {}, false};
+  Series sB{"B: " + fs::path(b).lexically_normal().string(), "#f2a93b", {}, false};
   Series beyond{"difference beyond noise", "#d0483c", {}, false, true};
   for (const auto& [key, pair] : levels) {
     chart.episodeOf.push_back(fmt::format("episode {}", key.first));

@@ -217,8 +217,9 @@ std::string ValueChartSvg(const ValueChart& chart) {
                        xAt(i), kTop + plotH + 16, Escaped(chart.xValues[i]));
   svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" text-anchor=\"middle\" fill=\"#333\">{}</text>\n",
                      kLeft + plotW / 2, kTop + plotH + 40, Escaped(chart.xLabel));
-  svg += fmt::format("<text x=\"14\" y=\"{:.1f}\" font-size=\"12\" fill=\"#333\">{}</text>\n", kTop - 8,
-                     Escaped(chart.yLabel));
+  svg += fmt::format("<text x=\"18\" y=\"{0:.1f}\" font-size=\"12\" fill=\"#333\" text-anchor=\"middle\" "
+                     "transform=\"rotate(-90 18 {0:.1f})\">{1}</text>\n",
+                     kTop + plotH / 2, Escaped(chart.yLabel));
   double legendX = kLeft;
   for (const ValueSeries& s : chart.series) {
     std::string path;

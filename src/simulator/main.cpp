@@ -495,9 +495,17 @@ int SummarizeSweep(const fs::path& out) {
   }
   if (problems > 0) return Fail(fmt::format("{} point{} of the sweep cannot be summarized; no summary made", problems,
                                             problems == 1 ? "" : "s"));
-  const std::string subtitle =
-      fmt::format("{} · skill {} · ads {} · {} players a point", sweep.value("config", std::string()),
-                  sweep.value("skill", std::string()), sweep.value("ads", std::string("watch")), sweep.value("players", 0));
+  // The players' settings, unless a point sets them.
+  std::string settings;
+  bool skillVaried = false, adsVaried = false;
+  for (const auto& v : vary) {
+    skillVaried = skillVaried || v["path"] == "skill";
+    adsVaried = adsVaried || v["path"] == "ads";
+  }
+  if (!skillVaried) settings += " · skill " + sweep.value("skill", std::string());
+  if (!adsVaried) settings += " · ads " + sweep.value("ads", std::string("watch"));
+  const std::string subtitle = fmt::format("{}{} · {} players a point", sweep.value("config", std::string()), settings,
+                                           sweep.value("players", 0));
   stars.title = "Mean stars per point";
   failures.title = "Failure rate per point";
   stars.subtitle = failures.subtitle = subtitle;
