@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "simulator/Csv.h"
+#include "simulator/Files.h"
 #include "wiring/Splash.h"
 #include "platform/storage/Store.h"
 
@@ -137,7 +138,7 @@ std::string LastLoggedError(const std::string& dataFolder) {
 }
 
 bool Seal(const PlayOptions& options, const std::string& dataFolder, std::string& error) {
-  const std::string part = options.csv + ".part", temporary = options.csv + ".tmp";
+  const std::string part = options.csv + ".part";
   std::ifstream in(part, std::ios::binary);
   std::string header, line;
   std::vector<std::string> rows;
@@ -164,22 +165,11 @@ bool Seal(const PlayOptions& options, const std::string& dataFolder, std::string
       return false;
     }
   }
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << header << ",player,players,row,rows\n";
-    for (std::size_t i = 0; i < rows.size(); ++i)
-      out << rows[i] << fmt::format(",{},{},{},{}\n", options.player, options.players, i + 1, rows.size());
-    if (!out.flush()) {
-      error = "cannot write " + temporary;
-      return false;
-    }
-  }
+  std::string text = header + ",player,players,row,rows\n";
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    text += rows[i] + fmt::format(",{},{},{},{}\n", options.player, options.players, i + 1, rows.size());
+  if (!WriteWhole(options.csv, text, error)) return false;
   std::error_code ec;
-  fs::rename(temporary, options.csv, ec);
-  if (ec) {
-    error = "cannot write " + options.csv + ": " + ec.message();
-    return false;
-  }
   fs::remove(part, ec);
   return true;
 }

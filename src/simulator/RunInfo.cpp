@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "simulator/Csv.h"
+#include "simulator/Files.h"
 
 namespace simulator {
 
@@ -30,19 +31,7 @@ bool WritePlayerCsv(const fs::path& file, const std::vector<LevelRow>& rows, con
                         info.configDigest, CsvQuoted(r.gameVersion), CsvQuoted(r.gameCommit), r.seed, player,
                         info.players, i + 1, rows.size());
   }
-  const fs::path temporary = file.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) {
-      error = "cannot write " + temporary.string();
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, file, ec);
-  if (ec) error = "cannot write " + file.string() + ": " + ec.message();
-  return !ec;
+  return WriteWhole(file, text, error);
 }
 
 bool WriteRunInfo(const fs::path& dir, const RunInfo& info, std::string& error) {
@@ -59,19 +48,7 @@ bool WriteRunInfo(const fs::path& dir, const RunInfo& info, std::string& error) 
             {"source", info.source}};
   if (!info.gameCommit.empty() || !info.gameVersion.empty())
     json["game"] = {{"version", info.gameVersion}, {"commit", info.gameCommit}};
-  const fs::path file = dir / "run.json", temporary = dir / "run.json.tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << json.dump(2) << "\n";
-    if (!out.flush()) {
-      error = "cannot write " + temporary.string();
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, file, ec);
-  if (ec) error = "cannot write " + file.string() + ": " + ec.message();
-  return !ec;
+  return WriteWhole(dir / "run.json", json.dump(2) + "\n", error);
 }
 
 bool ReadRunInfo(const fs::path& dir, RunInfo& info, std::string& error) {

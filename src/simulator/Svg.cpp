@@ -31,6 +31,26 @@ std::string Header(double width, double height, const std::string& title, const 
       width, height, kLeft, Escaped(title), Escaped(subtitle));
 }
 
+// The value axis' top: the chart's own, else a little above the largest value.
+template <class SeriesList>
+double ScaleTop(double given, const SeriesList& series) {
+  if (given > 0) return given;
+  double top = 0;
+  for (const auto& s : series)
+    for (double v : s.values)
+      if (std::isfinite(v)) top = std::max(top, v);
+  return top > 0 ? top * 1.1 : 1;
+}
+
+// The plot area of a chart of `count` equally spaced places under a value axis from 0 to yMax.
+struct PlotArea {
+  PlotArea(std::size_t count, double top) : yMax(top), slot(count > 0 ? w / static_cast<double>(count) : w) {}
+  double X(std::size_t i) const { return kLeft + slot * (static_cast<double>(i) + 0.5); }
+  double Y(double v) const { return kTop + h - h * std::clamp(v / yMax, 0.0, 1.0); }
+  const double w = kWidth - kLeft - kRight, h = kHeight - kTop - kBottom;
+  const double yMax, slot;
+};
+
 }  // namespace
 
 std::string Escaped(const std::string& text) {
@@ -49,17 +69,10 @@ std::string Escaped(const std::string& text) {
 
 std::string ChartSvg(const LevelChart& chart) {
   const std::size_t count = chart.episodeOf.size();
-  double yMax = chart.yMax;
-  if (yMax <= 0) {
-    for (const Series& s : chart.series)
-      for (double v : s.values)
-        if (std::isfinite(v)) yMax = std::max(yMax, v);
-    yMax = yMax > 0 ? yMax * 1.1 : 1;
-  }
-  const double plotW = kWidth - kLeft - kRight, plotH = kHeight - kTop - kBottom;
-  const double slot = count > 0 ? plotW / static_cast<double>(count) : plotW;
-  auto x = [&](std::size_t i) { return kLeft + slot * (static_cast<double>(i) + 0.5); };
-  auto y = [&](double v) { return kTop + plotH - plotH * std::clamp(v / yMax, 0.0, 1.0); };
+  const PlotArea area(count, ScaleTop(chart.yMax, chart.series));
+  const double yMax = area.yMax, plotW = area.w, plotH = area.h, slot = area.slot;
+  auto x = [&area](std::size_t i) { return area.X(i); };
+  auto y = [&area](double v) { return area.Y(v); };
 
   std::string svg = Header(kWidth, kHeight, chart.title, chart.subtitle);
   // The value axis: grid lines and their labels.
@@ -193,17 +206,10 @@ std::string HeatMapSvg(const HeatMap& map) {
 
 std::string ValueChartSvg(const ValueChart& chart) {
   const std::size_t count = chart.xValues.size();
-  double yMax = chart.yMax;
-  if (yMax <= 0) {
-    for (const ValueSeries& s : chart.series)
-      for (double v : s.values)
-        if (std::isfinite(v)) yMax = std::max(yMax, v);
-    yMax = yMax > 0 ? yMax * 1.1 : 1;
-  }
-  const double plotW = kWidth - kLeft - kRight, plotH = kHeight - kTop - kBottom;
-  const double slot = count > 0 ? plotW / static_cast<double>(count) : plotW;
-  auto xAt = [&](std::size_t i) { return kLeft + slot * (static_cast<double>(i) + 0.5); };
-  auto yAt = [&](double v) { return kTop + plotH - std::clamp(v / yMax, 0.0, 1.0) * plotH; };
+  const PlotArea area(count, ScaleTop(chart.yMax, chart.series));
+  const double yMax = area.yMax, plotW = area.w, plotH = area.h;
+  auto xAt = [&area](std::size_t i) { return area.X(i); };
+  auto yAt = [&area](double v) { return area.Y(v); };
   std::string svg = Header(kWidth, kHeight, chart.title, chart.subtitle);
   const double step = NiceStep(yMax);
   for (double v = 0; v <= yMax + 1e-9; v += step) {

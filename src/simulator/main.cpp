@@ -23,6 +23,7 @@
 #include "simulator/Analytics.h"
 #include "simulator/Compare.h"
 #include "simulator/Csv.h"
+#include "simulator/Files.h"
 #include "simulator/Play.h"
 #include "simulator/Pool.h"
 #include "simulator/Report.h"
@@ -234,17 +235,9 @@ std::optional<std::string> ReadText(const std::string& file) {
   return s.str();
 }
 
-// Written under a temporary name and renamed, so a reader never meets half a file.
 bool WriteText(const fs::path& file, const std::string& text) {
-  const fs::path temporary = file.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) return false;
-  }
-  std::error_code ec;
-  fs::rename(temporary, file, ec);
-  return !ec;
+  std::string error;
+  return WriteWhole(file, text, error);
 }
 
 // Quoted for a POSIX shell.
