@@ -131,6 +131,7 @@ TEST_F(AnalyticsTest, EveryEventCarriesItsParametersInOrderWithTheValuesGiven) {
     EXPECT_EQ(event["event"], e.name);
     std::vector<std::string> names = {"user_id", "apps_flyer_id", "game_session_id"};
     for (const auto& [name, value] : e.params) names.push_back(name);
+    names.push_back("config_version");  // last: the configuration played
     ASSERT_EQ(Names(event), names);
     EXPECT_EQ(*Param(event, "user_id"), gameData->gameData()->userId());
     EXPECT_EQ(*Param(event, "apps_flyer_id"), "1700000000000-1234567890123456789");

@@ -276,7 +276,7 @@ TEST_F(SimRunTest, RefusedCommandLinesAndAnEmptyFolderExitWithTheirOwnCodes) {
       {"run --out '" + out.string() + "'", 2, "--config FILE is needed"},
       {"run --config x.json --out o --players 0", 2, "--players takes a count from 1"},
       {"crawl --config x.json", 2, "unknown command crawl"},
-      {"summarize '" + out.string() + "'", 1, "no CSV in"},
+      {"summarize '" + out.string() + "'", 1, "run.json is missing or is not a run's description"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
