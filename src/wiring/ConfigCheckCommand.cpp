@@ -38,8 +38,16 @@ std::optional<std::string> ReadFile(const std::string& file) {
   return text.str();
 }
 
+// The signal that stopped the check (0: none), raised again once the test play is cleaned up, so the
+// check ends as stopped, never with a verdict.
 volatile std::sig_atomic_t stopRequested = 0;
-void OnStop(int) { stopRequested = 1; }
+void OnStop(int signal) { stopRequested = signal; }
+
+void EndIfStopped() {
+  if (stopRequested == 0) return;
+  std::signal(stopRequested, SIG_DFL);
+  std::raise(stopRequested);
+}
 
 // Runs `args` (no shell) with its output thrown away; its exit status, or -1 when it failed, was not
 // over within `seconds` or the check was stopped (the process is killed then, not left running).
@@ -53,6 +61,10 @@ int RunQuietly(const std::vector<std::string>& args, int seconds) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  // Caught before the game starts, so a stop at any moment ends it too.
+  stopRequested = 0;
+  auto previousInt = std::signal(SIGINT, OnStop);
+  auto previousTerm = std::signal(SIGTERM, OnStop);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -60,10 +72,11 @@ int RunQuietly(const std::vector<std::string>& args, int seconds) {
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  stopRequested = 0;
-  auto previousInt = std::signal(SIGINT, OnStop);
-  auto previousTerm = std::signal(SIGTERM, OnStop);
+  if (spawned != 0) {
+    std::signal(SIGINT, previousInt);
+    std::signal(SIGTERM, previousTerm);
+    return -1;
+  }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   int status = 0;
   int result = -1;
@@ -144,6 +157,7 @@ std::optional<double> CarefulFirstEpisodeStars(const std::string& game, std::str
   }
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
+  EndIfStopped();
   return mean;
 }
 

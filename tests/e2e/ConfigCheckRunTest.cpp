@@ -127,7 +127,8 @@ TEST(ConfigCheckRunTest, TheExitCodeFollowsTheErrorsNotTheWarnings) {
   fs::remove_all(folder, ec);
 }
 
-// Stopping the check stops its test play: no game is left running on its own.
+// Stopping the check stops its test play: no game is left running on its own, and the check ends as
+// stopped rather than with a verdict on a file it did not finish checking.
 TEST(ConfigCheckRunTest, ATerminatedCheckEndsItsTestPlay) {
   const std::string config = (fs::path(QUOBBLE_SOURCE_RESOURCES) / "Configs/config.json").string();
   const pid_t check = ::fork();
@@ -149,6 +150,7 @@ TEST(ConfigCheckRunTest, ATerminatedCheckEndsItsTestPlay) {
   ::kill(check, SIGTERM);
   int status = 0;
   ASSERT_EQ(::waitpid(check, &status, 0), check);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "a stopped check gives no verdict";
   // The game was the check's child: once the check has ended, a live game would show in /proc.
   for (int i = 0; i < 100 && fs::exists("/proc/" + std::to_string(game)); ++i) ::usleep(10000);
   EXPECT_FALSE(fs::exists("/proc/" + std::to_string(game))) << "the test play outlived the check";
