@@ -26,6 +26,22 @@ using Clock = std::chrono::steady_clock;
 volatile std::sig_atomic_t stopRequested = 0;
 void OnStop(int) { stopRequested = 1; }
 
+// A game asked to stop has this long to end on its own before it is killed.
+constexpr int kStopSeconds = 3;
+
+// Waits for `pid`, killing it once `seconds` have passed.
+void EndWithin(int pid, int seconds) {
+  const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+  while (::waitpid(pid, nullptr, WNOHANG) == 0) {
+    if (Clock::now() >= deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 void ShowProgress(long long done, long long expected, double seconds, bool last) {
   const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
   std::string left = "--";
@@ -73,7 +89,7 @@ PoolResult RunPlays(const std::vector<PlayOptions>& plays, int parallel, long lo
     if (stopRequested) {
       for (const auto& [pid, entry] : running) ::kill(pid, SIGTERM);
       for (const auto& [pid, entry] : running) {
-        ::waitpid(pid, nullptr, 0);
+        EndWithin(pid, kStopSeconds);
         CleanUp(entry.second);
         std::error_code ec;
         std::filesystem::remove(plays[entry.first].csv + ".part", ec);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -327,6 +328,47 @@ TEST_F(FailingPlayerSimTest, EachCommandExitsNonZeroForTheFailedPlayerOnly) {
                 (out / "sweep").string() + "'"),
             0)
       << Log();
+}
+
+// Stopping a job stops its game: `play` passes the stop on, removes the game's data folder, leaves
+// no part of a record behind and ends non-zero.
+TEST_F(SimRunTest, ATerminatedPlayEndsItsGameAndRemovesItsFolder) {
+  const fs::path csv = out / "stopped.csv";
+  const pid_t sim = ::fork();
+  ASSERT_GE(sim, 0);
+  if (sim == 0) {
+    ::freopen("/dev/null", "w", stderr);
+    const std::string binary = (fs::path(QUOBBLE_BINARY_DIR) / "quobble-sim").string();
+    ::execl(binary.c_str(), binary.c_str(), "play", "--config", config.c_str(), "--csv", csv.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  pid_t game = 0;
+  for (int i = 0; i < 500 && game == 0; ++i) {
+    std::ifstream children("/proc/" + std::to_string(sim) + "/task/" + std::to_string(sim) + "/children");
+    children >> game;
+    if (game == 0) ::usleep(10000);
+  }
+  ASSERT_GT(game, 0) << "play started no game";
+  // The game's data folder, from its command line.
+  std::string folder;
+  {
+    std::ifstream line("/proc/" + std::to_string(game) + "/cmdline", std::ios::binary);
+    std::vector<std::string> args;
+    for (std::string arg; std::getline(line, arg, '\0');) args.push_back(arg);
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+      if (args[i] == "--data-dir") folder = args[i + 1];
+  }
+  ASSERT_FALSE(folder.empty());
+  ::kill(sim, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(sim, &status, 0), sim);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "a stopped play is no success";
+  for (int i = 0; i < 100 && fs::exists("/proc/" + std::to_string(game)); ++i) ::usleep(10000);
+  EXPECT_FALSE(fs::exists("/proc/" + std::to_string(game))) << "the game outlived play";
+  EXPECT_FALSE(fs::exists(folder)) << folder;
+  EXPECT_FALSE(fs::exists(csv.string() + ".part"));
+  EXPECT_FALSE(fs::exists(csv));
 }
 
 }  // namespace
