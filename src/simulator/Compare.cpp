@@ -98,7 +98,8 @@ int Compare(const std::string& a, const std::string& b, const std::string& out) 
                        key.first, key.second, la.plays, la.stars, la.starsMargin, lb.plays, lb.stars, lb.starsMargin,
                        stars.difference(), both && stars.beyondNoise() ? 1 : 0, la.failureRate(), fails.aMargin,
                        lb.failureRate(), fails.bMargin, fails.difference(), both && fails.beyondNoise() ? 1 : 0);
-    std::printf("%-8d %-6d %-16s %-16s %-24s %-14s %-14s %s\n", key.first, key.second,
+    // "±" takes two bytes and one column: its fields are a byte wider.
+    std::printf("%-8d %-6d %-17s %-17s %-24s %-14s %-14s %s\n", key.first, key.second,
                 fmt::format("{:.2f} ± {:.2f}", la.stars, la.starsMargin).c_str(),
                 fmt::format("{:.2f} ± {:.2f}", lb.stars, lb.starsMargin).c_str(),
                 both ? fmt::format("{:+.2f} {}", stars.difference(), Mark(stars)).c_str() : "-",
