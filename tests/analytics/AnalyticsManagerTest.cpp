@@ -1,9 +1,12 @@
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
 
 #include "analytics/AnalyticsFixture.h"
 #include "analytics/GenericAnalyticEvent.h"
 #include "ads/Reward.h"
+#include "platform/device/Device.h"
 
 namespace {
 
@@ -193,6 +196,50 @@ TEST_F(AnalyticsTest, EachLevelStartMakesANewSessionThatTheFollowingEventsCarry)
   EXPECT_EQ(Names(sent[0]), (std::vector<std::string>{"user_id", "apps_flyer_id", "game_session_id", "level_index",
                                                       "episode_id", "current_money", "config_version"}));
   EXPECT_TRUE(Param(sent[0], "config_version")->is_string()) << "the played configuration's version, last";
+}
+
+TEST_F(AnalyticsTest, TwoLevelStartsGiveTwoSessionIdsSeededOrNotAndASeededRunRepeatsThem) {
+  Start();
+  WaitForAnswer();
+  const platform::device::DeviceOptions unseeded = platform::device::Options();
+  // The session ids of two level starts made with the device layer under `seed`.
+  auto twoSessions = [&](std::optional<std::uint64_t> seed) {
+    platform::device::DeviceOptions options = unseeded;
+    options.idSeed = seed;
+    platform::device::Configure(options);
+    const size_t before = Sent().size();
+    manager->LevelStartEvent(1, "Chinese");
+    manager->LevelStartEvent(2, "Chinese");
+    const auto sent = Sent();
+    return std::pair{Param(sent.at(before), "game_session_id")->get<std::string>(),
+                     Param(sent.at(before + 1), "game_session_id")->get<std::string>()};
+  };
+  const auto [fresh1, fresh2] = twoSessions(std::nullopt);
+  const auto [seeded1, seeded2] = twoSessions(7);
+  const auto [again1, again2] = twoSessions(7);
+  const auto [other1, other2] = twoSessions(8);
+  platform::device::Configure(unseeded);
+
+  const std::string user = gameData->gameData()->userId();
+  for (const std::string* id : {&fresh1, &fresh2, &seeded1, &seeded2, &other1})
+    EXPECT_NE(*id, user) << "a session is not the player";
+  EXPECT_NE(fresh1, fresh2);
+  EXPECT_NE(seeded1, seeded2);
+  EXPECT_EQ(again1, seeded1) << "the same seed makes the same sessions";
+  EXPECT_EQ(again2, seeded2);
+  EXPECT_NE(other1, seeded1);
+
+  // Nor is a seeded session the device id that seed gives a new data folder.
+  std::filesystem::remove(data.path / "device_id");
+  platform::device::ForgetDeviceIdForTests();
+  platform::device::DeviceOptions options = unseeded;
+  options.idSeed = 7;
+  platform::device::Configure(options);
+  const std::string seededDevice = platform::device::DeviceId();
+  platform::device::Configure(unseeded);
+  platform::device::ForgetDeviceIdForTests();
+  EXPECT_NE(seeded1, seededDevice);
+  EXPECT_NE(seeded2, seededDevice);
 }
 
 TEST_F(AnalyticsTest, ParametersHaveTheirTypes) {
