@@ -11,7 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRoles.h"
 #include "popups/InfoText.h"
-#include "scenes/SceneKit.h"
+#include "scenes/kit/SceneKit.h"
 
 namespace scenes {
 

@@ -151,19 +151,23 @@ std::vector<OfferItem> OfferManager::PrepareOfferItems() {
   }
   const float ratio = _episodeProgressData->rewardedWatchPercentAfterOffer();
   const float money = _gameDataManager ? _gameDataManager->moneyAmount() : 0.0f;
+  const auto config = _gameDataManager ? _gameDataManager->configData() : nullptr;
+  const Config::TruckPricing pricing = config ? config->truckPricing() : Config::TruckPricing();
   const float r = DrawPriceFactor(ratio, _episodeProgressData->rewardedWatchPercentTreshold(),
-                                  _episodeProgressData->isFirstOffer());
-  if (const auto& foods = _episodeProgressData->foodItems()) offers = PriceOffers(*foods, money, r);
+                                  _episodeProgressData->isFirstOffer(), pricing);
+  if (const auto& foods = _episodeProgressData->foodItems())
+    offers = PriceOffers(*foods, money, r, pricing.lastOfferRewarded);
   _episodeProgressData->FirstThreeOffered();
   return offers;
 }
 
-float OfferManager::DrawPriceFactor(float watchRatio, float threshold, bool isFirstOffer) {
-  if (watchRatio >= threshold || isFirstOffer) return platform::random::FloatRange(kCheapFactorMin, kCheapFactorMax);
-  return platform::random::FloatRange(kDearFactorMin, kDearFactorMax);
+float OfferManager::DrawPriceFactor(float watchRatio, float threshold, bool isFirstOffer,
+                                    const Config::TruckPricing& pricing) {
+  const std::vector<float> range = watchRatio >= threshold || isFirstOffer ? pricing.cheap() : pricing.dear();
+  return platform::random::FloatRange(range[0], range[1]);
 }
 
-std::vector<OfferItem> OfferManager::PriceOffers(const FoodList& foods, float money, float r) {
+std::vector<OfferItem> OfferManager::PriceOffers(const FoodList& foods, float money, float r, bool lastRewarded) {
   std::vector<std::shared_ptr<FoodItem>> candidates;
   for (const auto& food : foods) {
     if (candidates.size() == static_cast<size_t>(kMaxOffers)) break;
@@ -172,11 +176,13 @@ std::vector<OfferItem> OfferManager::PriceOffers(const FoodList& foods, float mo
   const int k = static_cast<int>(candidates.size());
   std::vector<OfferItem> offers;
   offers.reserve(candidates.size());
+  const int paid = lastRewarded ? k - 1 : k;
+  const float weights = static_cast<float>(paid * (paid + 1) / 2);
   for (int i = 0; i < k; ++i) {
-    const bool rewarded = i == k - 1;
+    const bool rewarded = i >= paid;
     float price = 0;
-    if (k == 2) price = money * r;
-    if (k == 3) price = i == 0 ? money * r / 3.0f : 2.0f * money * r / 3.0f;
+    // Written as the two-offer rule reads (M x r / 3, 2 x M x r / 3), so its prices are exactly those.
+    if (!rewarded) price = static_cast<float>(i + 1) * money * r / weights;
     offers.emplace_back(candidates[i], TruncateTowardZero(price), rewarded);
   }
   return offers;

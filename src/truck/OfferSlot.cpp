@@ -46,7 +46,10 @@ std::string OfferSlot::itemId() const {
 void OfferSlot::SetOfferItem(const OfferItem& item) {
   _offerItem = item;
   if (auto* tick = _tick.get()) tick->SetActive(false);
-  if (auto* priceBg = _priceBg.get()) priceBg->SetActive(true);
+  // The card says how its food is had: a price, or a video. A card without a badge shows its tag.
+  auto* badge = _rewardedBadge.get();
+  if (auto* priceBg = _priceBg.get()) priceBg->SetActive(!item.isRewarded || !badge);
+  if (badge) badge->SetActive(item.isRewarded);
   if (auto* button = _button.get()) button->SetEnabled(true);
   if (auto* container = _foodContainer.get()) {
     // Hidden at once so the old picture never shares a frame with the new one.
@@ -89,5 +92,6 @@ bool OfferSlot::claimed() const {
 void OfferSlot::SetClaimed() {
   if (auto* tick = _tick.get()) tick->SetActive(true);
   if (auto* priceBg = _priceBg.get()) priceBg->SetActive(false);
+  if (auto* badge = _rewardedBadge.get()) badge->SetActive(false);
   if (auto* button = _button.get()) button->SetEnabled(false);
 }

@@ -26,6 +26,9 @@ class OfferSlot : public platform::Component, public platform::ui::IInteractable
   platform::ObjectRef<ButtonBase> _button;
   platform::ObjectRef<platform::GameObject> _tick;
   platform::ObjectRef<platform::GameObject> _priceBg;
+  // The video's badge, shown in place of the price tag when the offer is claimed by a video (may be
+  // empty: a card that only sells).
+  platform::ObjectRef<platform::GameObject> _rewardedBadge;
 
   platform::Event<const OfferItem&> OnClick;
 

@@ -8,7 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRoles.h"
 #include "popups/ButtonBase.h"
-#include "scenes/SceneKit.h"
+#include "scenes/kit/SceneKit.h"
 #include "shared/MoneyDisplay.h"
 #include "truck/BackLights.h"
 #include "truck/FoodPlatform.h"
@@ -78,22 +78,26 @@ OfferSlot* BuildCard(Transform* parent, int index, bool rewarded) {
   slot->_foodName = AddText(name, "", "LeagueSpartan-Black", 34, Color::Hex(kPriceBrown), ui::TextAnchor::MiddleCenter);
   slot->_foodName->SetBestFit(true, 20, 34);
 
-  RectTransform* tag = MakeRect(rewarded ? "Rewarded Badge" : "Price Tag", card, {0.5f, 0}, {0.5f, 0}, {0, 40},
-                                {228, 88}, {0.5f, 0});
-  Picture(tag, rewarded ? "UI/Truck/rewarded_badge" : "UI/Truck/price_tag");
+  // Every card can show either: the last one holds the video's food unless the configuration makes
+  // every offer paid, so each card has both, and the offer it shows picks one.
+  RectTransform* badge = MakeRect("Rewarded Badge", card, {0.5f, 0}, {0.5f, 0}, {0, 40}, {228, 88}, {0.5f, 0});
+  Picture(badge, "UI/Truck/rewarded_badge");
+  RectTransform* icon = MakeRect("Ad Icon", badge, {0, 0.5f}, {0, 0.5f}, {52, 0}, {70, 70});
+  Picture(icon, "UI/Popups/icon_ad")->SetPreserveAspect(true);
+  RectTransform* label = MakeRect("Label", badge, {0, 0}, {1, 1}, {40, 2}, {-90, 0});
+  AddText(label, "FREE", "LeagueSpartan-Black", 46, Color::Hex(kCream), ui::TextAnchor::MiddleCenter);
+  slot->_rewardedBadge = badge->gameObject();
+  badge->gameObject()->SetActive(rewarded);
+
+  RectTransform* tag = MakeRect("Price Tag", card, {0.5f, 0}, {0.5f, 0}, {0, 40}, {228, 88}, {0.5f, 0});
+  Picture(tag, "UI/Truck/price_tag");
   slot->_priceBg = tag->gameObject();
-  if (rewarded) {
-    RectTransform* icon = MakeRect("Ad Icon", tag, {0, 0.5f}, {0, 0.5f}, {52, 0}, {70, 70});
-    Picture(icon, "UI/Popups/icon_ad")->SetPreserveAspect(true);
-    RectTransform* label = MakeRect("Label", tag, {0, 0}, {1, 1}, {40, 2}, {-90, 0});
-    AddText(label, "FREE", "LeagueSpartan-Black", 46, Color::Hex(kCream), ui::TextAnchor::MiddleCenter);
-  } else {
-    RectTransform* coin = MakeRect("Coin", tag, {0, 0.5f}, {0, 0.5f}, {46, 0}, {64, 64});
-    Picture(coin, "UI/Common/coin")->SetPreserveAspect(true);
-    RectTransform* price = MakeRect("Price", tag, {0, 0}, {1, 1}, {36, 2}, {-80, 0});
-    slot->_moneyText =
-        AddText(price, "0", "LeagueSpartan-Black", 50, Color::Hex(kPriceBrown), ui::TextAnchor::MiddleCenter);
-  }
+  RectTransform* coin = MakeRect("Coin", tag, {0, 0.5f}, {0, 0.5f}, {46, 0}, {64, 64});
+  Picture(coin, "UI/Common/coin")->SetPreserveAspect(true);
+  RectTransform* price = MakeRect("Price", tag, {0, 0}, {1, 1}, {36, 2}, {-80, 0});
+  slot->_moneyText =
+      AddText(price, "0", "LeagueSpartan-Black", 50, Color::Hex(kPriceBrown), ui::TextAnchor::MiddleCenter);
+  tag->gameObject()->SetActive(!rewarded);
   RectTransform* tick = MakeRect("Tick", card, {1, 1}, {1, 1}, {-10, -10}, {96, 96}, {1, 1});
   Picture(tick, "UI/Truck/tick");
   slot->_tick = tick->gameObject();
