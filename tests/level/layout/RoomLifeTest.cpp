@@ -41,12 +41,16 @@ TEST(RoomLifeTest, EachMotionStaysInReachAndRepeatsAfterItsPeriod) {
       largest = std::max(largest, pose.scale);
       farthest = std::max(farthest, std::abs(pose.offset.x));
     }
-    if (c.kind == Kind::Swing) EXPECT_NEAR(widest, c.amount, 0.01f);  // it does swing, and no further
+    if (c.kind == Kind::Swing) {
+      EXPECT_NEAR(widest, c.amount, 0.01f);  // it does swing, and no further
+    }
     if (c.kind == Kind::Twinkle) {
       EXPECT_NEAR(largest, 1 + c.amount, 0.01f);
       EXPECT_LE(widest, 18.01f);
     }
-    if (c.kind == Kind::Roll) EXPECT_NEAR(farthest, c.slide.x, 1e-3);
+    if (c.kind == Kind::Roll) {
+      EXPECT_NEAR(farthest, c.slide.x, 1e-3);
+    }
   }
 }
 
