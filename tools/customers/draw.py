@@ -652,7 +652,8 @@ def strip_drawing(p, part, kind, w, cy):
             elif kind == "raised":
                 out += line(f"M{x - 16},{cy + 2} Q{x},{cy - 14} {x + 16},{cy + 2}", thick, col_)
             else:  # angry: a heavy V, the inner ends pulled down hard towards the nose
-                out += line(f"M{x + s * 19},{cy - 10} L{x - s * 14},{cy + 11}", thick + 4, darker(col_, 0.8))
+                # (it stays inside its band: nothing of it may show in the neighbouring drawings)
+                out += line(f"M{x + s * 19},{cy - 9} L{x - s * 14},{cy + 8}", thick + 3, darker(col_, 0.8))
         return out
     # mouth
     m = w / 2
