@@ -135,7 +135,7 @@ AmbientMotion* AddMotion(GameObject* go, AmbientMotion::Kind kind, float amount,
   return motion;
 }
 
-// The Chinese room's lanterns hang on strings and swing out of step, each with its warm light. A
+// The Chinese room's lanterns hang on strings and swing out of step, each in its warm light. A
 // screen narrower than the reference shows less of the wall's sides: the lanterns hang nearer the
 // middle there, so none is cut by the screen's edge (`halfVisible`: the wall's pixels shown either
 // side of its middle).
@@ -155,7 +155,9 @@ void AddLanterns(Transform* room, float halfVisible) {
     pivot->transform()->SetLocalPosition(RoomLocal({h.centre.x, h.centre.y - kStringToBody * h.scale}, -0.02f));
     pivot->transform()->SetLocalScale({h.scale, h.scale, 1});
     AddRoomSprite(pivot->transform(), "Lantern Picture", lantern, {0, -kStringToCentre / 100, 0}, 1, -98);
-    AddGlow(pivot->transform(), {0, -kStringToBody / 100, -0.005f}, 330, 0xffb347, h.phase);
+    // The light stays upright where the lantern hangs at rest: a round glow gains nothing from
+    // turning, and an unturned sprite is a plain copy for the software renderer.
+    AddGlow(room, RoomLocal(h.centre, -0.025f), 330 * h.scale, 0xffb347, h.phase);
     AddMotion(pivot, AmbientMotion::Kind::Swing, 5, 3.4f, h.phase);
   }
 }
