@@ -23,11 +23,11 @@ add_dependencies(quobble quobble_web_resources)
 # The first download holds what the first episode needs; the later episodes' foods, backgrounds and
 # music come in a second package that the page fetches once the game runs (later.data), long
 # before a player gets there (and, once kept by the service worker, before the game starts).
-set(QUOBBLE_WEB_LATER_EPISODES "Drinks;FastFood;IceCream;SeaFood;SoftDrink" CACHE STRING
+set(QUOBBLE_WEB_BACKGROUND_EPISODES "Drinks;FastFood;IceCream;SeaFood;SoftDrink" CACHE STRING
     "Episodes whose foods, backgrounds and music the page fetches after the game starts")
 set(WEB_LATER_EXCLUDES)
 set(WEB_LATER_FILES)
-foreach(episode ${QUOBBLE_WEB_LATER_EPISODES})
+foreach(episode ${QUOBBLE_WEB_BACKGROUND_EPISODES})
   foreach(part "Foods/${episode}" "Episodes/${episode}/background.png" "Audio/Music/Episode_${episode}.ogg")
     if(EXISTS "${CMAKE_SOURCE_DIR}/resources/${part}")
       list(APPEND WEB_LATER_EXCLUDES "SHELL:--exclude-file ${WEB_RESOURCES}/${part}")
@@ -49,7 +49,7 @@ target_link_options(quobble PRIVATE
   "SHELL:-s MINIFY_HTML=0"
   "SHELL:-s EXIT_RUNTIME=0"
   # The page calls these; named here, the archives' objects that hold them are linked in.
-  "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_quobble_page_hidden,_quobble_fetch_done,_quobble_gesture_done,_quobble_find_text,_quobble_screen_size,_quobble_frame_work,_quobble_pointer"
+  "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_quobble_page_hidden,_quobble_fetch_done,_quobble_gesture_done,_quobble_find_text,_quobble_screen_size,_quobble_frame_work,_quobble_pointer,_quobble_screen_changed,_quobble_set_paused"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
   # The self-built SDL2 calls these from its JavaScript (a file: CMake and ninja mangle "$").
   "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/library-functions.json"
@@ -70,5 +70,15 @@ add_custom_command(OUTPUT "${QUOBBLE_PAGE_DIR}/later.data" "${QUOBBLE_PAGE_DIR}/
   DEPENDS "${WEB_RESOURCES_STAMP}"
   COMMENT "Packaging the later episodes for the page"
   VERBATIM)
-add_custom_target(quobble_page ALL DEPENDS quobble "${QUOBBLE_PAGE_DIR}/later.data"
+# The page's own files: content-hashed names, icons, manifest, splash, service worker, compressed
+# copies (tools/web/finish_page.py).
+add_custom_command(OUTPUT "${QUOBBLE_PAGE_DIR}/sw.js"
+  COMMAND python3 "${CMAKE_SOURCE_DIR}/tools/web/finish_page.py" --page "${QUOBBLE_PAGE_DIR}"
+          --art "${CMAKE_SOURCE_DIR}/art" --template "${WEB_PAGE_SOURCES}"
+  DEPENDS quobble "${QUOBBLE_PAGE_DIR}/later.data" "${WEB_PAGE_SOURCES}/sw.js"
+          "${CMAKE_SOURCE_DIR}/tools/web/finish_page.py" "${CMAKE_SOURCE_DIR}/art/Icon/app_icon.svg"
+          "${CMAKE_SOURCE_DIR}/art/Splash/intro.svg"
+  COMMENT "Finishing the page: icons, manifest, service worker, compressed copies"
+  VERBATIM)
+add_custom_target(quobble_page ALL DEPENDS quobble "${QUOBBLE_PAGE_DIR}/later.data" "${QUOBBLE_PAGE_DIR}/sw.js"
   COMMENT "The page is in ${QUOBBLE_PAGE_DIR}")

@@ -272,7 +272,12 @@ OpenUrlResult OpenUrl(std::string_view url) {
     return OpenUrlResult::LoggedHeadless;
   }
 #ifdef __EMSCRIPTEN__
-  // A page opens addresses in a new tab of its browser.
+  // A page opens addresses in a new tab of its browser, and only web addresses: another scheme
+  // (market://, itms-apps://) means nothing to a phone's browser.
+  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+    log::Error(fmt::format("Device: {} is not a web address; a page opens only web addresses", url));
+    return OpenUrlResult::Refused;
+  }
   if (!web::OpenInNewTab(std::string(url))) {
     log::Error(fmt::format("Device: the browser did not open {}", url));
     return OpenUrlResult::Failed;

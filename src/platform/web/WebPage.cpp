@@ -20,6 +20,11 @@ EM_JS(int, quobble_open_in_new_tab, (const char* url), {
     return 0;
   }
 });
+EM_JS(void, quobble_vibrate, (int milliseconds), {
+  if (typeof navigator.vibrate === 'function') {
+    try { navigator.vibrate(milliseconds); } catch (e) {}
+  }
+});
 // clang-format on
 
 namespace platform::web {
@@ -30,6 +35,8 @@ void RunEnded() {
   CloseStore();
   quobble_sync_data_folder();
 }
+
+void Vibrate(int milliseconds) { quobble_vibrate(milliseconds); }
 
 bool OpenInNewTab(const std::string& url) { return quobble_open_in_new_tab(url.c_str()) != 0; }
 
