@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <fmt/format.h>
 
+#include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "platform/window/Presentation.h"
 
@@ -18,6 +19,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quobble_screen_changed(int width, int heigh
   if (width > height) {
     platform::log::Warning(fmt::format("Page: a {}x{} screen is wider than tall; the game keeps its size", width, height));
     return;
+  }
+  // The start's --screen and --safe-area were the page's first size; from here the page's own.
+  platform::device::DeviceOptions options = platform::device::Options();
+  if (options.screen || options.safeArea) {
+    options.screen.reset();
+    options.safeArea.reset();
+    platform::device::Configure(options);
   }
   presentation->SetScreen(width, height, safeTop, safeBottom);
 }
