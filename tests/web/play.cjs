@@ -81,7 +81,7 @@ async function launch(profile) {
                 '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
                 '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({executablePath: chromium, headless: true, userDataDir: profile, args});
+  return puppeteer.launch({executablePath: chromium, headless: true, userDataDir: profile, args, protocolTimeout: 60000});
 }
 
 // Everything the page said, and what counts as an error. `expected` names failures a phase causes
@@ -94,6 +94,10 @@ function watch(page, log, errors, expected) {
       errors.push('console: ' + text);
   });
   page.on('pageerror', (e) => errors.push('page: ' + e.message));
+  page.on('dialog', (d) => {
+    errors.push('dialog: ' + d.message());
+    d.dismiss().catch(() => {});
+  });
   page.on('response', (r) => {
     if (r.status() >= 400) errors.push(`HTTP ${r.status()} for ${r.url()}`);
   });
@@ -137,6 +141,21 @@ const visible = (page, id) => page.evaluate((i) => getComputedStyle(document.get
 const audioState = (page) => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none');
 const screenSize = async (page) => (await call(page, 'quobble_screen_size')).split(',').map(Number);
 
+// The bot's oldest gesture not yet made. A tap the bot asked for again while the first was on its
+// way (it looks again before a touch arrives) is made once; the repeats are reported done.
+async function nextGesture(page) {
+  return page.evaluate(() => {
+    const queue = Module.quobbleGestures || [];
+    const g = queue.shift() || null;
+    const same = (a, b) => JSON.stringify([a.from, a.to, a.moveFrames]) === JSON.stringify([b.from, b.to, b.moveFrames]);
+    while (g && queue.length && same(queue[0], g)) {
+      queue.shift();
+      Module._quobble_gesture_done();
+    }
+    return g;
+  });
+}
+
 // One gesture of the bot as the browser's own touch events, at the canvas point of its screen point.
 async function perform(page, client, gesture, relayed = true) {
   const rect = await page.evaluate(() => {
@@ -158,19 +177,6 @@ async function perform(page, client, gesture, relayed = true) {
   await client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   await sleep(17);
   if (relayed) await page.evaluate(() => Module._quobble_gesture_done());
-}
-
-async function tapText(page, client, text, timeoutMs) {
-  let at = '';
-  const end = Date.now() + timeoutMs;
-  while (!at && Date.now() < end) {
-    at = await call(page, 'quobble_find_text', ['string'], [text]);
-    if (!at) await sleep(100);
-  }
-  if (!at) return false;
-  const [x, y] = at.split(',').map(Number);
-  await perform(page, client, {from: [x, y], to: [x, y], moveFrames: 0, screen: await screenSize(page)}, false);
-  return true;
 }
 
 // The store's files as the browser keeps them (IndexedDB), read with SQLite outside the page.
@@ -264,30 +270,36 @@ async function playShape(shape, server) {
           sw === Math.round(shape.width * shape.dpr) && sh === Math.round(shape.height * shape.dpr) &&
           !log.some((l) => /wider than tall/.test(l)), `${sw}x${sh}`);
 
-    // The agreement: found by its text and tapped, as a player does.
-    check(`${shape.name}: the agreement is shown and accepted by touch`, await tapText(page, client, 'Accept', 20000));
-    const firstGame = await waitForLine(log, /loading complete for Game/, 60000);
-    const firstDownload = server.answers.slice(firstAnswer).filter((a) => !/^\/(later\.|game\/)/.test(a.path))
-      .reduce((n, a) => n + a.bytes, 0);
-    figures.firstDownload = firstDownload;
-    if (firstGame) console.log(`first download before the first level: ${mb(firstDownload)} (${server.answers.length - firstAnswer} answers)`);
+    // The agreement: its Accept is seen by its text (shown, on top); the bot's finger taps it.
+    let accept = '';
+    for (let i = 0; i < 300 && !accept; ++i) {
+      accept = await call(page, 'quobble_find_text', ['string'], ['Accept']);
+      if (!accept) await sleep(100);
+    }
+    check(`${shape.name}: the agreement is shown`, accept !== '');
 
     // The level: the tutorial's first drag, then play; sideways once mid-level.
     let gestures = 0;
     let ended = null;
     let sidewaysChecked = false;
+    let tutorialSeen = false;
     const end = Date.now() + LEVEL_TIMEOUT_MS;
     while (Date.now() < end) {
-      const gesture = await page.evaluate(() => (Module.quobbleGestures || []).shift() || null);
+      if (figures.firstDownload === undefined && log.some((l) => /loading complete for Game/.test(l))) {
+        figures.firstDownload = server.answers.slice(firstAnswer).filter((a) => !/^\/(later\.|game\/)/.test(a.path))
+          .reduce((n, a) => n + a.bytes, 0);
+        console.log(`  first download before the first level: ${mb(figures.firstDownload)}`);
+      }
+      if (!tutorialSeen && Number(await call(page, 'quobble_role_shown', ['string'], ['tutorial-hand'])) > 0) {
+        tutorialSeen = true;
+        figures.tutorial = await frameWork(page, 2000);
+        await shot(page, shape, '2-tutorial');
+      }
+      const gesture = await nextGesture(page);
       if (gesture) {
-        // The second gesture is the tutorial's drag: the tutorial shows while it waits.
-        if (gestures === 1 && !figures.tutorial) {
-          figures.tutorial = await frameWork(page, 2000);
-          await shot(page, shape, '2-tutorial');
-        }
         await perform(page, client, gesture);
-        ++gestures;
-        if (gestures === 5 && !figures.play) {
+        if (gesture.moveFrames > 0) ++gestures;
+        if (gestures === 4 && !figures.play) {
           figures.play = await frameWork(page, 2000);
           await shot(page, shape, '3-playing');
         }
@@ -303,8 +315,8 @@ async function playShape(shape, server) {
     }
     const endedAt = Date.now();
     await shot(page, shape, '4-level-end');
-    check(`${shape.name}: the tutorial followed and the level played by touch`,
-          gestures > 3 && log.some((l) => /waiting for the tutorial's hand/.test(l)), `${gestures} gestures`);
+    check(`${shape.name}: the tutorial shown and followed, the level played by touch`, tutorialSeen && gestures > 3,
+          `tutorial hand seen ${tutorialSeen}, ${gestures} drags`);
     check(`${shape.name}: the first level is won`, ended !== null && /with [123] stars/.test(ended), ended || 'no level end');
     const kept = await storedLevelAtLeast(page, 2, 20000);
     check(`${shape.name}: the won level reaches the browser's storage`, levelOf(kept) >= 2,
@@ -365,7 +377,7 @@ async function playShape(shape, server) {
     let moves = 0;
     const killBy = Date.now() + 60000;
     while (moves < 4 && Date.now() < killBy) {
-      const gesture = await page.evaluate(() => (Module.quobbleGestures || []).shift() || null);
+      const gesture = await nextGesture(page);
       if (gesture) {
         await perform(page, client, gesture);
         ++moves;
@@ -389,6 +401,10 @@ async function playShape(shape, server) {
 
     check(`${shape.name}: no error in the console`, errors.length === 0, errors.slice(0, 5).join(' | '));
     if (shots) fs.writeFileSync(path.join(shots, `${shape.name}-console.txt`), log.join('\n') + '\n');
+  } catch (e) {
+    console.log(`web test: ${shape.name} stopped: ${e.message}; the page's last lines:\n  ` + log.slice(-25).join('\n  '));
+    if (errors.length) console.log('  errors: ' + errors.slice(0, 5).join(' | '));
+    throw e;
   } finally {
     await browser.close().catch(() => {});
     fs.rmSync(profile, {recursive: true, force: true});

@@ -16,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRoles.h"
 
 namespace {
 
@@ -77,6 +78,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_find_text(const char* wanted
   }
   return answer.c_str();
 }
+// How many elements carrying the UI role `role` a player sees now ("tutorial-hand", "slot").
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_role_shown(const char* role) {
+  static std::string answer;
+  static std::vector<platform::ui::RoleElement> elements;
+  elements.clear();
+  int count = 0;
+  if (role) {
+    platform::ui::QueryRoles(elements);
+    for (const platform::ui::RoleElement& e : elements)
+      if (e.role == role) ++count;
+  }
+  answer = std::to_string(count);
+  return answer.c_str();
+}
+
 // The pointer as this frame sees it: "held,x,y" (1 or 0, screen pixels).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_pointer() {
   static std::string answer;

@@ -54,8 +54,10 @@ async function install() {
     if (await cache.match(name)) continue;
     let response = null;
     if (kept[hash]) response = await kept[hash][0].match(kept[hash][1]);
-    // no-cache: the browser's own cache may answer only after the server confirmed it (a validator).
-    if (!response) response = await fetch(new Request(name, {cache: 'no-cache'}));
+    // A content-hashed name always means the same bytes: the browser's own cache may answer (the
+    // page has just downloaded it). Any other file is revalidated with the server first.
+    const hashed = /^(index|later)\.[0-9a-f]{12}\./.test(name);
+    if (!response) response = await fetch(new Request(name, {cache: hashed ? 'default' : 'no-cache'}));
     await cache.put(name, await checked(name, response));
   }
   // Written last: a cache with a listing is complete.
