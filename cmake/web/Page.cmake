@@ -58,6 +58,8 @@ target_link_options(quobble PRIVATE
   "SHELL:--pre-js ${WEB_PAGE_SOURCES}/pre.js"
   "SHELL:--preload-file ${WEB_RESOURCES}@/resources"
   "SHELL:--exclude-file *.md"
+  # The desktop's icon: the page has its own (the manifest's).
+  "SHELL:--exclude-file ${WEB_RESOURCES}/Icon"
   ${WEB_LATER_EXCLUDES})
 set_property(TARGET quobble APPEND PROPERTY LINK_DEPENDS
   "${WEB_PAGE_SOURCES}/shell.html" "${WEB_PAGE_SOURCES}/pre.js" "${WEB_RESOURCES_STAMP}")

@@ -166,8 +166,11 @@ def compress(page):
         if not os.path.isfile(path) or not name.endswith(COMPRESSIBLE) or name in HASHED:
             continue
         size = os.path.getsize(path)
+        # Browsers take brotli only over https; over http (a phone on the local network) gzip is what
+        # is sent, so the big files get pigz's zopfli mode, the smallest gzip there is.
+        gzip_command = ["pigz", "-11", "-n", "-c"] if shutil.which("pigz") and size > (256 << 10) else ["gzip", "-9", "-n", "-c"]
         for suffix, command in ((".br", ["brotli", "-f", "-q", "11" if size < (8 << 20) else "9", "-o"]),
-                                (".gz", ["gzip", "-9", "-n", "-c"])):
+                                (".gz", gzip_command)):
             out = path + suffix
             if os.path.isfile(out) and os.path.getmtime(out) >= os.path.getmtime(path):
                 continue
