@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""What a browser downloads for the page, as tools/web/serve.py sends it (the brotli copy where the
-build made one, else gzip): the first download (everything before the first level is playable),
-what loads in the background once the game runs, and what dominates the first download."""
+"""What a browser downloads for the page, as tools/web/serve.py sends it: brotli where the browser
+takes it (https), gzip where it does not (plain http, as a phone on the local network gets it): the
+first download (everything before the first level is playable), what loads in the background once
+the game runs, and what dominates the first download. The 3 MB limit holds for the gzip figure."""
 import gzip
 import json
 import os
@@ -10,17 +11,17 @@ import sys
 
 HASHED = re.compile(r"^(index|later)\.[0-9a-f]{12}\.(js|wasm|data)$")
 # Asked for by the page before the game starts; the rest of the icons only by an install.
-FIRST_SMALL = ("index.html", "manifest.webmanifest", "favicon.png", "sw.js")
+FIRST_SMALL = ("index.html", "manifest.webmanifest", "favicon.png", "icon-192.png", "sw.js")
 
 
 def human(n):
     return f"{n / 1048576:.2f} MB" if n >= 1048576 else f"{n / 1024:.1f} KB"
 
 
-def served(path):
-    """(bytes sent, how)."""
+def served(path, encodings=("br", "gzip")):
+    """(bytes sent, how) to a browser that takes `encodings`."""
     for suffix, how in ((".br", "br"), (".gz", "gzip")):
-        if os.path.isfile(path + suffix):
+        if how in encodings and os.path.isfile(path + suffix):
             return os.path.getsize(path + suffix), how
     if path.endswith((".js", ".wasm", ".data", ".html", ".webmanifest", ".json")):
         with open(path, "rb") as f:
@@ -69,17 +70,20 @@ def main():
 
     def table(title, files):
         print(title)
-        total = 0
+        print(f"  {'':<28} {'https (br)':>12} {'http (gzip)':>12} {'raw':>10}")
+        totals = [0, 0]
         for name in sorted(files, key=lambda n: -served(os.path.join(page, n))[0]):
-            size, how = served(os.path.join(page, name))
-            raw = os.path.getsize(os.path.join(page, name))
-            total += size
-            print(f"  {name:<28} {human(size):>10} sent ({how:<5})  {human(raw):>10} raw")
-        print(f"  {'total':<28} {human(total):>10}")
-        return total
+            path = os.path.join(page, name)
+            br, _ = served(path)
+            gz, _ = served(path, ("gzip",))
+            totals[0] += br
+            totals[1] += gz
+            print(f"  {name:<28} {human(br):>12} {human(gz):>12} {human(os.path.getsize(path)):>10}")
+        print(f"  {'total':<28} {human(totals[0]):>12} {human(totals[1]):>12}")
+        return totals
 
-    total = table("first download, before the first level is playable (as tools/web/serve.py sends it):", first)
-    print(f"  limit 3.00 MB: {'within' if total <= 3 * 1048576 else 'OVER'}")
+    totals = table("first download, before the first level is playable (as tools/web/serve.py sends it):", first)
+    print(f"  limit 3.00 MB over http (gzip): {'within' if totals[1] <= 3 * 1048576 else 'OVER'}")
     if later:
         table("fetched in the background once the game runs (the later episodes):", later)
     index_js = next((n for n in hashed if n.startswith("index.") and n.endswith(".js")), None)

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Copies the game's resources into the web build's own folder, lighter for a phone's download:
-pictures recompressed as palette PNGs (pngquant: still PNG files, read by the same loader; lossy
-WebP was measured at only 15 % below them, less than its decoder adds to the code), and the music re-encoded at the bitrate a phone speaker needs (mono Vorbis, the loop tags kept). Each
+pictures recompressed as palette PNGs (pngquant: still PNG files, read by the same loader), or as
+lossy WebP where that is far smaller (the large painted backdrops with their gradients; the picture
+keeps its name, and SDL2_image, built with WebP for the page, reads a picture by its content), and the
+music re-encoded at the bitrate a phone speaker needs (mono Vorbis, the loop tags kept). Each
 result is cached by the content it came from, so a later build recompresses only what changed.
 
   stage_resources.py --src resources --out build/web/resources --cache ~/.cache/quobble-web/stage
@@ -18,6 +20,7 @@ import tempfile
 
 # Bumped when a recipe changes, so the cache does not hand back results of the old one.
 PNG_RECIPE = "pngquant 65-95 speed3 strip v1"
+WEBP_RECIPE = PNG_RECIPE + " or cwebp q75 below 0.6"
 MUSIC_RECIPE = "oggenc q-1 mono v1"
 SKIPPED_SUFFIXES = (".md",)
 
@@ -38,6 +41,23 @@ def quantised_picture(data, work):
         with open(out, "rb") as f:
             return f.read()
     return data
+
+
+def lightest_picture(data, work, webp):
+    """The palette PNG, or the WebP where it is under 60 % of that."""
+    png = quantised_picture(data, work)
+    if not webp:
+        return png
+    src = os.path.join(work, "webp-in.png")
+    out = os.path.join(work, "out.webp")
+    with open(src, "wb") as f:
+        f.write(data)
+    run = subprocess.run(["cwebp", "-quiet", "-q", "75", "-alpha_q", "85", "-m", "4", src, "-o", out],
+                         capture_output=True)
+    if run.returncode == 0 and os.path.isfile(out) and os.path.getsize(out) < 0.6 * len(png):
+        with open(out, "rb") as f:
+            return f.read()
+    return png
 
 
 def light_music(data, work):
@@ -75,13 +95,14 @@ def staged(src_path, rel, cache, tools):
     kind = kind_of(rel)
     if kind == "copy" or not tools[kind]:
         return data
-    recipe = PNG_RECIPE if kind == "picture" else MUSIC_RECIPE
+    webp = kind == "picture" and tools["webp"]
+    recipe = (WEBP_RECIPE if webp else PNG_RECIPE) if kind == "picture" else MUSIC_RECIPE
     cached = os.path.join(cache, kind, digest(data, recipe))
     if os.path.isfile(cached):
         with open(cached, "rb") as f:
             return f.read()
     with tempfile.TemporaryDirectory() as work:
-        result = quantised_picture(data, work) if kind == "picture" else light_music(data, work)
+        result = lightest_picture(data, work, webp) if kind == "picture" else light_music(data, work)
     os.makedirs(os.path.dirname(cached), exist_ok=True)
     temporary = cached + f".{os.getpid()}.tmp"
     with open(temporary, "wb") as f:
@@ -109,7 +130,7 @@ def main():
     parser.add_argument("--stamp")
     args = parser.parse_args()
 
-    tools = {"picture": shutil.which("pngquant") is not None,
+    tools = {"picture": shutil.which("pngquant") is not None, "webp": shutil.which("cwebp") is not None,
              "music": all(shutil.which(t) for t in ("oggdec", "oggenc", "vorbiscomment"))}
     if not tools["picture"]:
         print("stage: no pngquant (apt-get install pngquant): pictures are copied as they are", file=sys.stderr)

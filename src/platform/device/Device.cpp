@@ -287,7 +287,8 @@ OpenUrlResult OpenUrl(std::string_view url) {
 #ifdef __EMSCRIPTEN__
   // A page opens addresses in a new tab of its browser, and only web addresses: another scheme
   // (market://, itms-apps://) means nothing to a phone's browser.
-  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+  if (const std::string scheme = Lowercase(url.substr(0, std::min<std::size_t>(url.size(), 8)));
+      !scheme.starts_with("https://") && !scheme.starts_with("http://")) {
     log::Error(fmt::format("Device: {} is not a web address; a page opens only web addresses", url));
     return OpenUrlResult::Refused;
   }
