@@ -139,18 +139,18 @@ async function waitForLine(log, pattern, timeoutMs, from = 0) {
 const call = (page, name, types = [], args = []) => page.evaluate((n, t, a) => Module.ccall(n, 'string', t, a), name, types, args);
 const visible = (page, id) => page.evaluate((i) => getComputedStyle(document.getElementById(i)).display !== 'none', id);
 const audioState = (page) => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none');
-const screenSize = async (page) => (await call(page, 'quobble_screen_size')).split(',').map(Number);
+const screenSize = async (page) => (await call(page, 'engine_screen_size')).split(',').map(Number);
 
 // The bot's oldest gesture not yet made. A tap the bot asked for again while the first was on its
 // way (it looks again before a touch arrives) is made once; the repeats are reported done.
 async function nextGesture(page) {
   return page.evaluate(() => {
-    const queue = Module.quobbleGestures || [];
+    const queue = Module.engineGestures || [];
     const g = queue.shift() || null;
     const same = (a, b) => JSON.stringify([a.from, a.to, a.moveFrames]) === JSON.stringify([b.from, b.to, b.moveFrames]);
     while (g && queue.length && same(queue[0], g)) {
       queue.shift();
-      Module._quobble_gesture_done();
+      Module._engine_gesture_done();
     }
     return g;
   });
@@ -176,7 +176,7 @@ async function perform(page, client, gesture, relayed = true) {
   }
   await client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   await sleep(17);
-  if (relayed) await page.evaluate(() => Module._quobble_gesture_done());
+  if (relayed) await page.evaluate(() => Module._engine_gesture_done());
 }
 
 // The store's files as the browser keeps them (IndexedDB), read with SQLite outside the page.
@@ -232,9 +232,9 @@ async function storedLevelAtLeast(page, level, timeoutMs) {
 
 // The game's own work per frame over a while: "frames,mean ms,longest ms".
 async function frameWork(page, ms) {
-  await call(page, 'quobble_frame_work');
+  await call(page, 'engine_frame_work');
   await sleep(ms);
-  const [frames, mean, longest] = (await call(page, 'quobble_frame_work')).split(',').map(Number);
+  const [frames, mean, longest] = (await call(page, 'engine_frame_work')).split(',').map(Number);
   return {frames, mean, longest};
 }
 
@@ -273,7 +273,7 @@ async function playShape(shape, server) {
     // The agreement: its Accept is seen by its text (shown, on top); the bot's finger taps it.
     let accept = '';
     for (let i = 0; i < 300 && !accept; ++i) {
-      accept = await call(page, 'quobble_find_text', ['string'], ['Accept']);
+      accept = await call(page, 'engine_find_text', ['string'], ['Accept']);
       if (!accept) await sleep(100);
     }
     check(`${shape.name}: the agreement is shown`, accept !== '');
@@ -290,7 +290,7 @@ async function playShape(shape, server) {
           .reduce((n, a) => n + a.bytes, 0);
         console.log(`  first download before the first level: ${mb(figures.firstDownload)}`);
       }
-      if (!tutorialSeen && Number(await call(page, 'quobble_role_shown', ['string'], ['tutorial-hand'])) > 0) {
+      if (!tutorialSeen && Number(await call(page, 'engine_role_shown', ['string'], ['tutorial-hand'])) > 0) {
         tutorialSeen = true;
         figures.tutorial = await frameWork(page, 2000);
         await shot(page, shape, '2-tutorial');
@@ -447,7 +447,7 @@ async function timeToAgreement(server, shape) {
     await page.goto(server.base, {waitUntil: 'domcontentloaded'});
     let accept = '';
     while (!accept && Date.now() - started < 120000) {
-      accept = await page.evaluate(() => window.Module && Module.calledRun ? Module.ccall('quobble_find_text', 'string', ['string'], ['Accept']) : '').catch(() => '');
+      accept = await page.evaluate(() => window.Module && Module.calledRun ? Module.ccall('engine_find_text', 'string', ['string'], ['Accept']) : '').catch(() => '');
       if (!accept) await sleep(100);
     }
     console.log(`time to the agreement at 9 Mbit/s and 60 ms: ${accept ? ((Date.now() - started) / 1000).toFixed(1) + ' s' : 'not shown in 120 s'}`);

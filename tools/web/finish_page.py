@@ -135,7 +135,7 @@ def write_html(page, names, splash_name):
         html = f.read()
     html = re.sub(r'<script async type="text/javascript" src="index(\.[0-9a-f]{12})?\.js"></script>',
                   f'<script async type="text/javascript" src="{names["index.js"]}"></script>', html)
-    html = re.sub(r"/\*QUOBBLE_FILES\*/.*?/\*END\*/", "/*QUOBBLE_FILES*/" + json.dumps(names) + "/*END*/", html,
+    html = re.sub(r"/\*PAGE_FILES\*/.*?/\*END\*/", "/*PAGE_FILES*/" + json.dumps(names) + "/*END*/", html,
                   flags=re.S)
     html = html.replace("splash.webp", splash_name)
     with open(path, "w", encoding="utf-8") as f:

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 
 namespace platform {
 

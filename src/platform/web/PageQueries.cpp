@@ -54,7 +54,7 @@ bool OnTopAt(platform::GameObject* object, platform::Vec2 point) {
 // The centre, in screen pixels (origin bottom-left) as "x,y", of the first text that reads exactly
 // `wanted` and that a player can see and touch: shown, not see-through, on the screen, and not under
 // another screen (a popup over it); an empty answer when none is.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_find_text(const char* wanted) {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_find_text(const char* wanted) {
   static std::string answer;
   answer.clear();
   if (!wanted) return answer.c_str();
@@ -79,7 +79,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_find_text(const char* wanted
   return answer.c_str();
 }
 // How many elements carrying the UI role `role` a player sees now ("tutorial-hand", "slot").
-extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_role_shown(const char* role) {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_role_shown(const char* role) {
   static std::string answer;
   static std::vector<platform::ui::RoleElement> elements;
   elements.clear();
@@ -94,7 +94,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_role_shown(const char* role)
 }
 
 // The pointer as this frame sees it: "held,x,y" (1 or 0, screen pixels).
-extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_pointer() {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_pointer() {
   static std::string answer;
   const platform::Vec2 at = platform::Input::pointerPosition();
   answer = fmt::format("{},{},{}", platform::Input::pointerHeld() ? 1 : 0, at.x, at.y);
@@ -102,7 +102,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_pointer() {
 }
 
 // The simulated screen's size in pixels as "w,h"; it is drawn over the whole canvas.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_screen_size() {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_screen_size() {
   static std::string answer;
   const platform::Vec2 size = platform::render::ScreenSize();
   answer = fmt::format("{},{}", size.x, size.y);

@@ -13,7 +13,7 @@ bool pausedByPage = false;
 }
 
 // Sizes in device pixels; the page sends only portrait ones (it shows its own screen sideways).
-extern "C" EMSCRIPTEN_KEEPALIVE void quobble_screen_changed(int width, int height, int safeTop, int safeBottom) {
+extern "C" EMSCRIPTEN_KEEPALIVE void engine_screen_changed(int width, int height, int safeTop, int safeBottom) {
   platform::Presentation* presentation = platform::Presentation::current();
   if (!presentation || width <= 0 || height <= 0) return;
   if (width > height) {
@@ -31,7 +31,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quobble_screen_changed(int width, int heigh
 }
 
 // While the page is sideways the frames stop: nothing moves, no time passes in the game.
-extern "C" EMSCRIPTEN_KEEPALIVE void quobble_set_paused(int paused) {
+extern "C" EMSCRIPTEN_KEEPALIVE void engine_set_paused(int paused) {
   if ((paused != 0) == pausedByPage) return;
   pausedByPage = paused != 0;
   if (pausedByPage) {

@@ -12,9 +12,9 @@
 'use strict';
 const BUILD = /*BUILD*/'';
 const FILES = /*FILES*/{};
-const PREFIX = 'quobble-';
+const PREFIX = 'page-';
 const CACHE = PREFIX + BUILD;
-const LISTING = 'quobble-build.json';
+const LISTING = 'page-build.json';
 
 function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
