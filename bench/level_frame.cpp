@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/DataFolder.h"
 #include "platform/log/Log.h"
+#include "platform/random/Random.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/storage/Store.h"
 #include "platform/ui/CanvasLayers.h"
@@ -37,6 +38,8 @@ constexpr float kStep = 1.0f / 60;
 struct PlayedLevel {
   PlayedLevel() {
     log::SetStderrEnabled(false);
+    // The same customers, orders and bot choices every run, so runs draw the same frames.
+    random::Seed(1);
     char name[] = "/tmp/quobble-bench-XXXXXX";
     data = ::mkdtemp(name);
     device::SetDataFolderOverride(data);
