@@ -11,7 +11,7 @@ namespace platform {
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-  return World::CreateObject(std::move(name), parent, std::make_unique<Transform>());
+  return CreateWith<Transform>(std::move(name), parent);
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> component) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
 
 #include "platform/core/GameObject.h"
 #include "platform/routines/Routine.h"
@@ -74,13 +77,26 @@ void World::EndConstruction() {
   pendingActivation_.clear();
 }
 
+const ComponentType* ComponentType::Of(const std::type_info& type) {
+  static auto* types = new std::unordered_map<std::type_index, std::unique_ptr<ComponentType>>();
+  auto& slot = (*types)[std::type_index(type)];
+  if (!slot) slot = std::make_unique<ComponentType>();
+  return slot.get();
+}
+
 void World::RegisterComponent(Component* component) {
+  component->type_ = ComponentType::Of(typeid(*component));
   component->updateIndex_ = components_.size();
   components_.push_back(component);
+  calls_.push_back(static_cast<std::uint8_t>(kWaitsForStart | (component->callsUpdate_ ? kCallsUpdate : 0) |
+                                             (component->callsLateUpdate_ ? kCallsLateUpdate : 0)));
 }
 
 void World::Unregister(Component* c) {
-  if (c->updateIndex_ < components_.size() && components_[c->updateIndex_] == c) components_[c->updateIndex_] = nullptr;
+  if (c->updateIndex_ < components_.size() && components_[c->updateIndex_] == c) {
+    components_[c->updateIndex_] = nullptr;
+    calls_[c->updateIndex_] = 0;
+  }
   std::replace(pendingActivation_.begin(), pendingActivation_.end(), c, static_cast<Component*>(nullptr));
   componentsDirty_ = true;
 }
@@ -112,14 +128,18 @@ void World::DeactivateComponent(Component* c) {
 
 void World::RunStartAndUpdate() {
   // Only components that existed when the phase began take part; newcomers start next frame.
+  // The flags beside the list spare a visit to the many components that have nothing to do.
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
+    if (!(calls_[i] & kWaitsForStart)) continue;
     Component* c = components_[i];
     if (!c || c->started_ || !c->enableCalled_ || c->destroyPending_) continue;
     c->started_ = true;
+    calls_[i] &= static_cast<std::uint8_t>(~kWaitsForStart);
     c->Start();
   }
   for (size_t i = 0; i < count; ++i) {
+    if (!(calls_[i] & kCallsUpdate)) continue;
     Component* c = components_[i];
     if (c && c->started_ && c->enableCalled_ && !c->destroyPending_) c->Update();
   }
@@ -128,6 +148,7 @@ void World::RunStartAndUpdate() {
 void World::RunLateUpdate() {
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
+    if (!(calls_[i] & kCallsLateUpdate)) continue;
     Component* c = components_[i];
     if (c && c->started_ && c->enableCalled_ && !c->destroyPending_) c->LateUpdate();
   }
@@ -233,8 +254,16 @@ void World::CompactObjects() {
 }
 
 void World::CompactComponents() {
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateIndex_ = i;
+  size_t kept = 0;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (!components_[i]) continue;
+    components_[kept] = components_[i];
+    calls_[kept] = calls_[i];
+    components_[kept]->updateIndex_ = kept;
+    ++kept;
+  }
+  components_.resize(kept);
+  calls_.resize(kept);
   componentsDirty_ = false;
 }
 
@@ -251,6 +280,7 @@ void World::DestroyAll() {
   }
   EndDestroyBatch();
   components_.clear();
+  calls_.clear();
   pendingActivation_.clear();
   destroyQueue_.clear();
   destroyQueueLiveness_.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Owns every game object of the run, keeps the update list, and carries out deferred destruction.
 #include <cstddef>
 #include <memory>
@@ -66,6 +67,9 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  // Beside each of components_: whether it waits for Start, and whether it has Update or LateUpdate.
+  static constexpr std::uint8_t kWaitsForStart = 1, kCallsUpdate = 2, kCallsLateUpdate = 4;
+  std::vector<std::uint8_t> calls_;
   std::vector<Component*> pendingActivation_;
   std::vector<Object*> destroyQueue_;
   std::vector<std::shared_ptr<struct Liveness>> destroyQueueLiveness_;
