@@ -65,7 +65,8 @@ bool IsProcessorGl(SDL_Renderer* renderer) {
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, int screenWidth, int screenHeight) {
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer && IsProcessorGl(renderer) && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+  const bool processorGl = renderer && IsProcessorGl(renderer) && !SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (processorGl) {
     log::Info("Renderer: OpenGL runs on the processor here; drawing with SDL's software renderer");
     SDL_DestroyRenderer(renderer);
     renderer = nullptr;
@@ -96,6 +97,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window
   }
   auto backend = std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, window, nullptr, software));
   backend->vsync_ = vsync;
+  backend->foundProcessorGl_ = processorGl;
   backend->SetScreenSize(screenWidth, screenHeight);
   return backend;
 }
@@ -215,7 +217,7 @@ void SdlRenderBackend::Render(const DrawList& list, Color background) {
 }
 
 bool SdlRenderBackend::CoversScreen(const DrawList& list, const DrawCommand& c) const {
-  if (c.op != DrawOp::Quad || !c.texture || !c.texture->opaque() || c.color.a < 1 || !c.texture->surface()) return false;
+  if (c.op != DrawOp::Quad || !c.texture || !c.texture->opaque() || c.color.a < 1) return false;
   const DrawVertex* v = &list.vertices()[c.first];
   if (!IsAxisAligned(v)) return false;
   const Vec2 a = ToOutput(v[1].position), b = ToOutput(v[3].position);
@@ -378,7 +380,7 @@ bool SdlRenderBackend::CopyAroundCore(SDL_Texture* texture, const SDL_Rect& from
 // blender: many times slower than a copy. A rotation too small to move a corner by half a pixel is
 // drawn as a plain copy; others as a copy turned once and kept while it is drawn.
 bool SdlRenderBackend::DrawRotated(const DrawCommand& c, const DrawVertex* v) {
-  if (!c.texture || !c.texture->surface()) return false;
+  if (!c.texture || c.texture->width() <= 0) return false;
   Vec2 corners[4];
   for (int i = 0; i < 4; ++i) corners[i] = ToOutput(v[i].position);
   Parallelogram shape;
@@ -423,7 +425,13 @@ bool SdlRenderBackend::DrawRotated(const DrawCommand& c, const DrawVertex* v) {
       SDL_DestroyTexture(copy);
       return false;
     }
-    SDL_Surface* source = c.texture->surface();
+    const Texture::Pixels sourcePixels = c.texture->ReadPixels();
+    SDL_Surface* source = sourcePixels.surface();
+    if (!source) {
+      SDL_UnlockTexture(copy);
+      SDL_DestroyTexture(copy);
+      return false;
+    }
     DrawParallelogramCopy(static_cast<const std::uint32_t*>(source->pixels), source->w, source->h, source->pitch,
                           shape, bottom, side, static_cast<std::uint32_t*>(pixels), boxW, boxH, pitch);
     TintPixels(static_cast<std::uint32_t*>(pixels), boxW, boxH, pitch, tint);
@@ -682,7 +690,7 @@ const std::vector<float>& SdlRenderBackend::CoverageOf(MaskTarget& t, const Draw
   const Vec2* c = shape.corners;
   const Vec2 ex = c[3] - c[0], ey = c[1] - c[0];
   const float det = ex.x * ey.y - ex.y * ey.x;
-  const Texture& picture = *mask.texture;
+  const Texture::Pixels picture = mask.texture->ReadPixels();
   const Vec2 uv0 = mv[0].uv, uvX = mv[3].uv - mv[0].uv, uvY = mv[1].uv - mv[0].uv;
   for (int y = 0; y < area.h; ++y) {
     for (int x = 0; x < area.w; ++x) {
@@ -739,7 +747,8 @@ SDL_Texture* SdlRenderBackend::ScaledCopyFor(const std::shared_ptr<Texture>& tex
       return s.copy;
     }
   }
-  SDL_Surface* source = texture->surface();
+  const Texture::Pixels sourcePixels = texture->ReadPixels();
+  SDL_Surface* source = sourcePixels.surface();
   if (!source) return nullptr;
   SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, dstW, dstH);
   if (!copy) return nullptr;

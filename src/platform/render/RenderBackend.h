@@ -67,6 +67,8 @@ class SdlRenderBackend final : public RenderBackend {
   std::uint64_t generation() const override { return generation_; }
   bool isSoftware() const override { return software_; }
   bool hasVsync() const override { return vsync_; }
+  // True when an OpenGL renderer was made, found to run on the processor and set aside.
+  bool foundProcessorGl() const { return foundProcessorGl_; }
 
  private:
   SdlRenderBackend(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface, bool software);
@@ -92,6 +94,7 @@ class SdlRenderBackend final : public RenderBackend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Window* window_ = nullptr;
   bool vsync_ = false;
+  bool foundProcessorGl_ = false;
   SDL_Surface* surface_ = nullptr;  // headless output
   bool software_ = false;
   std::uint64_t generation_ = 0;

@@ -239,6 +239,11 @@ void Texture::MarkPixelsChanged() {
 }
 
 Texture::~Texture() {
+  // The renderer's readable copy goes to the shelf of released pictures as a copy in memory.
+  if (!surface_ && !fileKey_.empty() && gpu_ && gpuStreaming_ && RendererGenerationAlive(gpuGeneration_)) {
+    const Pixels pixels = ReadPixels();
+    if (pixels.surface()) surface_ = SDL_ConvertSurfaceFormat(pixels.surface(), SDL_PIXELFORMAT_ARGB8888, 0);
+  }
   // A renderer takes its textures with it when it goes; only a live one's copy is ours to free.
   if (gpu_ && RendererGenerationAlive(gpuGeneration_)) SDL_DestroyTexture(gpu_);
   if (!surface_) return;
@@ -309,30 +314,75 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, Color color, std:
   return FromFunction(width, height, [color](int, int) { return color; }, std::move(name));
 }
 
+Texture::Pixels::~Pixels() {
+  if (owns_ && surface_) SDL_FreeSurface(surface_);
+  if (locked_) SDL_UnlockTexture(locked_);
+}
+
+float Texture::Pixels::AlphaAt(float u, float v) const {
+  if (!surface_) return 0;
+  const int x = std::clamp(static_cast<int>(u * surface_->w), 0, std::max(0, surface_->w - 1));
+  const int y = std::clamp(static_cast<int>(v * surface_->h), 0, std::max(0, surface_->h - 1));
+  const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+  return (reinterpret_cast<const std::uint32_t*>(row)[x] >> 24) / 255.0f;
+}
+
+Texture::Pixels Texture::ReadPixels() const {
+  if (surface_) return {surface_, nullptr, false};
+  if (gpu_ && gpuStreaming_ && RendererGenerationAlive(gpuGeneration_)) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(gpu_, nullptr, &pixels, &pitch) == 0) {
+      SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width_, height_, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+      if (view) return {view, gpu_, true};
+      SDL_UnlockTexture(gpu_);
+    }
+  }
+  return {surface(), nullptr, false};
+}
+
 Color Texture::PixelAt(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_ || !surface()) return Color::Clear();
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+  const Pixels pixels = ReadPixels();
+  const SDL_Surface* s = pixels.surface();
+  if (!s) return Color::Clear();
   const std::uint32_t p =
-      reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch)[x];
+      reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch)[x];
   return {(p >> 16 & 0xff) / 255.0f, (p >> 8 & 0xff) / 255.0f, (p & 0xff) / 255.0f, (p >> 24) / 255.0f};
 }
 
-float Texture::AlphaAt(float u, float v) const {
-  int x = std::clamp(static_cast<int>(u * width_), 0, std::max(0, width_ - 1));
-  int y = std::clamp(static_cast<int>(v * height_), 0, std::max(0, height_ - 1));
-  return PixelAt(x, y).a;
-}
+float Texture::AlphaAt(float u, float v) const { return ReadPixels().AlphaAt(u, v); }
 
 SDL_Texture* Texture::GpuTexture(SDL_Renderer* renderer, std::uint64_t rendererGeneration) const {
   if (gpu_ && gpuGeneration_ == rendererGeneration && gpuPixelsVersion_ == pixelsVersion_) return gpu_;
   if (!surface()) return nullptr;
   if (gpu_ && gpuGeneration_ == rendererGeneration && gpuPixelsVersion_ == pixelsVersion_) return gpu_;
   if (gpu_ && RendererGenerationAlive(gpuGeneration_)) SDL_DestroyTexture(gpu_);
-  gpu_ = SDL_CreateTextureFromSurface(renderer, surface_);
+  // A picture of a file is then held by the renderer alone. The software renderer's copy is made
+  // lockable, so the pixels stay readable there (turned and scaled copies are made from them);
+  // other renderers' copies cannot be read, and a reader decodes the file again.
+  const bool single = !fileKey_.empty();
+  SDL_RendererInfo info{};
+  gpuStreaming_ = single && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (gpuStreaming_) {
+    gpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    if (gpu_ && SDL_UpdateTexture(gpu_, nullptr, surface_->pixels, surface_->pitch) != 0) {
+      SDL_DestroyTexture(gpu_);
+      gpu_ = nullptr;
+    }
+  } else {
+    gpu_ = SDL_CreateTextureFromSurface(renderer, surface_);
+  }
   gpuGeneration_ = rendererGeneration;
   gpuPixelsVersion_ = pixelsVersion_;
   if (gpu_) {
     SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(gpu_, SDL_ScaleModeLinear);
+    if (single) {
+      Examine();
+      SDL_FreeSurface(surface_);
+      surface_ = nullptr;
+    }
   } else {
     log::Error(fmt::format("Texture: cannot upload \"{}\": {}", name_, SDL_GetError()));
   }

@@ -62,6 +62,27 @@ class Texture {
     Examine();
     return opaqueCore_;
   }
+  // The pixels to read, wherever they are: in memory, or (once a software renderer holds the
+  // picture, which then is its only copy) in the renderer's own. Held only while reading; nullptr
+  // surface when there are none.
+  class Pixels {
+   public:
+    Pixels(SDL_Surface* surface, SDL_Texture* locked, bool ownsSurface)
+        : surface_(surface), locked_(locked), owns_(ownsSurface) {}
+    ~Pixels();
+    Pixels(const Pixels&) = delete;
+    Pixels& operator=(const Pixels&) = delete;
+    SDL_Surface* surface() const { return surface_; }
+    // Alpha at normalised coordinates (u right, v down), nearest pixel; 0 without pixels.
+    float AlphaAt(float u, float v) const;
+
+   private:
+    SDL_Surface* surface_;
+    SDL_Texture* locked_;
+    bool owns_;
+  };
+  Pixels ReadPixels() const;
+
   // The pixel at (x, y), y = 0 the top row; clear outside the picture.
   Color PixelAt(int x, int y) const;
   // Alpha sampled at normalised coordinates (u right, v down), nearest pixel.
@@ -94,6 +115,7 @@ class Texture {
   std::string fileKey_;  // empty: the pixels were made in memory and cannot be decoded again
   std::uint64_t pixelsVersion_ = 0;
   mutable SDL_Texture* gpu_ = nullptr;
+  mutable bool gpuStreaming_ = false;  // the renderer's copy can be locked and read
   mutable std::uint64_t gpuGeneration_ = 0;
   mutable std::uint64_t gpuPixelsVersion_ = 0;
 };
