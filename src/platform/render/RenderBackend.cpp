@@ -463,6 +463,16 @@ bool SdlRenderBackend::DrawRotated(const DrawCommand& c, const DrawVertex* v) {
 void SdlRenderBackend::FillBlended(const SDL_Rect& area, Color color) {
   const SDL_Color sdl = ToSdl(color);
   const std::uint32_t rgb = static_cast<std::uint32_t>(sdl.r) << 16 | static_cast<std::uint32_t>(sdl.g) << 8 | sdl.b;
+  // Headless, the output is our own surface: blended there in place, several times faster.
+  if (surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_GetRenderTarget(renderer_)) {
+    SDL_Rect clip = ToSdlRect(clipStack_.back()), bounds{0, 0, surface_->w, surface_->h}, inside{}, drawn{};
+    if (!SDL_IntersectRect(&clip, &bounds, &inside) || !SDL_IntersectRect(&area, &inside, &drawn)) return;
+    SDL_RenderFlush(renderer_);
+    auto* first = static_cast<std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(drawn.y) * surface_->pitch +
+                  static_cast<std::ptrdiff_t>(drawn.x) * 4;
+    BlendConstant(reinterpret_cast<std::uint32_t*>(first), drawn.w, drawn.h, surface_->pitch, rgb, sdl.a);
+    return;
+  }
   constexpr int kStripWidth = 1024, kStripHeight = 64;
   SDL_Texture* strip = nullptr;
   for (auto& f : fills_) {
