@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -130,27 +131,43 @@ void World::RunStartAndUpdate() {
   // Only components that existed when the phase began take part; newcomers start next frame.
   // The flags beside the list spare a visit to the many components that have nothing to do.
   const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (!(calls_[i] & kWaitsForStart)) continue;
+  ForEachFlagged(kWaitsForStart, count, [this](size_t i) {
     Component* c = components_[i];
-    if (!c || c->started_ || !c->enableCalled_ || c->destroyPending_) continue;
+    if (!c || c->started_ || !c->enableCalled_ || c->destroyPending_) return;
     c->started_ = true;
     calls_[i] &= static_cast<std::uint8_t>(~kWaitsForStart);
     c->Start();
-  }
-  for (size_t i = 0; i < count; ++i) {
-    if (!(calls_[i] & kCallsUpdate)) continue;
+  });
+  ForEachFlagged(kCallsUpdate, count, [this](size_t i) {
     Component* c = components_[i];
     if (c && c->started_ && c->enableCalled_ && !c->destroyPending_) c->Update();
-  }
+  });
 }
 
 void World::RunLateUpdate() {
-  const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (!(calls_[i] & kCallsLateUpdate)) continue;
+  ForEachFlagged(kCallsLateUpdate, components_.size(), [this](size_t i) {
     Component* c = components_[i];
     if (c && c->started_ && c->enableCalled_ && !c->destroyPending_) c->LateUpdate();
+  });
+}
+
+// Visits the first `count` components whose flags have `flag`, eight flags read at a time: most
+// components have nothing to do in a phase. The visit may add components (the list may move).
+template <class Visit>
+void World::ForEachFlagged(std::uint8_t flag, size_t count, Visit visit) {
+  const std::uint64_t spread = 0x0101010101010101ull * flag;
+  size_t i = 0;
+  while (i < count) {
+    if (i + 8 <= count) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, calls_.data() + i, sizeof eight);
+      if (!(eight & spread)) {
+        i += 8;
+        continue;
+      }
+    }
+    if (calls_[i] & flag) visit(i);
+    ++i;
   }
 }
 

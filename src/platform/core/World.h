@@ -70,6 +70,8 @@ class World {
   // Beside each of components_: whether it waits for Start, and whether it has Update or LateUpdate.
   static constexpr std::uint8_t kWaitsForStart = 1, kCallsUpdate = 2, kCallsLateUpdate = 4;
   std::vector<std::uint8_t> calls_;
+  template <class Visit>
+  void ForEachFlagged(std::uint8_t flag, size_t count, Visit visit);
   std::vector<Component*> pendingActivation_;
   std::vector<Object*> destroyQueue_;
   std::vector<std::shared_ptr<struct Liveness>> destroyQueueLiveness_;
