@@ -61,8 +61,9 @@ class FullDiskRunTest : public ::testing::Test {
     return e2e::WaitProcess(game, 180s);
   }
   pid_t Start(const fs::path& folder, std::vector<std::string> flags) {
-    std::vector<std::string> args = {e2e::GameBinary().string(), "--headless", "--offline", "--bot", "careful",
-                                     "--data-dir", folder.string()};
+    // Everything on stderr: the log file may have no room.
+    std::vector<std::string> args = {e2e::GameBinary().string(), "--headless", "--verbose", "--offline", "--bot",
+                                     "careful", "--data-dir", folder.string()};
     args.insert(args.end(), flags.begin(), flags.end());
     return e2e::SpawnProcess(args, base / "err.txt");
   }

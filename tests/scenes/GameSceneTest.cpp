@@ -1,11 +1,14 @@
 // The Game scene as the game builds it, over the development wiring, driven by synthetic pointer
-// input: what it holds, the glass that starts the level on a release anywhere, and what keeps it
-// from doing so (a button's click, a popup, the truck view).
+// input: what it holds, the glass that starts the level on a release anywhere, what keeps it from
+// doing so (a button's click, a popup, the truck view), and a new player's first minute.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "level/flow/LevelManager.h"
 #include "level/layout/Background.h"
@@ -22,6 +25,7 @@
 #include "platform/device/DataFolder.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/random/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Store.h"
 #include "platform/ui/Canvas.h"
@@ -30,6 +34,8 @@
 #include "platform/ui/Text.h"
 #include "platform/window/Presentation.h"
 #include "popups/ButtonBase.h"
+#include "popups/EpisodesItem.h"
+#include "popups/EpisodesPopupController.h"
 #include "popups/LevelEndPopupRequests.h"
 #include "popups/PopupBase.h"
 #include "popups/PopupManager.h"
@@ -193,6 +199,28 @@ TEST_F(GameSceneTest, TheTopBarButtonsOpenTheirPopupsAndNotTheLevel) {
   EXPECT_TRUE(level->startedLevel());
 }
 
+// The map as the top bar builds it from the saved progress and the configuration: the episode being
+// played first and open, every other configured episode locked, then the card still to come.
+TEST_F(GameSceneTest, TheMapButtonShowsThePlayedEpisodeThenEveryConfiguredOne) {
+  std::ifstream file(fs::path(QUOBBLE_SOURCE_RESOURCES) / "Configs/config_development.json");
+  const auto config = nlohmann::json::parse(file, nullptr, false);
+  ASSERT_TRUE(config.is_object());
+  const int configured = static_cast<int>(config["episodeConfigs"].size());
+  ASSERT_GT(configured, 1);
+  Tap(CentreOf(topBar->_mapButton.get()));
+  auto* map = dynamic_cast<EpisodesPopupController*>(FindObjectOfType<PopupManager>()->currentPopup());
+  ASSERT_NE(map, nullptr);
+  Step(30);
+  ASSERT_EQ(map->itemCount(), configured + 1) << "the played episode is one of the configured ones";
+  for (int i = 0; i < map->itemCount(); ++i) {
+    auto* card = map->items()[static_cast<size_t>(i)]->gameObject()->GetComponent<EpisodesItem>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->_locked->activeSelf(), i > 0) << i;
+  }
+  auto* last = map->items().back()->gameObject()->GetComponent<EpisodesItem>();
+  EXPECT_EQ(last->_name->text(), "COMING SOON");
+}
+
 TEST_F(GameSceneTest, APopupBlocksTheGlassUntilItIsDismissed) {
   auto* popups = FindObjectOfType<PopupManager>();
   ASSERT_NE(popups, nullptr);
@@ -242,13 +270,18 @@ TEST_P(GameSceneScreensTest, AWantedFoodDraggedOntoTheBagFillsTheStarBarAndFloat
   for (DraggableSlot* candidate : FindObjectsOfType<DraggableSlot>())
     if (candidate->foodItem() == line->foodItem && candidate->enabled()) item = candidate;
   ASSERT_NE(item, nullptr) << "the first order's first food has an unlocked slot";
+  // The level's items, counted from its orders before the drag.
+  int items = 0;
+  for (const auto& order : level->orders())
+    for (const auto& orderLine : order->orderItems()) items += orderLine->count;
+  ASSERT_GT(items, 1);
   const Rect bag = FindObjectOfType<PackageManager>()->getScreenRect();
   Input::ScriptDrag(CentreOf(item), {bag.x + bag.width / 2, bag.y + bag.height / 2}, 8);
   Step(12);
 
   EXPECT_EQ(level->orderItemsDropped(), 1);
   auto* stars = FindObjectOfType<StarBar>();
-  EXPECT_FLOAT_EQ(stars->currentProgress(), 1.0f / float(level->totalNoOrderItemsInLevel()));
+  EXPECT_FLOAT_EQ(stars->currentProgress(), 1.0f / float(items));
   auto* texts = FindObjectOfType<MoneyTextAnimation>();
   int shown = 0;
   for (const auto& text : texts->pool())
@@ -277,5 +310,65 @@ INSTANTIATE_TEST_SUITE_P(Screens, GameSceneScreensTest,
                            return std::to_string(o.screenWidth) + "x" + std::to_string(o.screenHeight) + "_bands_" +
                                   std::to_string(o.safeAreaTop) + "_" + std::to_string(o.safeAreaBottom);
                          });
+
+// On a fresh data folder, for many seeds (so many first orders), a player who taps the glass and
+// then does exactly what the tutorial's hand shows (finger down where it presses, up where it lets
+// go) fills the first order, and no food is refused.
+class FirstMinuteTest : public GameSceneTest {
+ protected:
+  void SetUp() override {}
+  void OpenSeeded(std::uint64_t seed) {
+    if (app) TearDown();
+    random::SeedForTests(seed);
+    Open({});
+  }
+  bool StepUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int i = 0; i < maxFrames && !condition(); ++i) Step();
+    return condition();
+  }
+  static Vec2 OnScreen(Transform* t) {
+    const Vec3 s = render::Camera::main()->WorldToScreenPoint(t->position());
+    return {s.x, s.y};
+  }
+  // Watches the hand through a loop and drags as it showed.
+  bool FollowTheHand() {
+    TutorialManager* tutorial = nullptr;
+    auto pressing = [&] { return (tutorial = FindObjectOfType<TutorialManager>()) && tutorial->handPressing(); };
+    if (!StepUntil([&] { return !pressing(); }, 240) || !StepUntil(pressing, 240)) return false;
+    const Vec2 press = OnScreen(tutorial->_handPosition->transform());
+    Vec2 release = press;
+    StepUntil(
+        [&] {
+          if (!pressing()) return true;
+          release = OnScreen(tutorial->_handPosition->transform());
+          return false;
+        },
+        240);
+    Input::ScriptDrag(press, release, 12);
+    StepUntil([] { return !Input::scriptRunning(); }, 40);
+    Step(2);
+    return true;
+  }
+};
+
+TEST_F(FirstMinuteTest, ANewPlayerWhoDoesWhatTheHandShowsFillsTheFirstOrder) {
+  for (int seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    OpenSeeded(static_cast<std::uint64_t>(seed));
+    ASSERT_NE(FindObjectOfType<TutorialManager>(), nullptr) << "a new player's first level has its tutorial";
+    const std::shared_ptr<Order> first = level->orders().front();
+    const int items = first->totalItemCount();
+    ASSERT_GE(items, 1);
+
+    Tap({540, 1200});
+    ASSERT_TRUE(level->startedLevel());
+    for (int item = 0; item < items; ++item) {
+      ASSERT_TRUE(FollowTheHand()) << "no hand to follow at item " << item;
+      EXPECT_EQ(level->wrongItemsDropped(), 0) << "item " << item << ": the food the hand showed was refused";
+    }
+    EXPECT_EQ(first->remainingItemCount(), 0) << "the first order is not filled";
+    EXPECT_EQ(level->orderItemsDropped(), items);
+  }
+}
 
 }  // namespace

@@ -44,6 +44,9 @@ struct DeviceState {
   float windowDpi = 420;
   SafeAreaInsets windowInsets;
   std::string deviceId;
+  // Fresh ids (session ids) a seeded run has made so far: each takes streams of its own, so no two
+  // are alike and a run with the same seed makes the same ones in the same order.
+  std::uint64_t seededIdsMade = 0;
 };
 
 DeviceState& State() {
@@ -94,12 +97,17 @@ bool IsUuid(const std::string& text) {
   return true;
 }
 
-// Called with the state's lock held (DeviceId).
-std::string NewUuid() {
+// The seeded streams: a new data folder's device id takes two, and every fresh id two of its own
+// further on, so no fresh id repeats another or the device id.
+constexpr std::uint64_t kDeviceIdStream = 0x1d00;
+constexpr std::uint64_t kFreshIdStreams = 0x5e55'0000;
+
+// Called with the state's lock held; a seeded run draws the id's bytes from `stream` and the next one.
+std::string NewUuid(std::uint64_t stream) {
   std::array<unsigned char, 16> bytes{};
   if (const auto& seed = State().options.idSeed) {
     for (std::size_t i = 0; i < bytes.size(); ++i)
-      bytes[i] = static_cast<unsigned char>(random::Mix(*seed, 0x1d00 + i / 8) >> (8 * (i % 8)));
+      bytes[i] = static_cast<unsigned char>(random::Mix(*seed, stream + i / 8) >> (8 * (i % 8)));
 #ifdef __EMSCRIPTEN__
   // The web's C library declares getrandom without providing it; getentropy asks the browser.
   } else if (::getentropy(bytes.data(), bytes.size()) != 0) {
@@ -140,7 +148,7 @@ bool WriteFileAtomically(const std::filesystem::path& file, const std::string& c
 std::string ReadOrMakeDeviceId() {
   const DataFolderStatus folder = DataFolderCheck();
   // The data folder's own line said that nothing is kept this run.
-  if (folder.access == FolderAccess::Unusable) return NewUuid();
+  if (folder.access == FolderAccess::Unusable) return NewUuid(kDeviceIdStream);
   const auto file = folder.path / "device_id";
   std::string stored;
   {
@@ -149,7 +157,7 @@ std::string ReadOrMakeDeviceId() {
   }
   std::error_code ec;
   if (IsUuid(stored)) return Lowercase(stored);
-  if (folder.access == FolderAccess::ReadOnly) return NewUuid();
+  if (folder.access == FolderAccess::ReadOnly) return NewUuid(kDeviceIdStream);
   if (std::filesystem::exists(file, ec)) {
     auto aside = file;
     aside += ".invalid-" + UtcTimestamp();
@@ -157,7 +165,7 @@ std::string ReadOrMakeDeviceId() {
     log::Warning(fmt::format("Device: {} did not hold a device id; kept it as {} and made a new id", file.string(),
                              aside.filename().string()));
   }
-  std::string made = NewUuid();
+  std::string made = NewUuid(kDeviceIdStream);
   if (!WriteFileAtomically(file, made + "\n")) {
     log::Error(fmt::format("Device: cannot write {}; the device id will change on the next start", file.string()));
   }
@@ -183,6 +191,7 @@ void Configure(DeviceOptions options) {
   auto& state = State();
   std::lock_guard lock(state.mutex);
   state.options = std::move(options);
+  state.seededIdsMade = 0;
 }
 
 const DeviceOptions& Options() { return State().options; }
@@ -247,7 +256,11 @@ std::string DeviceId() {
   return state.deviceId;
 }
 
-std::string NewRandomUuid() { return NewUuid(); }
+std::string NewRandomUuid() {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  return NewUuid(kFreshIdStreams + 2 * state.seededIdsMade++);
+}
 
 void ForgetDeviceIdForTests() {
   auto& state = State();
@@ -283,15 +296,30 @@ OpenUrlResult OpenUrl(std::string_view url) {
   std::string program = options.urlOpener;
   std::string address(url);
   std::vector<char*> argv = {program.data(), address.data(), nullptr};
+  // The handler and the browser it starts talk to the terminal a lot; none of it is the game's.
+  posix_spawn_file_actions_t quiet;
+  ::posix_spawn_file_actions_init(&quiet);
+  ::posix_spawn_file_actions_addopen(&quiet, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  ::posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  int error = ::posix_spawnp(&pid, program.c_str(), &quiet, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&quiet);
   if (error != 0) {
-    log::Error(fmt::format("Device: cannot start {} to open {}: {}", program, url, std::strerror(error)));
+    log::Error(fmt::format("Device: cannot open {}: cannot start {} ({})", url, program, std::strerror(error)));
     return OpenUrlResult::Failed;
   }
-  // The handler may outlive the wait of any frame; a detached thread reaps it so no zombie remains.
-  std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
-  log::Info(fmt::format("Device: opened {}", url));
+  // The handler may outlive the wait of any frame; a detached thread reaps it so no zombie remains,
+  // and says so when it could not open the address.
+  std::thread([pid, address, program] {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+    log::Warning(fmt::format("Device: could not open {} ({} {})", address, program,
+                             WIFEXITED(status) ? fmt::format("ended with {}", WEXITSTATUS(status))
+                                               : std::string("was stopped by a signal")));
+  }).detach();
+  log::Info(fmt::format("Device: asked {} to open {}", program, url));
   return OpenUrlResult::Opened;
 }
 
