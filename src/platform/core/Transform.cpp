@@ -41,8 +41,18 @@ const Mat4& Transform::localToWorldMatrix() const {
     Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
     localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     dirty_ = false;
+    inverseStale_ = true;
   }
   return localToWorld_;
+}
+
+const Mat4& Transform::worldToLocalMatrix() const {
+  const Mat4& toWorld = localToWorldMatrix();
+  if (inverseStale_) {
+    worldToLocal_ = toWorld.Inverse();
+    inverseStale_ = false;
+  }
+  return worldToLocal_;
 }
 
 Vec3 Transform::position() const {
