@@ -87,6 +87,7 @@ std::vector<Transform*>& Transform::SiblingList() {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+  World::NoteHierarchyChange();
   Vec3 worldPos = position();
   Quat worldRot = rotation();
   Vec3 worldScale = lossyScale();

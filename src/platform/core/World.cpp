@@ -15,7 +15,11 @@
 namespace platform {
 namespace {
 World* currentWorld = nullptr;
-}
+std::uint64_t hierarchyChanges = 1;
+}  // namespace
+
+std::uint64_t World::hierarchyVersion() { return hierarchyChanges; }
+void World::NoteHierarchyChange() { ++hierarchyChanges; }
 
 World::World() {
   assert(!currentWorld && "one world at a time");
@@ -86,6 +90,7 @@ const ComponentType* ComponentType::Of(const std::type_info& type) {
 }
 
 void World::RegisterComponent(Component* component) {
+  NoteHierarchyChange();
   component->type_ = ComponentType::Of(typeid(*component));
   component->updateIndex_ = components_.size();
   components_.push_back(component);
@@ -198,6 +203,7 @@ void World::ProcessDestroyQueue() {
 }
 
 void World::DestroyImmediate(Component* c) {
+  NoteHierarchyChange();
   if (c->isTransform_) {
     DestroyImmediate(c->gameObject());
     return;
@@ -216,6 +222,7 @@ void World::DestroyImmediate(Component* c) {
 }
 
 void World::DestroyImmediate(GameObject* go) {
+  NoteHierarchyChange();
   go->destroyPending_ = true;
   // Detach first so that the subtree leaves its parent's or scene's list in one step.
   Transform* t = go->transform();

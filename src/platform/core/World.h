@@ -20,6 +20,11 @@ class World {
   ~World();
 
   static World& Current();
+  // Counts changes that can change which objects are above which and what is active and enabled
+  // there (parents, activity, components enabled, added or destroyed); caches of hierarchy walks
+  // compare it.
+  static std::uint64_t hierarchyVersion();
+  static void NoteHierarchyChange();
 
   static GameObject* CreateObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
   static void MoveTreeToScene(GameObject* object, Scene* scene);
