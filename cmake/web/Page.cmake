@@ -32,7 +32,7 @@ target_link_options(quobble PRIVATE
   "SHELL:-s MINIFY_HTML=0"
   "SHELL:-s EXIT_RUNTIME=0"
   # The page calls these; named here, the archives' objects that hold them are linked in.
-  "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_quobble_page_hidden,_quobble_fetch_done,_quobble_gesture_done,_quobble_find_text,_quobble_screen_size,_quobble_frame_work,_quobble_pointer"
+  "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free,_engine_page_hidden,_engine_fetch_done,_engine_gesture_done,_engine_find_text,_engine_screen_size,_engine_frame_work,_engine_pointer"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
   # The self-built SDL2 calls these from its JavaScript (a file: CMake and ninja mangle "$").
   "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/library-functions.json"

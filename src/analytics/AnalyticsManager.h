@@ -13,7 +13,7 @@
 #include "ads/IAdAnalytics.h"
 #include "analytics/EventQueuController.h"
 #include "analytics/IAnalyticsManager.h"
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 #include "platform/events/Event.h"
 #include "popups/IUiAnalytics.h"
 #include "truck/TruckAnalytics.h"
@@ -76,6 +76,8 @@ class AnalyticsManager final : public IAnalyticsManager,
   AnalyticsParameter AppsFlyerIdParam();
   AnalyticsParameter CurrentMoney() const;
   AnalyticsParameter LastLevelIndex() const;
+  // "config_version": the played configuration's "version", absent before one is taken over.
+  AnalyticsParameter ConfigVersion() const;
   std::vector<AnalyticsParameter> RewardParams(const Ads::Reward& reward);
   bool IsRewardedReady() const;
   static void Append(std::vector<AnalyticsParameter>& to, std::initializer_list<AnalyticsParameter> more);

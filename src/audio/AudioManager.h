@@ -18,7 +18,7 @@
 #include "audio/RewardedAdEvents.h"
 #include "audio/SerializableAudioType.h"
 #include "platform/core/Component.h"
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 #include "platform/events/Event.h"
 
 class SettingsManager;
@@ -74,6 +74,7 @@ class AudioManager : public platform::Component {
  private:
   void ApplyUserSettings();
   const SerializableAudioType* FindEntry(AudioType type) const;
+  float OverlapGain(const SerializableAudioType& entry, bool loop, const AudioItem* taken) const;
   const std::shared_ptr<AudioItem>& TakeFreeItem();
   void LoadAndStart(const std::shared_ptr<AudioItem>& item, const SerializableAudioType& entry, float fade);
   void StartPlayback(AudioItem& item, float volume, float fade);

@@ -9,7 +9,7 @@
 #include "platform/app/StartFailure.h"
 #include "platform/json/Json.h"
 #include "platform/resources/Resources.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 namespace {
 

@@ -134,6 +134,7 @@ TEST_F(AnalyticsTest, EveryEventCarriesItsParametersInOrderWithTheValuesGiven) {
     EXPECT_EQ(event["event"], e.name);
     std::vector<std::string> names = {"user_id", "apps_flyer_id", "game_session_id"};
     for (const auto& [name, value] : e.params) names.push_back(name);
+    names.push_back("config_version");  // last: the configuration played
     ASSERT_EQ(Names(event), names);
     EXPECT_EQ(*Param(event, "user_id"), gameData->gameData()->userId());
     EXPECT_EQ(*Param(event, "apps_flyer_id"), "1700000000000-1234567890123456789");
@@ -169,7 +170,8 @@ TEST_F(AnalyticsTest, BeforeTheFirstLevelStartTheSessionIsAbsentAndTheLevelIsMin
   WaitForAnswer();
   manager->UiInteraction("settings");
   const json event = Sent().at(0);
-  EXPECT_EQ(Names(event), (std::vector<std::string>{"user_id", "level_index", "current_money", "ui_name"}))
+  EXPECT_EQ(Names(event), (std::vector<std::string>{"user_id", "level_index", "current_money", "ui_name",
+                                                    "config_version"}))
       << "a null session id and a null attribution id are left out";
   EXPECT_EQ(*Param(event, "level_index"), -1);
   EXPECT_EQ(*Param(event, "user_id"), gameData->gameData()->userId());
@@ -192,7 +194,8 @@ TEST_F(AnalyticsTest, EachLevelStartMakesANewSessionThatTheFollowingEventsCarry)
   EXPECT_EQ(*Param(sent[1], "level_index"), 3);
   EXPECT_EQ(*Param(sent[1], "episode_id"), "Chinese");
   EXPECT_EQ(Names(sent[0]), (std::vector<std::string>{"user_id", "apps_flyer_id", "game_session_id", "level_index",
-                                                      "episode_id", "current_money"}));
+                                                      "episode_id", "current_money", "config_version"}));
+  EXPECT_TRUE(Param(sent[0], "config_version")->is_string()) << "the played configuration's version, last";
 }
 
 TEST_F(AnalyticsTest, TwoLevelStartsGiveTwoSessionIdsSeededOrNotAndASeededRunRepeatsThem) {
@@ -254,7 +257,8 @@ TEST_F(AnalyticsTest, ParametersHaveTheirTypes) {
   const json& complete = sent[1];
   EXPECT_EQ(Names(complete), (std::vector<std::string>{"user_id", "game_session_id", "level_index",
                                                        "episode_id", "current_money", "money_gained", "star_gained",
-                                                       "star_progression", "wrong_order", "total_order"}));
+                                                       "star_progression", "wrong_order", "total_order",
+                                                       "config_version"}));
   EXPECT_TRUE(Param(complete, "money_gained")->is_number_integer());
   EXPECT_EQ(*Param(complete, "money_gained"), 12) << "12.9 earned is truncated toward zero";
   EXPECT_TRUE(Param(complete, "star_progression")->is_number_float());
@@ -263,7 +267,8 @@ TEST_F(AnalyticsTest, ParametersHaveTheirTypes) {
   EXPECT_EQ(*Param(sent[2], "settings_status"), 0);
   EXPECT_EQ(*Param(sent[3], "settings_status"), 1);
   EXPECT_EQ(Names(sent[4]), (std::vector<std::string>{"user_id", "game_session_id", "level_index",
-                                                      "current_money", "reward", "item_name", "ad_available"}));
+                                                      "current_money", "reward", "item_name", "ad_available",
+                                                      "config_version"}));
   EXPECT_EQ(*Param(sent[4], "ad_available"), 0) << "sent even with no ad ready";
 }
 

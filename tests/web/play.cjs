@@ -79,7 +79,7 @@ async function perform(page, client, gesture, relayed = true) {
   }
   await client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   await sleep(17);
-  if (relayed) await page.evaluate(() => Module._quobble_gesture_done());
+  if (relayed) await page.evaluate(() => Module._engine_gesture_done());
 }
 
 // The store's files as the browser keeps them (IndexedDB), read with SQLite outside the page.
@@ -173,13 +173,13 @@ async function main() {
     // The agreement: the test finds its button by its text and taps it, as a player does.
     let accept = '';
     for (let i = 0; i < 100 && !accept; ++i) {
-      accept = await page.evaluate(() => Module.ccall('quobble_find_text', 'string', ['string'], ['Accept']));
+      accept = await page.evaluate(() => Module.ccall('engine_find_text', 'string', ['string'], ['Accept']));
       if (!accept) await sleep(100);
     }
     check('the agreement is shown', accept !== '');
     if (accept) {
       const [x, y] = accept.split(',').map(Number);
-      const screen = (await page.evaluate(() => Module.ccall('quobble_screen_size', 'string', [], []))).split(',').map(Number);
+      const screen = (await page.evaluate(() => Module.ccall('engine_screen_size', 'string', [], []))).split(',').map(Number);
       await perform(page, client, {from: [x, y], to: [x, y], moveFrames: 0, screen}, false);
     }
 
@@ -189,7 +189,7 @@ async function main() {
     const end = Date.now() + LEVEL_TIMEOUT_MS;
     let ended = null;
     while (Date.now() < end) {
-      const gesture = await page.evaluate(() => (Module.quobbleGestures || []).shift() || null);
+      const gesture = await page.evaluate(() => (Module.engineGestures || []).shift() || null);
       if (gesture) {
         await perform(page, client, gesture);
         ++gestures;
@@ -197,9 +197,9 @@ async function main() {
         if (gestures === 1) await shot(page, '2-after-first-touch');
         if (gestures === 2 && !measured) {
           await shot(page, '3-playing');
-          await page.evaluate(() => Module.ccall('quobble_frame_work', 'string', [], []));
+          await page.evaluate(() => Module.ccall('engine_frame_work', 'string', [], []));
           measured = await frameTimes(page, 3000);
-          measured.work = (await page.evaluate(() => Module.ccall('quobble_frame_work', 'string', [], []))).split(',').map(Number);
+          measured.work = (await page.evaluate(() => Module.ccall('engine_frame_work', 'string', [], []))).split(',').map(Number);
         }
       } else {
         await sleep(30);
@@ -239,10 +239,10 @@ async function main() {
     // Two fingers: the first owns the pointer; the second neither moves it nor ends its press.
     const pointer = async () => {
       await sleep(150);
-      const [held, x, y] = (await page.evaluate(() => Module.ccall('quobble_pointer', 'string', [], []))).split(',').map(Number);
+      const [held, x, y] = (await page.evaluate(() => Module.ccall('engine_pointer', 'string', [], []))).split(',').map(Number);
       return {held, x, y};
     };
-    const [sw, sh] = (await page.evaluate(() => Module.ccall('quobble_screen_size', 'string', [], []))).split(',').map(Number);
+    const [sw, sh] = (await page.evaluate(() => Module.ccall('engine_screen_size', 'string', [], []))).split(',').map(Number);
     const rect = await page.evaluate(() => {
       const r = document.getElementById('canvas').getBoundingClientRect();
       return {width: r.width, height: r.height};

@@ -489,11 +489,11 @@ def map_kit():
 
 
 def truck():
-    out = [("UI/Truck/truck", doc(1000, 760, truck_picture()), None)]
+    out = [("UI/Truck/truck", doc(1000, 760, truck_picture(window_foods=False)), None)]
     return out + truck_rest()
 
 
-def truck_picture():
+def truck_picture(window_foods=True):
     return (ground(500, 730, 460, 22, 0.25)
          # body
          + rect(60, 120, 760, 500, 40, "#fffaf2")
@@ -504,8 +504,10 @@ def truck_picture():
          + rect(150, 220, 480, 230, 12, "#8a6f60", stroke=False)
          # the cook's shelf inside the hatch
          + rect(150, 380, 480, 18, 4, "#c98e55", width=5)
-         + food_at("FastFood", "burger", 230, 384, 0.5) + food_at("Drinks", "orange_juice", 330, 384, 0.5)
-         + food_at("IceCream", "soft_serve", 430, 384, 0.5) + food_at("SoftDrink", "cola", 530, 384, 0.5)
+         # the game puts the episode's own foods on the truck's shelf; the intro's truck brings a mix
+         + (food_at("FastFood", "burger", 230, 384, 0.5) + food_at("Drinks", "orange_juice", 330, 384, 0.5)
+            + food_at("IceCream", "soft_serve", 430, 384, 0.5) + food_at("SoftDrink", "cola", 530, 384, 0.5)
+            if window_foods else "")
          + rect(150, 430, 480, 20, 0, "#5a3b2e", stroke=False, extra='opacity="0.25"')
          + "".join(path(f"M{x},150 h80 v60 a40,26 0 0 1 -80,0 Z", "#e8553d" if i % 2 == 0 else "#fffaf2", width=6)
                    for i, x in enumerate(range(110, 650, 80)))

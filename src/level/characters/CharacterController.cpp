@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/AudioManager.h"
 #include "frame/Extensions.h"
 #include "level/characters/BodyAnimationBehaviour.h"
 #include "level/characters/FaceAnimation.h"
@@ -11,6 +12,7 @@
 #include "platform/random/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/core/Tween.h"
 
 using platform::anim::Animator;
 
@@ -84,6 +86,11 @@ void CharacterController::MoveToPosition(platform::Vec3 position, float duration
 
 void CharacterController::Exit(const Order& prevOrder) {
   _exitCalled = true;
+  _leftAngry = prevOrder.remainingItemCount() != 0;
+  if (_leftAngry) {
+    if (auto* audio = Game::Audio::AudioManager::instance.get()) audio->Play(Game::Audio::AudioType::CustomerAngry);
+    FlushWithAnger();
+  }
   auto* body = _bodyAnimator.get();
   if (!body || !body->controller()) {
     LeaveWithoutAnimation();
@@ -91,6 +98,25 @@ void CharacterController::Exit(const Order& prevOrder) {
   }
   body->SetBool("exited", true);
   body->SetTrigger(prevOrder.remainingItemCount() != 0 ? "angryExit" : "happyExit");
+}
+
+// Anger reads on every face, glasses or not: the skin of the head flushes red (not the hair, the
+// glasses or the face drawn on it).
+void CharacterController::FlushWithAnger() {
+  platform::Transform* head = transform()->Find(kHeadPath);
+  auto* sprite = head ? head->gameObject()->GetComponent<platform::render::SpriteRenderer>() : nullptr;
+  if (!sprite) return;
+  {
+    platform::ObjectRef<platform::render::SpriteRenderer> ref(sprite);
+    const platform::Color from = sprite->color();
+    const platform::Color to{from.r, from.g * kAngerFlush.g, from.b * kAngerFlush.b, from.a};
+    platform::Tweens::To(
+        sprite, [] { return 0.0f; },
+        [ref, from, to](float t) {
+          if (auto* s = ref.get()) s->SetColor(platform::Color::Lerp(from, to, t));
+        },
+        1.0f, kAngerFlushSeconds);
+  }
 }
 
 void CharacterController::LeaveWithoutAnimation() {

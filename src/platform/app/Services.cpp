@@ -14,7 +14,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/storage/Store.h"
 #include "platform/window/DisplayLoss.h"
 #include "platform/window/Window.h"
@@ -90,7 +90,8 @@ PlatformServices::PlatformServices(const LaunchOptions& options, const AppIdenti
   window::SetDisplayLossAction([] { Store().Flush(); });
   if (options.offline) net::ForceReachability(net::Reachability::NotReachable);
   SetAppResourcesRoot(FindResourcesRoot(identity.ResourcesVariable(), identity.name));
-  audio::StartAudio(audio::BackendChoice::Automatic, options.headless);
+  if (options.mixTo) audio::StartOfflineMix(*options.mixTo);
+  else audio::StartAudio(audio::BackendChoice::Automatic, options.headless);
   // Scanning for a rumble device takes a few milliseconds the first frame does not need.
   openHapticsAfterFirstFrame_ = !options.headless;
 }

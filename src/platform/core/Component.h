@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 
 namespace platform {
 

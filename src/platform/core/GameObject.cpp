@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/routines/Routine.h"
-#include "platform/scenes/Scene.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 
 namespace platform {
 

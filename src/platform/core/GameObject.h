@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 // The container defines the injection templates that AddComponent instantiates.

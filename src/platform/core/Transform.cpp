@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
-#include "platform/scenes/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace platform {
 

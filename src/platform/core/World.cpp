@@ -8,9 +8,9 @@
 #include <unordered_map>
 
 #include "platform/core/GameObject.h"
-#include "platform/routines/Routine.h"
-#include "platform/scenes/Scene.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 
 namespace platform {
 namespace {

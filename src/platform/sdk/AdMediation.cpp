@@ -416,20 +416,20 @@ void SimulatedAdMediation::SetRewardedAdExtraParameter(const std::string& unitId
   state_->units[unitId].extraParameters[key] = value;
 }
 
-#define QUOBBLE_ADD_HANDLER(Name, list, Type)                               \
+#define ADD_REWARDED_HANDLER(Name, list, Type)                               \
   AdMediationSdk::HandlerId SimulatedAdMediation::Name(Type handler) {      \
     const HandlerId id = state_->NewId();                                   \
     state_->list.entries.emplace_back(id, std::move(handler));              \
     return id;                                                              \
   }
-QUOBBLE_ADD_HANDLER(AddRewardedAdClickedHandler, clicked, UnitHandler)
-QUOBBLE_ADD_HANDLER(AddRewardedAdDisplayedHandler, displayed, UnitHandler)
-QUOBBLE_ADD_HANDLER(AddRewardedAdHiddenHandler, hidden, UnitHandler)
-QUOBBLE_ADD_HANDLER(AddRewardedAdLoadedHandler, loaded, UnitHandler)
-QUOBBLE_ADD_HANDLER(AddRewardedAdLoadFailedHandler, loadFailed, UnitErrorHandler)
-QUOBBLE_ADD_HANDLER(AddRewardedAdReceivedRewardHandler, receivedReward, RewardHandler)
-QUOBBLE_ADD_HANDLER(AddRewardedAdFailedToDisplayHandler, failedToDisplay, UnitErrorHandler)
-#undef QUOBBLE_ADD_HANDLER
+ADD_REWARDED_HANDLER(AddRewardedAdClickedHandler, clicked, UnitHandler)
+ADD_REWARDED_HANDLER(AddRewardedAdDisplayedHandler, displayed, UnitHandler)
+ADD_REWARDED_HANDLER(AddRewardedAdHiddenHandler, hidden, UnitHandler)
+ADD_REWARDED_HANDLER(AddRewardedAdLoadedHandler, loaded, UnitHandler)
+ADD_REWARDED_HANDLER(AddRewardedAdLoadFailedHandler, loadFailed, UnitErrorHandler)
+ADD_REWARDED_HANDLER(AddRewardedAdReceivedRewardHandler, receivedReward, RewardHandler)
+ADD_REWARDED_HANDLER(AddRewardedAdFailedToDisplayHandler, failedToDisplay, UnitErrorHandler)
+#undef ADD_REWARDED_HANDLER
 
 void SimulatedAdMediation::RemoveHandler(HandlerId id) {
   State& s = *state_;

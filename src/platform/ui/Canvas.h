@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 #include "platform/render/Camera.h"
 
 namespace platform::ui {

@@ -5,7 +5,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/device/Device.h"
-#include "platform/immediate/Gui.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -97,6 +96,9 @@ void ReadContent(const Transform* t, RoleElement& element, size_t& texts, size_t
   for (int i = 0; i < t->childCount(); ++i) ReadContent(t->GetChild(i), element, texts, pictures);
 }
 
+// The immediate-mode layer's tapped elements, handed over by it (it draws above the canvases).
+const std::vector<DrawnRole>* drawnRoles = nullptr;
+
 }  // namespace
 
 UiRole* UiRole::Set(GameObject* object, std::string role, std::string label) {
@@ -119,6 +121,11 @@ void UiRole::OnDisable() {
 
 bool RoleElement::Shows(std::string_view text) const {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+void SetDrawnRoles(const std::vector<DrawnRole>* drawn) { drawnRoles = drawn; }
+void ClearDrawnRoles(const std::vector<DrawnRole>* drawn) {
+  if (drawnRoles == drawn) drawnRoles = nullptr;
 }
 
 std::vector<RoleElement> QueryRoles() {
@@ -160,8 +167,8 @@ void QueryRoles(std::vector<RoleElement>& found) {
     element.texts.resize(texts);
     element.pictures.resize(pictures);
   }
-  if (const immediate::Gui* gui = immediate::Gui::current()) {
-    for (const immediate::Gui::RoleButton& button : gui->roleButtons()) {
+  if (const std::vector<DrawnRole>* drawn = drawnRoles) {
+    for (const DrawnRole& button : *drawn) {
       RoleElement& element = next();
       element.role = button.role;
       element.label.clear();

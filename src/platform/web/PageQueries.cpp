@@ -16,7 +16,7 @@
 
 // The centre, in screen pixels (origin bottom-left) as "x,y", of the first text on screen that reads
 // exactly `wanted`; an empty answer when none does.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_find_text(const char* wanted) {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_find_text(const char* wanted) {
   static std::string answer;
   answer.clear();
   if (!wanted) return answer.c_str();
@@ -36,7 +36,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_find_text(const char* wanted
   return answer.c_str();
 }
 // The pointer as this frame sees it: "held,x,y" (1 or 0, screen pixels).
-extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_pointer() {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_pointer() {
   static std::string answer;
   const platform::Vec2 at = platform::Input::pointerPosition();
   answer = fmt::format("{},{},{}", platform::Input::pointerHeld() ? 1 : 0, at.x, at.y);
@@ -44,7 +44,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_pointer() {
 }
 
 // The simulated screen's size in pixels as "w,h"; it is drawn over the whole canvas.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_screen_size() {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_screen_size() {
   static std::string answer;
   const platform::Vec2 size = platform::render::ScreenSize();
   answer = fmt::format("{},{}", size.x, size.y);

@@ -3,15 +3,18 @@
 
 #include <emscripten.h>
 
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Store.h"
+#include "platform/web/TouchRelay.h"
 
 // clang-format off
-EM_JS(void, quobble_sync_data_folder, (), {
-  if (typeof Module.quobbleSyncDataFolder === 'function') Module.quobbleSyncDataFolder();
+EM_JS(void, engine_sync_data_folder, (), {
+  if (typeof Module.engineSyncDataFolder === 'function') Module.engineSyncDataFolder();
 });
 
-EM_JS(int, quobble_open_in_new_tab, (const char* url), {
+EM_JS(int, engine_open_in_new_tab, (const char* url), {
   // With noopener the browser answers null though the tab opened: only a throw is a refusal.
   try {
     window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
@@ -24,21 +27,26 @@ EM_JS(int, quobble_open_in_new_tab, (const char* url), {
 
 namespace platform::web {
 
-void DataFolderChanged() { quobble_sync_data_folder(); }
+void DataFolderChanged() { engine_sync_data_folder(); }
 
 void RunEnded() {
   CloseStore();
-  quobble_sync_data_folder();
+  engine_sync_data_folder();
 }
 
-bool OpenInNewTab(const std::string& url) { return quobble_open_in_new_tab(url.c_str()) != 0; }
+bool OpenInNewTab(const std::string& url) { return engine_open_in_new_tab(url.c_str()) != 0; }
+
+void InstallHooks() {
+  device::SetAddressOpener(OpenInNewTab);
+  Input::SetGestureRelay({RelayGesture, RelayedGestureRunning});
+}
 
 }  // namespace platform::web
 
 // Called by the page when it is hidden (another tab, the phone's home screen, the tab closing): what
 // the store holds reaches the file, and the page writes the data folder back.
-extern "C" EMSCRIPTEN_KEEPALIVE void quobble_page_hidden() {
+extern "C" EMSCRIPTEN_KEEPALIVE void engine_page_hidden() {
   platform::Store().Flush();
-  quobble_sync_data_folder();
+  engine_sync_data_folder();
 }
 #endif
