@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/DataFolder.h"
 #include "platform/log/Log.h"
+#include "platform/random/Random.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/storage/Store.h"
 #include "platform/ui/CanvasLayers.h"
@@ -36,7 +37,12 @@ using Clock = std::chrono::steady_clock;
 constexpr float kStep = 1.0f / 60;
 
 struct PlayedLevel : bench_support::GameScreen {
-  PlayedLevel() : GameScreen("quobble-bench", [] { bot::PlayerBot::Start(bot::BotStyle::Careful); }) {
+  PlayedLevel()
+      : GameScreen("quobble-bench", [] {
+          // The same customers, orders and bot choices every run, so runs draw the same frames.
+          random::Seed(1);
+          bot::PlayerBot::Start(bot::BotStyle::Careful);
+        }) {
     // Into the level: the glass tapped, the first customer at the counter, drags under way.
     Steps(240);
     presentation->SaveScreenshot("/dev/null");  // the headless surface, and every text rasterised once

@@ -103,19 +103,19 @@ TEST_F(VisitRunTest, TheCarefulPlayerVisitsTheSettingsAndTheMapByInputEveryLevel
   EXPECT_GE(mapShown, 1);
   EXPECT_GE(switched, 8);
   EXPECT_LE(switched, 8 * settingsShown);
-  // Every switch goes over and back: each stored setting is on unless the run ended between a
-  // switch's two flips (an odd count of flips in the log).
-  auto onAfterFlips = [&log](const std::string& name) {
-    const std::string line = "flipping the " + name + " switch";
-    int flips = 0;
-    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++flips;
-    return flips % 2 == 0;
+  // Every switch goes over and back: each stored setting is what its last flip made it (on, unless
+  // the run ended between a switch's two flips). A flip is counted by the event the switch sent, not
+  // by the bot's line, which comes before its tap lands.
+  auto lastStatus = [&log](const std::string& type) {
+    const std::string key = "settings_type: " + type + " settings_status: ";
+    const size_t at = log.rfind(key);
+    return at == std::string::npos || log.compare(at + key.size(), 1, "1") == 0;
   };
   platform::json::Json expected;
-  expected["music"] = onAfterFlips("music");
-  expected["effects"] = onAfterFlips("sound");
-  expected["vibration"] = onAfterFlips("vibration");
-  expected["notification"] = onAfterFlips("notification");
+  expected["music"] = lastStatus("music");
+  expected["effects"] = lastStatus("sound");
+  expected["vibration"] = lastStatus("vibration");
+  expected["notification"] = lastStatus("notification");
   platform::OpenStore(data);
   const std::string settings = platform::Store().GetString("settings", "");
   platform::CloseStore();

@@ -350,14 +350,16 @@ TEST_F(SimRunTest, ATerminatedPlayEndsItsGameAndRemovesItsFolder) {
     if (game == 0) ::usleep(10000);
   }
   ASSERT_GT(game, 0) << "play started no game";
-  // The game's data folder, from its command line.
+  // The game's data folder, from its command line (once it has one: between fork and exec the child
+  // still shows play's own).
   std::string folder;
-  {
+  for (int i = 0; i < 500 && folder.empty(); ++i) {
     std::ifstream line("/proc/" + std::to_string(game) + "/cmdline", std::ios::binary);
     std::vector<std::string> args;
     for (std::string arg; std::getline(line, arg, '\0');) args.push_back(arg);
     for (std::size_t i = 0; i + 1 < args.size(); ++i)
       if (args[i] == "--data-dir") folder = args[i + 1];
+    if (folder.empty()) ::usleep(10000);
   }
   ASSERT_FALSE(folder.empty());
   ::kill(sim, SIGTERM);

@@ -248,9 +248,11 @@ void BrowserFrame(void* state) {
   ++frameWork.frames;
   if (going) return;
   emscripten_cancel_main_loop();
-  loop->Finish();
+  const int code = loop->Finish();
   delete loop;
   web::RunEnded();
+  // The page learns how the run ended (and shows why, when it failed).
+  emscripten_force_exit(code);
 }
 #endif
 

@@ -296,6 +296,11 @@ OpenUrlResult OpenUrl(std::string_view url) {
     log::Info(fmt::format("Device: opened {} through the platform", url));
     return OpenUrlResult::Opened;
   }
+#ifdef __EMSCRIPTEN__
+  // A page has no programs to start (and its C library no posix_spawnp): only its opener opens.
+  log::Error(fmt::format("Device: no way to open {} in this page", url));
+  return OpenUrlResult::Failed;
+#else
   std::string program = options.urlOpener;
   std::string address(url);
   std::vector<char*> argv = {program.data(), address.data(), nullptr};
@@ -324,6 +329,7 @@ OpenUrlResult OpenUrl(std::string_view url) {
   }).detach();
   log::Info(fmt::format("Device: asked {} to open {}", program, url));
   return OpenUrlResult::Opened;
+#endif
 }
 
 std::optional<ScreenSize> ParseScreenSize(std::string_view text) {

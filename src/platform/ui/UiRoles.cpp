@@ -39,15 +39,15 @@ Reach ReachOf(const Transform* t, ReachMemo& memo) {
   bool ignoreParentGroups = false;
   for (const auto& component : t->gameObject()->components()) {
     Component* c = component.get();
-    if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+    if (auto* canvas = ComponentCast<Canvas>(c)) {
       if (!canvas->enabled()) own.drawn = false;
       if (!own.canvas) own.canvas = canvas;
-    } else if (auto* group = dynamic_cast<CanvasGroup*>(c); group && group->enabled()) {
+    } else if (auto* group = ComponentCast<CanvasGroup>(c); group && group->enabled()) {
       own.alpha *= group->alpha();
       if (!group->interactable() || !group->blocksRaycasts()) own.groupsLet = false;
       if (group->ignoreParentGroups()) ignoreParentGroups = true;
     }
-    if (auto* gate = dynamic_cast<IInteractable*>(c); gate && !gate->IsInteractable()) own.gatesLet = false;
+    if (auto* gate = ComponentCast<IInteractable>(c); gate && !gate->IsInteractable()) own.gatesLet = false;
   }
   Reach reach = own;
   if (const Transform* parent = t->parent()) {
@@ -87,9 +87,9 @@ void ReadContent(const Transform* t, RoleElement& element, size_t& texts, size_t
   if (!object->activeSelf()) return;
   for (const auto& component : object->components()) {
     if (!component->enabled()) continue;
-    if (auto* text = dynamic_cast<const Text*>(component.get())) {
+    if (auto* text = ComponentCast<const Text>(component.get())) {
       if (!text->text().empty()) Put(element.texts, texts, text->text());
-    } else if (auto* image = dynamic_cast<const Image*>(component.get())) {
+    } else if (auto* image = ComponentCast<const Image>(component.get())) {
       if (image->sprite() && !image->sprite()->name().empty()) Put(element.pictures, pictures, image->sprite()->name());
     }
   }

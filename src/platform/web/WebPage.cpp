@@ -2,6 +2,10 @@
 #include "platform/web/WebPage.h"
 
 #include <emscripten.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
 
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -23,6 +27,11 @@ EM_JS(int, engine_open_in_new_tab, (const char* url), {
     return 0;
   }
 });
+EM_JS(void, engine_vibrate, (int milliseconds), {
+  if (typeof navigator.vibrate === 'function') {
+    try { navigator.vibrate(milliseconds); } catch (e) {}
+  }
+});
 // clang-format on
 
 namespace platform::web {
@@ -34,7 +43,18 @@ void RunEnded() {
   engine_sync_data_folder();
 }
 
-bool OpenInNewTab(const std::string& url) { return engine_open_in_new_tab(url.c_str()) != 0; }
+void Vibrate(int milliseconds) { engine_vibrate(milliseconds); }
+
+bool OpenInNewTab(const std::string& url) {
+  // Only web addresses: another scheme (market://, itms-apps://) means nothing to a phone's browser.
+  std::string scheme = url.substr(0, std::min<std::size_t>(url.size(), 8));
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (scheme.rfind("https://", 0) != 0 && scheme.rfind("http://", 0) != 0) {
+    log::Error(fmt::format("Page: {} is not a web address; a page opens only web addresses", url));
+    return false;
+  }
+  return engine_open_in_new_tab(url.c_str()) != 0;
+}
 
 void InstallHooks() {
   device::SetAddressOpener(OpenInNewTab);

@@ -1,4 +1,5 @@
 // The settings: music, sound, vibration and notification switches, rating and the version.
+#include "platform/device/PlatformTraits.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRoles.h"
@@ -58,7 +59,9 @@ PopupBase* BuildSettingsPopup(Transform* layer) {
   parts.musicToggle = AddSettingRow(card, 0, "UI/Settings/icon_music", "Music", "music");
   parts.soundToggle = AddSettingRow(card, 1, "UI/Settings/icon_sound", "Sound", "sound");
   parts.vibrationToggle = AddSettingRow(card, 2, "UI/Settings/icon_vibration", "Vibration", "vibration");
-  parts.notifToggle = AddSettingRow(card, 3, "UI/Settings/icon_notifications", "Notifications", "notification");
+  // A web page cannot schedule notifications: its build has no switch for them.
+  if (platform::device::SchedulesLocalNotifications())
+    parts.notifToggle = AddSettingRow(card, 3, "UI/Settings/icon_notifications", "Notifications", "notification");
 
   RectTransform* rate = MakeRect("Rate Button", card, {0.5f, 0}, {0.5f, 0}, {0, 170}, {560, 160});
   AddImage(rate, "UI/Popups/button_primary");
