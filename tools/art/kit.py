@@ -223,6 +223,21 @@ def episode_desk(m, w=1080, h=440):
     return doc(w, h, body)
 
 
+def counter_top(w, top, light):
+    """The counter's top seen a little from above: a surface that runs back to the customers (its
+    far edge in shade where it meets them), then the rounded front lip nearest the player, which
+    throws a soft shadow down the front."""
+    return (rect(0, 0, w, 62, 0, top, stroke=False)
+            + rect(0, 0, w, 16, 0, "#5a3b2e", stroke=False, extra='opacity="0.22"')
+            + rect(0, 16, w, 10, 0, "#5a3b2e", stroke=False, extra='opacity="0.08"')
+            + line(f"M0,3 H{w}", O)
+            + rect(0, 60, w, 26, 0, light, stroke=False)
+            + line(f"M0,66 H{w}", 5, "#ffffff", 0.55)
+            + line(f"M0,60 H{w}", 4, "#5a3b2e", 0.7) + line(f"M0,86 H{w}", O)
+            + rect(0, 86, w, 12, 0, "#5a3b2e", stroke=False, extra='opacity="0.28"')
+            + rect(0, 98, w, 10, 0, "#5a3b2e", stroke=False, extra='opacity="0.12"'))
+
+
 def episode_counter(m, w=1080, h=280):
     body = rect(0, 0, w, h, 0, m["front"], stroke=False)
     k = m["front_pattern"]
@@ -238,10 +253,7 @@ def episode_counter(m, w=1080, h=280):
                         for i, y in enumerate(range(176, h - 34, 40)) for x in range((i % 2) * 40, w, 80))
     elif k == "planks":
         body += "".join(line(f"M{x},54 V{h - 34}", 4, m["panel"]) for x in range(0, w, 90))
-    body += (rect(0, 0, w, 54, 0, m["top"], stroke=False)
-             + rect(0, 0, w, 14, 0, m["top_light"], stroke=False)
-             + line(f"M0,3 H{w}", O) + line(f"M0,54 H{w}", O)
-             + rect(0, 54, w, 16, 0, "#5a3b2e", stroke=False, extra='opacity="0.15"')
+    body += (counter_top(w, m["top"], m["top_light"])
              + rect(0, 150, w, 26, 0, m["band"], stroke=False)
              + line(f"M0,150 H{w} M0,176 H{w}", 4, "#5a3b2e", 0.6)
              + rect(0, h - 34, w, 34, 0, m["kick"], stroke=False) + line(f"M0,{h - 34} H{w}", 5))
@@ -271,11 +283,8 @@ def level():
     w, h = 1080, 280
     # Counter: a wooden top the bag stands on, a cream front with soft panels, a dark kick strip.
     counter = (rect(0, 0, w, h, 0, "#f6e3c4", stroke=False)
-               + rect(0, 0, w, 54, 0, "#d99a62", stroke=False)
-               + rect(0, 0, w, 14, 0, "#f0bd85", stroke=False)
-               + line(f"M0,3 H{w}", O) + line(f"M0,54 H{w}", O)
-               + rect(0, 54, w, 16, 0, "#5a3b2e", stroke=False, extra='opacity="0.15"')
                + "".join(line(f"M{x},70 V{h - 34}", 4, "#e6cba6") for x in range(60, w, 120))
+               + counter_top(w, "#d99a62", "#f0bd85")
                + rect(0, 150, w, 26, 0, "#d99a62", stroke=False)
                + line(f"M0,150 H{w} M0,176 H{w}", 4, "#b8774a")
                + rect(0, h - 34, w, 34, 0, "#b8774a", stroke=False) + line(f"M0,{h - 34} H{w}", 5))

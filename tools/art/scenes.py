@@ -119,7 +119,18 @@ def shelf(y, x0, x1, colour="wood"):
 
 
 def items_on_shelf(ep, ids, y, x0, step, scale=0.52):
-    return "".join(food_at(ep, fid, x0 + i * step, y, scale) for i, fid in enumerate(ids))
+    # Each food sits in its own soft shadow on the board.
+    return "".join(soft_shadow(x0 + i * step, y + 2, 92 * scale, 16 * scale) + food_at(ep, fid, x0 + i * step, y, scale)
+                   for i, fid in enumerate(ids))
+
+
+def soft_shadow(cx, cy, rx, ry):
+    return (f'<ellipse cx="{cx:.1f}" cy="{cy:.1f}" rx="{rx:.1f}" ry="{ry:.1f}" fill="url(#softshadow)"/>')
+
+
+SOFT_SHADOW = ('<radialGradient id="softshadow"><stop offset="0" stop-color="#3b2a23" stop-opacity="0.42"/>'
+               '<stop offset="0.6" stop-color="#3b2a23" stop-opacity="0.22"/>'
+               '<stop offset="1" stop-color="#3b2a23" stop-opacity="0"/></radialGradient>')
 
 
 def vignette():
@@ -128,7 +139,7 @@ def vignette():
 
 
 def finish(body, defs=""):
-    return doc(W, H, body + f'<rect width="{W}" height="{H}" fill="url(#vig)"/>', defs=vignette() + defs)
+    return doc(W, H, body + f'<rect width="{W}" height="{H}" fill="url(#vig)"/>', defs=vignette() + SOFT_SHADOW + defs)
 
 
 def lantern(x, y, s=1.0):
@@ -160,7 +171,7 @@ def bg_chinese():
             + "</g>"
             + circle(540, 560, 270, "none", width=14, extra='stroke="#f4b63f"')
             + circle(540, 560, 270, "none", width=5)
-            + lantern(150, 300) + lantern(930, 300) + lantern(150, 760, 0.8) + lantern(930, 760, 0.8)
+            # the four lanterns hang in front of the wall as their own pictures, so they can swing
             # shelf of takeaway favourites
             + shelf(1030, 90, 990, "darkwood")
             + items_on_shelf("Chinese", ["noodle_box", "bao_bun", "dim_sum", "fried_rice", "noodle_box"], 1030, 180, 180)
@@ -183,8 +194,7 @@ def bg_drinks():
             + rect(240, 600, 600, 80, 0, "sand", stroke=False)
             + circle(700, 300, 64, "#fff1a8", stroke=False)
             + path("M330,600 C340,480 350,420 380,360", "none", width=16, extra='stroke="#8d5a35"')
-            + "".join(path(f"M380,360 q{dx},{dy} {dx * 2},{dy * 0.4}", "none", width=22, extra='stroke="#5fb34a"')
-                      for dx, dy in [(60, -50), (-60, -50), (70, 10), (-70, 10), (10, -70)])
+            # the palm's fronds are their own picture, swaying in the breeze
             + rect(240, 180, 600, 500, 16, "none", width=8)
             + line("M540,180 V680", 10, "#fffaf2") + line("M540,180 V680", 4)
             # awning
@@ -211,9 +221,9 @@ def bg_fastfood():
             + rect(0, 780, W, 30, 0, "#a8321f", stroke=False)
             + rect(100, 150, 880, 420, 30, "#5a3b2e", stroke=False)
             + panel(130, "burger", "BURGER") + panel(410, "fries", "FRIES") + panel(690, "hot_dog", "HOT DOG")
-            # neon star sign
-            + path(star_path(540, 680, 80, 36), "none", width=22, extra='stroke="#ff8ab0" opacity="0.45"')
-            + path(star_path(540, 680, 80, 36), "none", width=9, extra='stroke="#fff1f5"')
+            # the neon star's tube when it is out; its light is its own picture, which flickers
+            + path(star_path(540, 680, 80, 36), "none", width=11, extra='stroke="#c98a8f"')
+            + path(star_path(540, 680, 80, 36), "none", width=4, extra='stroke="#e8b9bd"')
             + shelf(1060, 90, 990, "#a8321f")
             + items_on_shelf("FastFood", ["taco", "pizza", "onion_rings"], 1060, 300, 240, 0.55)
             + floor_tiles(1300, "#f3e6d6", "#8a6f60", 120))
@@ -230,7 +240,7 @@ def bg_icecream():
             + circle(540, 560, 220, "#fffaf2", width=10)
             + circle(540, 560, 190, "#9de0c8", stroke=False)
             + food_at("IceCream", "soft_serve", 540, 760, 1.5)
-            + "".join(path(star_path(x, y, 24, 10), "yellow", width=4) for x, y in [(270, 400), (810, 420), (300, 760), (790, 760)])
+            # the four stars around the sign twinkle as their own pictures
             # freezer display
             + shelf(1040, 90, 990, "#f7a1b5")
             + items_on_shelf("IceCream", ["popsicle", "ice_cream_cup", "sundae", "strawberry_cone", "banana_split"], 1040, 170, 185, 0.5)
@@ -244,7 +254,7 @@ def bg_seafood():
                              + f'<clipPath id="p{x}"><circle cx="{x}" cy="{y}" r="114"/></clipPath>'
                              + f'<g clip-path="url(#p{x})">'
                              + rect(x - 120, y + 10, 240, 120, 0, "#2f8fb8", stroke=False)
-                             + path(f"M{x - 120},{y + 14} q30,-16 60,0 t60,0 t60,0 t60,0", "none", width=6, extra='stroke="#e3f4fa"')
+                             # the crest rolls in front as its own picture
                              + path(f"M{x - 30},{y - 40} q16,-12 32,0 q16,-12 32,0", "none", width=4)
                              + "</g>"
                              + "".join(circle(x + 134 * cx, y + 134 * cy, 9, "#8a969e", width=4)
@@ -297,6 +307,53 @@ BACKGROUNDS = {"Chinese": bg_chinese, "Drinks": bg_drinks, "FastFood": bg_fastfo
                "SeaFood": bg_seafood, "SoftDrink": bg_softdrink}
 
 
+PALM = (380, 360)
+FRONDS = [(60, -50), (-56, -50), (66, 10), (-62, 10), (10, -70)]
+
+
+def palm_leaves():
+    """The palm's crown, its trunk's top at the centre: the room sways it about that point."""
+    body = "".join(path(f"M0,0 q{dx},{dy} {dx * 2},{dy * 0.4}", "none", width=22, extra='stroke="#5fb34a"')
+                   for dx, dy in FRONDS)
+    return doc(300, 300, group(body, "translate(150,150)"))
+
+
+def swinging_lantern():
+    """One lantern, its string's top at the picture's top centre: it swings about that point."""
+    return doc(180, 290, lantern(90, 142))
+
+
+def twinkle_star():
+    return doc(64, 64, path(star_path(32, 32, 24, 10), "yellow", width=4))
+
+
+def wave_crest():
+    """The porthole's wave crest, fading at both ends so it can roll sideways inside the glass."""
+    defs = ('<linearGradient id="crest" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#e3f4fa" stop-opacity="0"/>'
+            '<stop offset="0.25" stop-color="#e3f4fa"/><stop offset="0.75" stop-color="#e3f4fa"/>'
+            '<stop offset="1" stop-color="#e3f4fa" stop-opacity="0"/></linearGradient>')
+    return doc(200, 40, path("M4,22 q24,-16 48,0 t48,0 t48,0 t48,0", "none", width=6, extra='stroke="url(#crest)"'), defs=defs)
+
+
+def neon_star():
+    """The neon star lit: its pink halo and white-hot tube, over the unlit tube on the wall."""
+    return doc(200, 200, path(star_path(100, 100, 80, 36), "none", width=22, extra='stroke="#ff8ab0" opacity="0.45"')
+               + path(star_path(100, 100, 80, 36), "none", width=9, extra='stroke="#fff1f5"'))
+
+
+def second_hand():
+    """The diner clock's red second hand, its pivot at the picture's centre."""
+    return doc(24, 140, line("M12,84 V12", 4, "#d7263d") + circle(12, 70, 6, "#d7263d", stroke=False))
+
+
+def contact_shadow():
+    """A soft shadow under whatever stands on the counter."""
+    defs = ('<radialGradient id="contact"><stop offset="0" stop-color="#3b2a23" stop-opacity="0.6"/>'
+            '<stop offset="0.55" stop-color="#3b2a23" stop-opacity="0.34"/>'
+            '<stop offset="1" stop-color="#3b2a23" stop-opacity="0"/></radialGradient>')
+    return doc(256, 64, '<ellipse cx="128" cy="32" rx="126" ry="30" fill="url(#contact)"/>', defs=defs)
+
+
 def glow():
     """A soft round light, white at the heart and fading to nothing: the game tints it and lets it
     breathe over a lamp, a sign or a window of each room."""
@@ -313,6 +370,13 @@ def pictures():
         out.append((f"Episodes/{ep}/bag", bag(ep)))
         out.append((f"Episodes/{ep}/background", BACKGROUNDS[ep]()))
     out.append(("Episodes/glow", glow()))
+    out.append(("Episodes/shadow", contact_shadow()))
+    out.append(("Episodes/Chinese/lantern", swinging_lantern()))
+    out.append(("Episodes/Drinks/palm_leaves", palm_leaves()))
+    out.append(("Episodes/IceCream/star", twinkle_star()))
+    out.append(("Episodes/FastFood/neon_star", neon_star()))
+    out.append(("Episodes/SeaFood/wave", wave_crest()))
+    out.append(("Episodes/SoftDrink/second_hand", second_hand()))
     out.append(("Episodes/default_icon", default_icon()))
     out.append(("Episodes/coming_soon", coming_soon()))
     return out

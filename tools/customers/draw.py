@@ -613,6 +613,27 @@ def eye(kind, x, cy, iris, female, side, lid, ink_colour=OUTLINE):
     return out
 
 
+def luma(hex_colour):
+    h = hex_colour.lstrip("#")
+    r, g, b = (int(h[i:i + 2], 16) for i in (0, 2, 4))
+    return 0.299 * r + 0.587 * g + 0.114 * b
+
+
+def brow_colour(p):
+    """Brows of the hair's colour, dark enough to read on the face: near black on dark skin, and a
+    deep shade of fair, grey or white hair (pale brows vanish on light skin, and anger with them)."""
+    if p["skin"] in DARK_SKINS:
+        return "#1a0f0a"
+    c = colour(p, "brows")
+    if luma(c) > 150:
+        return darker(c, 0.5)
+    return darker(c, 0.85)
+
+
+def wears_glasses(p):
+    return any(k.startswith("glasses_") for k in p["extras"])
+
+
 def strip_drawing(p, part, kind, w, cy):
     female = p["gender"] == "Female"
     if part == "eyes":
@@ -621,9 +642,7 @@ def strip_drawing(p, part, kind, w, cy):
         return (eye(kind, -ex + w / 2, cy, p["iris"], female, -1, lid, ink(p))
                 + eye(kind, ex + w / 2, cy, p["iris"], female, 1, lid, ink(p)))
     if part == "eyebrows":
-        col_ = darker(colour(p, "brows"), 0.85)
-        if p["skin"] in DARK_SKINS:
-            col_ = "#1a0f0a"  # brows that read on dark skin whatever the hair's colour
+        col_ = brow_colour(p)
         thick = 7 if female else 10
         out = ""
         for s in (-1, 1):
@@ -632,8 +651,9 @@ def strip_drawing(p, part, kind, w, cy):
                 out += line(f"M{x - 16},{cy + 4} Q{x},{cy - 5} {x + 16},{cy + 4}", thick, col_)
             elif kind == "raised":
                 out += line(f"M{x - 16},{cy + 2} Q{x},{cy - 14} {x + 16},{cy + 2}", thick, col_)
-            else:  # angry: a V, the inner ends pulled down hard towards the nose
-                out += line(f"M{x + s * 18},{cy - 9} L{x - s * 14},{cy + 10}", thick + 2, col_)
+            else:  # angry: a heavy V, the inner ends pulled down hard towards the nose
+                # (it stays inside its band: nothing of it may show in the neighbouring drawings)
+                out += line(f"M{x + s * 19},{cy - 9} L{x - s * 14},{cy + 8}", thick + 3, darker(col_, 0.8))
         return out
     # mouth
     m = w / 2

@@ -30,6 +30,7 @@ Z = {"LegL": 0.0, "LegR": 0.0, "Torso": -0.002, "Body": 0.0, "ArmL": -0.001, "Ar
      "HairBack": 0.003, "Eyes": -0.0004, "Mouth": -0.0004, "Hair": -0.0007, "Eyebrows": -0.001, "BagHolder": -0.12}
 HEAD_SCALE = 1.12
 FACE_Y = {"eyes": 0.02, "eyebrows": -0.3, "mouth": 0.56}  # centre, in head half-heights below the head's centre
+GLASSES_BROW_LIFT = 0.16  # brows above a frame's top, not on it
 
 
 def crop(box):
@@ -99,7 +100,7 @@ def build(p):
     for part, obj, kind in (("eyes", "Eyes", "Eyes"), ("eyebrows", "Eyebrows", "Eyebrows"), ("mouth", "Mouth", "Mouth")):
         body, w, h, cell = draw.strip(p, part)
         files[f"Characters/{name}/{part}"] = doc(baked(w), baked(h), body, view=f"0 0 {w} {h}")
-        cy = j.head_cy + p["head_h"] * FACE_Y[part]
+        cy = j.head_cy + p["head_h"] * (FACE_Y[part] - (GLASSES_BROW_LIFT if part == "eyebrows" and draw.wears_glasses(p) else 0))
         face.append({"name": obj, "parent": "Head", "type": kind, "texture": f"Characters/{name}/{part}",
                      "material": f"{name}_{part}", "size": [round(w / PPU, 5), round(cell / PPU, 5)],
                      "textureScale": [1, draw.CELL_FRACTION], "textureOffset": [0, 1.0],

@@ -1,6 +1,7 @@
 #pragma once
-// A room's one bit of life: a soft light over a lamp, a sign or a window that breathes slowly
-// (its opacity swings about a base on a sine). One sprite and one multiply a frame.
+// A soft light over a lamp, a sign or a window that breathes slowly (its opacity swings about a
+// base on a sine), or a neon tube's light that flickers now and then. One sprite and one multiply a
+// frame.
 #include "platform/core/Engine.h"
 
 class AmbientGlow : public platform::Component {
@@ -11,6 +12,7 @@ class AmbientGlow : public platform::Component {
   float _swing = 0.2f;
   float _period = 2.6f;  // seconds of one breath
   float _phase = 0;      // share of a period this light is ahead
+  bool _flicker = false;  // a tired neon tube: steady, with a stutter of blinks every few seconds
 
   // The opacity at a time (seconds).
   float AlphaAt(double seconds) const;

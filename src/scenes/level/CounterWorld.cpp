@@ -4,6 +4,7 @@
 
 #include "level/characters/CharacterManager.h"
 #include "level/layout/Background.h"
+#include "level/layout/ContactShadow.h"
 #include "level/orders/CashRegisterController.h"
 #include "level/package/PackageController.h"
 #include "level/package/PackageManager.h"
@@ -30,11 +31,13 @@ constexpr float kQueueZ = -4.2f;
 constexpr float kCounterZ = -5.2f;
 constexpr float kOnCounterZ = -5.3f;
 
-// The reference screen, in pixels from the bottom-left: the counter's top edge sits above the desk,
-// the register and the bag stand on it, short enough to stay under the backgrounds' shelves; the
-// customer at the counter stands left of the centre, so the order bubble has the right-hand side.
-constexpr float kCounterTopY = 724;
-constexpr float kOnCounterY = 702;
+// The reference screen, in pixels from the bottom-left: the counter's far edge sits above the desk,
+// high enough that every customer stands behind it (no shoes on the counter); the register and the
+// bag stand at the front of its top, just behind the lip, short enough to stay under the
+// backgrounds' shelves; the customer at the counter stands left of the centre, so the order bubble
+// has the right-hand side.
+constexpr float kCounterTopY = 790;
+constexpr float kOnCounterY = 716;
 constexpr Vec2 kFrontCustomerFeet{420, 594};
 constexpr float kRegisterX = 915, kRegisterHeight = 180;
 constexpr float kBagX = 420, kBagHeight = 172;
@@ -69,6 +72,25 @@ void BuildBackground() {
   go->AddComponent<DisableOnTruck>();
 }
 
+// A soft shadow on the counter under a thing standing on it, as a child of its root: `width` and
+// `height` in the root's local units, centred a hair above its bottom edge.
+GameObject* AddShadow(GameObject* root, float bottomLocalY, float width, float height) {
+  GameObject* go = GameObject::Create("Shadow", root->transform());
+  auto* renderer = go->AddComponent<render::SpriteRenderer>();
+  renderer->SetSprite(render::LoadSprite("Episodes/shadow"));
+  // Over the counter, under whatever casts it; a hair behind it in depth.
+  renderer->SetSortingOrder(1);
+  if (!renderer->sprite()) return go;
+  const Vec2 size = renderer->sprite()->worldSize();
+  go->transform()->SetLocalScale({width / size.x, height / size.y, 1});
+  go->transform()->SetLocalPosition({0, bottomLocalY + height * 0.1f, 0.05f});
+  return go;
+}
+
+float SpriteHeight(const render::SpriteRenderer* renderer) {
+  return renderer->sprite() ? renderer->sprite()->worldSize().y : renderer->size().y;
+}
+
 void BuildCounter() {
   GameObject* go = GameObject::Create("Counter");
   go->AddComponent<DisableOnTruck>();
@@ -92,6 +114,8 @@ CashRegisterController* BuildCashRegister() {
   renderer->SetSprite(render::LoadSprite("UI/Level/cash_register"));
   renderer->SetSortingOrder(1);
   StandOn(go, renderer, {kRegisterX, kOnCounterY}, kRegisterHeight, kOnCounterZ);
+  const float registerHeight = SpriteHeight(renderer);
+  AddShadow(go, -registerHeight / 2, registerHeight * 1.25f, registerHeight * 0.2f);
   go->AddComponent<anim::Animator>(anim::LoadController("Animations/Register/CashRegister"));
   go->AddComponent<DisableOnTruck>();
   return go->AddComponent<CashRegisterController>();
@@ -105,6 +129,10 @@ PackageManager* BuildPackage() {
   bag->SetSprite(render::LoadSprite("Episodes/FastFood/bag"));
   bag->SetSortingOrder(2);
   StandOn(go, bag, {kBagX, kOnCounterY}, kBagHeight, kOnCounterZ);
+  const float bagHeight = SpriteHeight(bag);
+  auto* shadow = AddShadow(go, -bagHeight / 2, bagHeight * 1.6f, bagHeight * 0.26f)->AddComponent<ContactShadow>();
+  shadow->_follow = bagObject;
+  shadow->_fadeLift = bagHeight * 0.25f;
 
   GameObject* particle = GameObject::Create("Particle", go->transform());
   particle->transform()->SetLocalPosition({0, 2.2f, -0.01f});

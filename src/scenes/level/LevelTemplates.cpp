@@ -2,23 +2,27 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "level/layout/AmbientGlow.h"
+#include "level/layout/AmbientMotion.h"
 #include "level/orders/OrderGridItem.h"
 #include "level/slots/DraggableSlot.h"
 #include "level/slots/Slot.h"
 #include "platform/anim/Animator.h"
 #include "platform/json/Json.h"
 #include "platform/log/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Canvas.h"
@@ -78,49 +82,133 @@ PrefabBuilder OfferVisual(std::string picture) {
   };
 }
 
-// One breathing light of a room, in the background picture's pixels (1080 x 1920, from the top
-// left): its centre, its size and its colour.
+// One soft light of a room, in the background picture's pixels (1080 x 1920, from the top left):
+// its centre, its size and its colour; a neon light flickers rather than breathes.
 struct RoomLight {
   Vec2 centre;
   float size;
   std::uint32_t colour;
   float phase;
+  bool flicker = false;
 };
 
-// Each room's lights: the lanterns, the sun in the window, the neon star, the sign's sparkle, the
-// porthole's sea, the soda sign.
+// Each room's lights: the sun in the window, the neon star, the sign's sparkle, the porthole's sea,
+// the soda sign (the Chinese room's lanterns carry their own).
 std::vector<RoomLight> RoomLights(std::string_view episode) {
-  if (episode == "Chinese")
-    return {{{150, 300}, 330, 0xffb347, 0}, {{930, 300}, 330, 0xffb347, 0.5f}, {{150, 760}, 260, 0xffb347, 0.25f},
-            {{930, 760}, 260, 0xffb347, 0.75f}};
   if (episode == "Drinks") return {{{700, 300}, 360, 0xfff1a8, 0}};
-  if (episode == "FastFood") return {{{540, 680}, 420, 0xff8ab0, 0}};
+  if (episode == "FastFood") return {{{540, 680}, 420, 0xff8ab0, 0, true}};
   if (episode == "IceCream") return {{{540, 560}, 560, 0xfff6cf, 0}};
   if (episode == "SeaFood") return {{{540, 420}, 380, 0xbfeaff, 0}};
   if (episode == "SoftDrink") return {{{540, 420}, 640, 0x9ff3ee, 0}};
   return {};
 }
 
-void AddRoomLights(GameObject* background, std::string_view episode) {
+// Sprite units are the picture's pixels over 100; y runs up.
+Vec3 RoomLocal(Vec2 pixels, float z) { return {(pixels.x - 540) / 100, (960 - pixels.y) / 100, z}; }
+
+render::SpriteRenderer* AddRoomSprite(Transform* parent, const char* name, const std::shared_ptr<render::Sprite>& sprite,
+                                      Vec3 local, float scale, int order) {
+  GameObject* go = GameObject::Create(name, parent);
+  go->transform()->SetLocalPosition(local);
+  go->transform()->SetLocalScale({scale, scale, 1});
+  auto* renderer = go->AddComponent<render::SpriteRenderer>();
+  renderer->SetSprite(sprite);
+  renderer->SetSortingOrder(order);
+  return renderer;
+}
+
+AmbientGlow* AddGlow(Transform* parent, Vec3 local, float size, std::uint32_t colour, float phase) {
   auto glow = render::LoadSprite("Episodes/glow");
-  if (!glow) return;
-  for (const RoomLight& light : RoomLights(episode)) {
-    GameObject* go = GameObject::Create("Room Light", background->transform());
-    // Sprite units are the picture's pixels over 100; a hair in front of the wall.
-    go->transform()->SetLocalPosition({(light.centre.x - 540) / 100, (960 - light.centre.y) / 100, -0.01f});
-    const float scale = light.size / 256;
-    go->transform()->SetLocalScale({scale, scale, 1});
-    auto* renderer = go->AddComponent<render::SpriteRenderer>();
-    renderer->SetSprite(glow);
-    renderer->SetSortingOrder(-99);
-    auto* breath = go->AddComponent<AmbientGlow>();
-    breath->_tint = Color::Hex(light.colour);
-    breath->_phase = light.phase;
+  if (!glow) return nullptr;
+  auto* breath = AddRoomSprite(parent, "Room Light", glow, local, size / 256, -97)->gameObject()->AddComponent<AmbientGlow>();
+  breath->_tint = Color::Hex(colour);
+  breath->_phase = phase;
+  return breath;
+}
+
+AmbientMotion* AddMotion(GameObject* go, AmbientMotion::Kind kind, float amount, float period, float phase) {
+  auto* motion = go->AddComponent<AmbientMotion>();
+  motion->_kind = kind;
+  motion->_amount = amount;
+  motion->_period = period;
+  motion->_phase = phase;
+  return motion;
+}
+
+// The Chinese room's lanterns hang on strings and swing out of step, each in its warm light. A
+// screen narrower than the reference shows less of the wall's sides: the lanterns hang nearer the
+// middle there, so none is cut by the screen's edge (`halfVisible`: the wall's pixels shown either
+// side of its middle).
+void AddLanterns(Transform* room, float halfVisible) {
+  auto lantern = render::LoadSprite("Episodes/Chinese/lantern");
+  if (!lantern) return;
+  struct Hung {
+    Vec2 centre;
+    float scale, phase;
+  };
+  // The picture's string starts at its top; the lantern's body is 140 px below that, at scale 1.
+  constexpr float kStringToBody = 140, kStringToCentre = 143, kEdgeRoom = 84;
+  const float reach = std::max(halfVisible - kEdgeRoom, 0.0f);
+  for (Hung h : {Hung{{150, 300}, 1, 0}, Hung{{930, 300}, 1, 0.5f}, Hung{{150, 760}, 0.8f, 0.3f}, Hung{{930, 760}, 0.8f, 0.8f}}) {
+    h.centre.x = 540 + std::clamp(h.centre.x - 540, -reach, reach);
+    GameObject* pivot = GameObject::Create("Lantern", room);
+    pivot->transform()->SetLocalPosition(RoomLocal({h.centre.x, h.centre.y - kStringToBody * h.scale}, -0.02f));
+    pivot->transform()->SetLocalScale({h.scale, h.scale, 1});
+    AddRoomSprite(pivot->transform(), "Lantern Picture", lantern, {0, -kStringToCentre / 100, 0}, 1, -98);
+    // The light stays upright where the lantern hangs at rest: a round glow gains nothing from
+    // turning, and an unturned sprite is a plain copy for the software renderer.
+    AddGlow(room, RoomLocal(h.centre, -0.025f), 330 * h.scale, 0xffb347, h.phase);
+    AddMotion(pivot, AmbientMotion::Kind::Swing, 5, 3.4f, h.phase);
   }
 }
 
+// What moves in each room besides its lights: the palm's fronds in the juice bar's window, the
+// burger joint's neon star that stutters out now and then (its tube and its light together), the
+// stars around the ice-cream sign, the wave crest in the porthole, the diner clock's second hand.
+void AddRoomMotion(Transform* room, std::string_view episode, float halfVisible) {
+  if (episode == "Chinese") return AddLanterns(room, halfVisible);
+  if (episode == "Drinks") {
+    if (auto fronds = render::LoadSprite("Episodes/Drinks/palm_leaves"))
+      AddMotion(AddRoomSprite(room, "Palm Leaves", fronds, RoomLocal({380, 360}, -0.02f), 1, -98)->gameObject(),
+                AmbientMotion::Kind::Swing, 6, 4.4f, 0);
+  } else if (episode == "FastFood") {
+    if (auto neon = render::LoadSprite("Episodes/FastFood/neon_star")) {
+      auto* tube = AddRoomSprite(room, "Neon Star", neon, RoomLocal({540, 680}, -0.02f), 1, -98)->gameObject()->AddComponent<AmbientGlow>();
+      tube->_baseAlpha = 0.96f;
+      tube->_swing = 0.04f;
+      tube->_period = 0.9f;
+      tube->_flicker = true;
+    }
+  } else if (episode == "IceCream") {
+    if (auto star = render::LoadSprite("Episodes/IceCream/star")) {
+      const Vec2 places[] = {{270, 400}, {810, 420}, {300, 760}, {790, 760}};
+      for (int i = 0; i < 4; ++i)
+        AddMotion(AddRoomSprite(room, "Star", star, RoomLocal(places[i], -0.02f), 1, -98)->gameObject(),
+                  AmbientMotion::Kind::Twinkle, 0.45f, 2.4f, 0.27f * static_cast<float>(i));
+    }
+  } else if (episode == "SeaFood") {
+    if (auto crest = render::LoadSprite("Episodes/SeaFood/wave")) {
+      auto* motion = AddMotion(AddRoomSprite(room, "Wave Crest", crest, RoomLocal({540, 432}, -0.02f), 1, -98)->gameObject(),
+                               AmbientMotion::Kind::Roll, 0, 3.6f, 0);
+      motion->_slide = {0.24f, 0};
+      motion->_lift = 0.05f;
+    }
+  } else if (episode == "SoftDrink") {
+    if (auto hand = render::LoadSprite("Episodes/SoftDrink/second_hand"))
+      AddMotion(AddRoomSprite(room, "Second Hand", hand, RoomLocal({930, 640}, -0.02f), 1, -98)->gameObject(),
+                AmbientMotion::Kind::Tick, 0, 1, 0);
+  }
+}
+
+void AddRoomLife(GameObject* background, std::string_view episode, float halfVisible) {
+  for (const RoomLight& light : RoomLights(episode))
+    if (auto* glow = AddGlow(background->transform(), RoomLocal(light.centre, -0.01f), light.size, light.colour, light.phase))
+      glow->_flicker = light.flicker;
+  AddRoomMotion(background->transform(), episode, halfVisible);
+}
+
 // The episode's background as a world sprite that fills the view at kBackgroundDistance, with its
-// breathing lights.
+// lights and its one moving thing.
 PrefabBuilder BackgroundVisual(std::string picture, std::string episode) {
   return [picture, episode](Transform* parent) {
     GameObject* go = GameObject::Create("Background Visual", parent);
@@ -131,7 +219,10 @@ PrefabBuilder BackgroundVisual(std::string picture, std::string episode) {
       const float viewHeight = 2 * kBackgroundDistance * std::tan(30.0f * kDeg2Rad);
       const float scale = kBackgroundMargin * viewHeight / sprite->worldSize().y;
       go->transform()->SetLocalScale({scale, scale, 1});
-      AddRoomLights(go, episode);
+      // The picture's 1920 pixels fill kBackgroundMargin view heights; the view is `aspect` as wide.
+      const render::Camera* camera = render::Camera::main();
+      const float aspect = camera ? camera->aspect() : 1080.0f / 1920.0f;
+      AddRoomLife(go, episode, aspect * 1920 / (2 * kBackgroundMargin));
     }
     return go;
   };
