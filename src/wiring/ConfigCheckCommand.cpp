@@ -13,7 +13,9 @@
 #include <sstream>
 #include <vector>
 
+#include "data/ConfigCheck.h"
 #include "data/ConfigReview.h"
+#include "platform/files/SafeFiles.h"
 #include "wiring/Splash.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/Store.h"
@@ -24,15 +26,6 @@ extern char** environ;
 namespace sim {
 
 namespace {
-
-std::optional<std::string> ReadFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
-}
 
 // Runs `args` (no shell) with its output thrown away; its exit status, or -1. The web page starts no
 // process.
@@ -112,11 +105,13 @@ std::optional<double> CarefulFirstEpisodeStars(const std::string& game, std::str
 
 int RunConfigCheck(const std::string& file, const platform::AppIdentity& identity) {
   platform::SetAppResourcesRoot(platform::FindResourcesRoot(identity.ResourcesVariable(), identity.name));
-  const std::optional<std::string> text = ReadFile(file);
-  if (!text) {
-    std::printf("error: cannot read %s\n", file.c_str());
+  // The file the operator names is read whatever it is (a FIFO too), up to what a download may bring.
+  const platform::files::ReadResult read = platform::files::ReadAtMost(file, Config::kMaxConfigBytes, platform::files::Kind::Any);
+  if (!read.text) {
+    std::printf("error: cannot read %s (%s)\n", file.c_str(), read.error.c_str());
     return 1;
   }
+  const std::optional<std::string>& text = read.text;
   std::error_code ec;
   const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
   Config::CarefulStarsProbe probe;

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/files/SafeFiles.h"
 #include "platform/log/Log.h"
 
 namespace platform::log {
@@ -28,8 +29,10 @@ struct FileLog::State {
     if (fd >= 0) ::close(fd);
   }
 
+  std::string openFailure;
+
   bool Open() {
-    fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    fd = files::OpenForWriting(file, O_WRONLY | O_CREAT | O_APPEND, 0600, &openFailure);
     if (fd < 0) return false;
     struct stat info {};
     size = ::fstat(fd, &info) == 0 ? static_cast<std::uintmax_t>(info.st_size) : 0;
@@ -110,7 +113,7 @@ FileLog::FileLog(const std::filesystem::path& file, std::uintmax_t rotateBytes) 
   state_->file = file;
   state_->rotateBytes = rotateBytes;
   if (!state_->Open()) {
-    Error(fmt::format("Log: cannot open {}; lines go to stderr only", state_->file.string()));
+    Error(fmt::format("Log: cannot open {} ({}); lines go to stderr only", state_->file.string(), state_->openFailure));
     return;
   }
   token_ = AddSink([state = state_](Level level, std::string_view message) { state->Write(level, message); });
