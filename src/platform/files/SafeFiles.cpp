@@ -78,11 +78,13 @@ ReadResult ReadAtMost(const std::filesystem::path& file, std::size_t limit, Kind
     return result;
   }
   ClearNonBlocking(fd);
-  // Read up to one byte past the bound: a FIFO or a device says its size only by its end.
+  // Read up to one byte past the bound: a FIFO or a device says its size only by its end. The buffer
+  // grows with what comes, from the size a regular file gives.
   std::string text;
-  text.resize(limit + 1);
   std::size_t got = 0;
-  while (got < text.size()) {
+  std::size_t want = regular ? static_cast<std::size_t>(info.st_size) + 1 : 64 * 1024;
+  for (;;) {
+    text.resize(std::min(limit + 1, std::max(want, got + 1)));
     const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
@@ -92,6 +94,8 @@ ReadResult ReadAtMost(const std::filesystem::path& file, std::size_t limit, Kind
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
+    if (got > limit) break;
+    if (got == text.size()) want = text.size() * 2;
   }
   ::close(fd);
   if (got > limit) {
