@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/Extensions.h"
+#include "frame/LogManager.h"
 #include "level/characters/BodyAnimationBehaviour.h"
 #include "level/characters/FaceAnimation.h"
 #include "level/package/PackageController.h"
@@ -85,12 +86,22 @@ void CharacterController::MoveToPosition(platform::Vec3 position, float duration
 void CharacterController::Exit(const Order& prevOrder) {
   _exitCalled = true;
   auto* body = _bodyAnimator.get();
-  if (!body || !body->controller()) {
+  const char* trigger = prevOrder.remainingItemCount() != 0 ? "angryExit" : "happyExit";
+  if (!body || !body->controller() || !body->HasParameter(trigger)) {
     LeaveWithoutAnimation();
     return;
   }
   body->SetBool("exited", true);
-  body->SetTrigger(prevOrder.remainingItemCount() != 0 ? "angryExit" : "happyExit");
+  body->SetTrigger(trigger);
+  // An exit clip that never reaches its events still lets the customer go, and the level on.
+  Extensions::InvokeWithDelay(this, kLongestExitSeconds, [this] {
+    if (_exitReported) return;
+    static bool said = false;
+    if (!said) LogManager::LogWarning(this, "a customer's exit animation did not end by itself; customers leave at once");
+    said = true;
+    if (!_contactedPackage) ContactedPackage();
+    CharacterExited();
+  });
 }
 
 void CharacterController::LeaveWithoutAnimation() {
