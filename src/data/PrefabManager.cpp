@@ -102,6 +102,10 @@ bool RequiredFileCanBeRead(const std::string& path, const std::string& what) {
 
 }  // namespace
 
+bool PrefabManager::HasBundleFor(const std::string& episodeId) {
+  return platform::AppResources().Resolve(kBundleFolder + episodeId, {".json"}).has_value();
+}
+
 // Without its bundle an episode has no foods, and every level of it would be lost.
 bool PrefabManager::BundleCanBeRead(const std::string& path) { return RequiredFileCanBeRead(path, "the episode bundle"); }
 
