@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -120,6 +121,13 @@ off_t StartOfLastLine(int fd, off_t end, int* reads) {
     to = from;
   }
   return 0;
+}
+
+bool RoomBeyondStoreReserve(int fd, std::size_t bytes) {
+  struct statvfs info {};
+  if (::fstatvfs(fd, &info) != 0) return true;
+  const unsigned long long free = static_cast<unsigned long long>(info.f_bavail) * info.f_frsize;
+  return free >= kStoreReserveBytes + bytes;
 }
 
 std::string DescribeBytes(std::size_t bytes) {

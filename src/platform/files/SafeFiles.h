@@ -37,6 +37,14 @@ ReadResult ReadAtMost(const std::filesystem::path& file, std::size_t limit, Kind
 // or 0; -1 when the file cannot be read. Reads backwards in blocks; `reads` counts them.
 off_t StartOfLastLine(int fd, off_t end, int* reads = nullptr);
 
+// What the game's own log and analytics leave free on their disk: the saved progress comes first, and
+// its commits need this much at most.
+inline constexpr std::size_t kStoreReserveBytes = 512 * 1024;
+
+// Whether `bytes` more can be written to the file's disk and still leave the store its reserve (true
+// when the disk cannot say).
+bool RoomBeyondStoreReserve(int fd, std::size_t bytes);
+
 // "4 MiB", "512 KiB", "300 bytes".
 std::string DescribeBytes(std::size_t bytes);
 

@@ -18,6 +18,8 @@
 
 namespace platform::log {
 
+constexpr const char* kKeptForTheStore = "the disk is nearly full; its last space is kept for the saved progress";
+
 struct FileLog::State {
   std::mutex mutex;
   std::filesystem::path file;
@@ -73,6 +75,10 @@ struct FileLog::State {
       if (size > 0 && size + line.size() > rotateBytes) Rotate();
       if (fd < 0) return;
       if (failing) {
+        if (!files::RoomBeyondStoreReserve(fd, line.size() + 80)) {
+          ++lost;
+          return;
+        }
         const std::string note = fmt::format("{} Log: {} lines could not be written to this file\n",
                                              LevelName(Level::Warning), lost);
         if (!WriteAll(note)) {
@@ -82,9 +88,11 @@ struct FileLog::State {
         failing = false;
         lost = 0;
       }
-      if (!WriteAll(line)) {
+      // The last space of the disk is the saved progress's: the log stops short of it.
+      const bool room = files::RoomBeyondStoreReserve(fd, line.size());
+      if (!room || !WriteAll(line)) {
         // Said once per run: on a disk that is nearly full, space comes and goes with other files.
-        if (!reported) failure = std::strerror(errno);
+        if (!reported) failure = room ? std::strerror(errno) : kKeptForTheStore;
         reported = true;
         failing = true;
         lost = 1;

@@ -133,6 +133,16 @@ struct FileAnalyticsSdk::State {
   void Append(const std::string& line) {
     std::lock_guard lock(mutex);
     if (!Open()) return;
+    // The last space of the disk is the saved progress's: events stop short of it.
+    if (!files::RoomBeyondStoreReserve(fd, line.size())) {
+      if (!failureSaid) {
+        failureSaid = true;
+        log::Error(fmt::format("Analytics: the disk of {} is nearly full; its last space is kept for the saved "
+                               "progress, and events are lost until there is room",
+                               file.string()));
+      }
+      return;
+    }
     struct stat info{};
     const off_t before = ::fstat(fd, &info) == 0 ? info.st_size : -1;
     const ssize_t written = ::write(fd, line.data(), line.size());

@@ -163,24 +163,12 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     return store;
   }
 
-  // What was there before, so that a failed open on a full disk takes away what it added.
-  auto present = [&](const char* suffix) {
-    std::filesystem::path p = file;
-    p += suffix;
-    return std::filesystem::exists(p, ec);
-  };
-  const bool hadFile = present(""), hadJournal = present("-wal"), hadIndex = present("-shm");
   std::string failure;
-  if (store->OpenFile(file, failure)) return store;
+  if (store->OpenFileOrUndo(file, failure)) return store;
 
   if (IsSpaceOrIo(store->openError_)) {
-    for (auto [suffix, had] : {std::pair{"-wal", hadJournal}, std::pair{"-shm", hadIndex}}) {
-      std::filesystem::path p = file;
-      p += suffix;
-      if (!had) std::filesystem::remove(p, ec);
-    }
-    if (!hadFile && std::filesystem::file_size(file, ec) == 0) std::filesystem::remove(file, ec);
     store->OpenReadOnly(file, Cause(failure, file));
+    store->readOnlyForSpace_ = store->readOnly_;
     return store;
   }
 
@@ -218,6 +206,51 @@ KeyValueStore::~KeyValueStore() {
                            file_.string(), lastCommitCause_));
   }
   CloseDatabase();
+}
+
+// Opens the file for writing; a failed open on a full disk takes away what it added beside it.
+bool KeyValueStore::OpenFileOrUndo(const std::filesystem::path& file, std::string& failure) {
+  std::error_code ec;
+  auto present = [&](const char* suffix) {
+    std::filesystem::path p = file;
+    p += suffix;
+    return std::filesystem::exists(p, ec);
+  };
+  const bool hadFile = present(""), hadJournal = present("-wal"), hadIndex = present("-shm");
+  if (OpenFile(file, failure)) return true;
+  if (IsSpaceOrIo(openError_)) {
+    for (auto [suffix, had] : {std::pair{"-wal", hadJournal}, std::pair{"-shm", hadIndex}}) {
+      std::filesystem::path p = file;
+      p += suffix;
+      if (!had) std::filesystem::remove(p, ec);
+    }
+    if (!hadFile && std::filesystem::file_size(file, ec) == 0) std::filesystem::remove(file, ec);
+  }
+  return false;
+}
+
+// A store opened read-only on a full disk holds the run's values in memory; once there is room again
+// it opens the file for writing and writes them all, in one transaction, as the next commit.
+void KeyValueStore::ReopenForWritingWhenSpaceReturns() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastReopenTry_ < std::chrono::seconds(1)) return;
+  lastReopenTry_ = now;
+  if (SpaceNote(file_) == "the disk is full") return;
+  auto kept = std::move(values_);
+  std::string failure;
+  const bool opened = OpenFileOrUndo(file_, failure);
+  values_ = std::move(kept);
+  if (!opened) {
+    CloseDatabase();
+    return;
+  }
+  readOnly_ = false;
+  readOnlyForSpace_ = false;
+  pendingDeleteAll_ = true;
+  pending_.clear();
+  for (const auto& [key, value] : values_) pending_[key] = value;
+  log::Info(fmt::format("Key-value store: {} can be written again; the changes of this run are written now",
+                        file_.string()));
 }
 
 // A store that cannot be written: its values are read once, the file is closed again, and the run
@@ -521,9 +554,15 @@ bool KeyValueStore::IsPersistent() const {
 
 const std::filesystem::path& KeyValueStore::FilePath() const { return file_; }
 
+bool KeyValueStore::CannotSaveForSpace() const {
+  std::lock_guard lock(mutex_);
+  return readOnlyForSpace_ || (persistent_ && lastCommitFailed_);
+}
+
 bool KeyValueStore::CommitIfDirty() {
   std::lock_guard lock(mutex_);
   if (!pendingDeleteAll_ && pending_.empty()) return false;
+  if (readOnlyForSpace_ && !closing_) ReopenForWritingWhenSpaceReturns();
   if (!persistent_) {
     pending_.clear();
     pendingDeleteAll_ = false;

@@ -6,6 +6,7 @@
 // wrote. Flush() also checkpoints the journal into the database file with an fsync.
 // A file that cannot be read or fails its integrity check is moved aside and replaced by a fresh one.
 // Safe to call from any thread; the game calls it from the main thread.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -67,6 +68,10 @@ class KeyValueStore {
   bool IsPersistent() const;
   // True when the stored values were read from a file that cannot be written.
   bool IsReadOnly() const;
+  // True while the run's changes cannot reach the disk for want of space (or a failing disk): the
+  // last commit failed, or the store was opened read-only on a full disk and has not been able to
+  // reopen for writing yet (it tries again, at most once a second, while there are changes).
+  bool CannotSaveForSpace() const;
   const std::filesystem::path& FilePath() const;
 
  private:
@@ -87,6 +92,8 @@ class KeyValueStore {
   KeyValueStore() = default;
   bool OpenFile(const std::filesystem::path& file, std::string& failure);
   void OpenReadOnly(const std::filesystem::path& file, const std::string& reason);
+  bool OpenFileOrUndo(const std::filesystem::path& file, std::string& failure);
+  void ReopenForWritingWhenSpaceReturns();
   bool HasStoreShape(std::string& failure);
   bool LoadAll(std::string& failure);
   bool PrepareStatements();
@@ -106,6 +113,8 @@ class KeyValueStore {
   bool persistent_ = false;
   bool readOnly_ = false;
   bool lastCommitFailed_ = false;
+  bool readOnlyForSpace_ = false;  // read-only because the disk was full at start
+  std::chrono::steady_clock::time_point lastReopenTry_{};
   bool closing_ = false;
   std::string lastCommitCause_;
   int openError_ = 0;  // the SQLite code of the last failed OpenFile
