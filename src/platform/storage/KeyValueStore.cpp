@@ -6,6 +6,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <fmt/format.h>
@@ -246,11 +247,48 @@ void KeyValueStore::ReopenForWritingWhenSpaceReturns() {
   }
   readOnly_ = false;
   readOnlyForSpace_ = false;
+  RewriteEverything();
+  log::Info(fmt::format("Key-value store: {} can be written again; the changes of this run are written now",
+                        file_.string()));
+}
+
+// The next commit writes every value this run holds, over whatever the file has.
+void KeyValueStore::RewriteEverything() {
   pendingDeleteAll_ = true;
   pending_.clear();
   for (const auto& [key, value] : values_) pending_[key] = value;
-  log::Info(fmt::format("Key-value store: {} can be written again; the changes of this run are written now",
-                        file_.string()));
+}
+
+bool KeyValueStore::FileWasReplaced() const {
+  struct stat info {};
+  if (::stat(file_.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR;
+  return static_cast<std::uint64_t>(info.st_dev) != fileDevice_ || static_cast<std::uint64_t>(info.st_ino) != fileInode_;
+}
+
+// The folder was deleted (or swapped for another) while the game ran: commits would go to a file no
+// one will ever read again. The folder is made again, its lock taken again, and everything this run
+// holds is written to a new store there.
+void KeyValueStore::RecoverLostFile() {
+  const std::filesystem::path folder = file_.parent_path();
+  log::Error(fmt::format("Key-value store: {} was removed or replaced while the game ran; {} is made again and "
+                         "everything this run holds is written to it",
+                         file_.string(), folder.string()));
+  auto kept = std::move(values_);
+  CloseDatabase();
+  EnsurePrivateFolder(folder);
+  const bool ours = !folderLost_ || folderLost_();
+  std::string failure;
+  const bool opened = ours && OpenFileOrUndo(file_, failure);
+  values_ = std::move(kept);
+  if (!opened) {
+    CloseDatabase();
+    if (ours) {
+      log::Error(fmt::format("Key-value store: cannot use {} ({}); values are kept in memory only and will not persist",
+                             file_.string(), failure));
+    }
+    return;
+  }
+  RewriteEverything();
 }
 
 // A store that cannot be written: its values are read once, the file is closed again, and the run
@@ -351,6 +389,11 @@ bool KeyValueStore::OpenFile(const std::filesystem::path& file, std::string& fai
     return false;
   }
   if (!PrepareStatements()) return fail(sqlite3_errcode(db_), ErrorText(db_, sqlite3_errcode(db_)), false);
+  struct stat info {};
+  if (::stat(file.c_str(), &info) == 0) {
+    fileDevice_ = static_cast<std::uint64_t>(info.st_dev);
+    fileInode_ = static_cast<std::uint64_t>(info.st_ino);
+  }
   persistent_ = true;
   return true;
 }
@@ -554,6 +597,11 @@ bool KeyValueStore::IsPersistent() const {
 
 const std::filesystem::path& KeyValueStore::FilePath() const { return file_; }
 
+void KeyValueStore::SetFolderLostHandler(std::function<bool()> handler) {
+  std::lock_guard lock(mutex_);
+  folderLost_ = std::move(handler);
+}
+
 bool KeyValueStore::CannotSaveForSpace() const {
   std::lock_guard lock(mutex_);
   return readOnlyForSpace_ || (persistent_ && lastCommitFailed_);
@@ -563,6 +611,7 @@ bool KeyValueStore::CommitIfDirty() {
   std::lock_guard lock(mutex_);
   if (!pendingDeleteAll_ && pending_.empty()) return false;
   if (readOnlyForSpace_ && !closing_) ReopenForWritingWhenSpaceReturns();
+  if (persistent_ && !closing_ && FileWasReplaced()) RecoverLostFile();
   if (!persistent_) {
     pending_.clear();
     pendingDeleteAll_ = false;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -74,6 +75,12 @@ class KeyValueStore {
   bool CannotSaveForSpace() const;
   const std::filesystem::path& FilePath() const;
 
+  // Called when the store finds, at a commit, that its file was removed or replaced while the game
+  // ran (its folder deleted or swapped), after the folder is made again and before the file is
+  // opened anew: the owner of the folder takes its lock again there. Returning false (the new folder
+  // is another game's) keeps the run's values in memory only.
+  void SetFolderLostHandler(std::function<bool()> handler);
+
  private:
   // Rows of a kind this store never writes (REAL, BLOB, NULL) are kept as they are: they count for
   // HasKey, read as the default, and are copied and written back byte for byte.
@@ -93,6 +100,9 @@ class KeyValueStore {
   bool OpenFile(const std::filesystem::path& file, std::string& failure);
   void OpenReadOnly(const std::filesystem::path& file, const std::string& reason);
   bool OpenFileOrUndo(const std::filesystem::path& file, std::string& failure);
+  bool FileWasReplaced() const;
+  void RecoverLostFile();
+  void RewriteEverything();
   void ReopenForWritingWhenSpaceReturns();
   bool HasStoreShape(std::string& failure);
   bool LoadAll(std::string& failure);
@@ -113,7 +123,10 @@ class KeyValueStore {
   bool persistent_ = false;
   bool readOnly_ = false;
   bool lastCommitFailed_ = false;
-  bool readOnlyForSpace_ = false;  // read-only because the disk was full at start
+  bool readOnlyForSpace_ = false;
+  // The file opened for writing, to notice a folder deleted or replaced under the running game.
+  std::uint64_t fileDevice_ = 0, fileInode_ = 0;
+  std::function<bool()> folderLost_;  // read-only because the disk was full at start
   std::chrono::steady_clock::time_point lastReopenTry_{};
   bool closing_ = false;
   std::string lastCommitCause_;
