@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "ads/AppLovinProvider.h"
+#include "analytics/AnalyticsManager.h"
+#include "analytics/FirebaseInitializer.h"
 #include "ads/RewardedAdOffer.h"
 #include "ads/AdsFixture.h"
 #include "frame/InternetConnection.h"
@@ -237,6 +239,62 @@ TEST_F(RewardedAdTest, WithoutAProviderNothingIsReadyAndAShowDoesNothing) {
   manager->Initialize();
   platform::device::Configure(device);
   EXPECT_EQ(manager->provider() == nullptr, platform::device::IsDevelopmentBuild());
+}
+
+}  // namespace
+
+namespace {
+
+// The analytics service as the game wires it to the ads: it hears the ad manager's loads and failed
+// loads itself and reports them with the error code the network gave.
+struct NamedEvents final : Helpers::AnalyticsManager::IAnalyticsManager {
+  void LogEvent(const std::string& name, const std::vector<Helpers::AnalyticsManager::AnalyticsParameter>& p) override {
+    events.emplace_back(name, p);
+  }
+  void LogEventWithParam(Helpers::AnalyticsManager::GenericAnalyticEvent,
+                         const std::vector<Helpers::AnalyticsManager::AnalyticsParameter>&) override {}
+  std::vector<std::pair<std::string, std::vector<Helpers::AnalyticsManager::AnalyticsParameter>>> events;
+};
+
+TEST_F(RewardedAdTest, TheAnalyticsServiceReportsEachLoadAndEachFailedLoadWithItsCode) {
+  for (auto answer : {AdNetworkAnswer::Fill, AdNetworkAnswer::NoFill}) {
+    SCOPED_TRACE(answer == AdNetworkAnswer::Fill ? "fill" : "no fill");
+    subscriptions.Clear();
+    manager.reset();
+    trace.lines.clear();
+    InstallNetwork(answer);
+    manager = std::make_unique<Ads::AdManager>(nullptr, nullptr);
+    Listen();
+    Helpers::AnalyticsManager::FirebaseInitializer ready;
+    ready.IsInitialized = true;
+    auto backend = std::make_shared<NamedEvents>();
+    {
+      Helpers::AnalyticsManager::AnalyticsManager analytics(nullptr, &ready, manager.get());
+      analytics.Initialize({backend});
+      manager->Initialize();
+      manager->LoadRewardedAd();
+      StepSeconds(answer == AdNetworkAnswer::Fill ? 2 : 4);
+    }
+    std::vector<std::string> names;
+    for (const auto& [name, params] : backend->events)
+      if (name.rfind("ad_load", 0) == 0) names.push_back(name);
+    if (answer == AdNetworkAnswer::Fill) {
+      EXPECT_EQ(names, (std::vector<std::string>{"ad_load"}));
+      continue;
+    }
+    // Every failed load the ad manager raised, with its code.
+    const int failures = trace.Count("event: failed to load 204");
+    ASSERT_GE(failures, 1);
+    EXPECT_EQ(names, std::vector<std::string>(static_cast<size_t>(failures), "ad_load_fail"));
+    for (const auto& [name, params] : backend->events) {
+      if (name != "ad_load_fail") continue;
+      ASSERT_EQ(params.size(), 5u);
+      EXPECT_EQ(params[3].Id, "ad_format");
+      EXPECT_EQ(params[3].String, "rewarded");
+      EXPECT_EQ(params[4].Id, "error_code");
+      EXPECT_EQ(params[4].Integer, 204);
+    }
+  }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <functional>
 #include <regex>
 
 #include "analytics/AnalyticsFixture.h"
@@ -28,6 +29,123 @@ TEST_F(AnalyticsTest, EventsBeforeReadinessAreQueuedAndSentOnceInOrderWithTheirO
   EXPECT_EQ(*Param(sent[0], "current_money"), 12.5);
   EXPECT_EQ(*Param(sent[1], "current_money"), 22.5);
   EXPECT_TRUE(manager->eventQueue().queuedEvents().empty());
+}
+
+TEST_F(AnalyticsTest, SeveralQueuedEventsAreReleasedOldestFirstBeforeAnyLaterOne) {
+  Start();
+  const struct {
+    float moneyBefore;
+    std::function<void()> raise;
+    const char* name;
+  } queued[] = {
+      {5, [&] { manager->LevelStartEvent(3, "Chinese"); }, "level_start"},
+      {7, [&] { manager->UiInteraction("settings"); }, "ui_interaction"},
+      {11, [&] { manager->TruckArrivedEvent(40); }, "truck_arrived"},
+      {13, [&] { manager->SettingsChanged("music", false); }, "settings_config"},
+  };
+  float money = 0;
+  for (const auto& q : queued) {
+    gameData->MoneyEarned(q.moneyBefore);
+    money += q.moneyBefore;
+    q.raise();
+  }
+  ASSERT_EQ(manager->eventQueue().queuedEvents().size(), std::size(queued));
+  WaitForAnswer();
+  manager->UiInteraction("episodes");
+  Step(3);
+
+  const auto sent = Sent();
+  ASSERT_EQ(SentNames(), (std::vector<std::string>{"level_start", "ui_interaction", "truck_arrived", "settings_config",
+                                                   "ui_interaction"}));
+  // Each kept the money it was raised with (the settings event carries none).
+  float raisedWith = 0;
+  for (size_t i = 0; i + 1 < std::size(queued); ++i) {
+    raisedWith += queued[i].moneyBefore;
+    EXPECT_EQ(*Param(sent[i], "current_money"), raisedWith) << queued[i].name;
+  }
+  EXPECT_EQ(*Param(sent[3], "settings_type"), "music");
+  EXPECT_EQ(*Param(sent[4], "ui_name"), "episodes");
+  EXPECT_EQ(*Param(sent[4], "current_money"), money);
+  EXPECT_TRUE(manager->eventQueue().queuedEvents().empty());
+}
+
+// Every event of the vocabulary, raised with values of its own: the parameters follow the three
+// common ones in their order, with the values given and their types.
+TEST_F(AnalyticsTest, EveryEventCarriesItsParametersInOrderWithTheValuesGiven) {
+  gameData->gameData()->AppsFlyerId = "1700000000000-1234567890123456789";
+  gameData->MoneyEarned(33.5f);
+  Start();
+  WaitForAnswer();
+  const Ads::Reward reward{"truck_item_claim", "noodles"};
+  const json money = 33.5, last = 5, episode = "Drinks", format = "rewarded";
+  using Params = std::vector<std::pair<std::string, json>>;
+  const Params rewardParams = {{"level_index", last}, {"current_money", money}, {"reward", "truck_item_claim"},
+                               {"item_name", "noodles"}};
+  auto with = [](Params p, std::initializer_list<std::pair<std::string, json>> more) {
+    p.insert(p.end(), more.begin(), more.end());
+    return p;
+  };
+  const struct {
+    const char* name;
+    std::function<void()> raise;
+    Params params;
+  } events[] = {
+      {"level_start", [&] { manager->LevelStartEvent(5, "Drinks"); },
+       {{"level_index", 5}, {"episode_id", episode}, {"current_money", money}}},
+      {"level_fail", [&] { manager->LevelFailEvent(6, 0.25f, 3, 9); },
+       {{"level_index", 6}, {"episode_id", episode}, {"current_money", money}, {"star_progression", 0.25},
+        {"wrong_order", 3}, {"total_order", 9}}},
+      {"level_complete", [&] { manager->LevelCompleteEvent(7, 12.9f, 2, 0.75f, 1, 8); },
+       {{"level_index", 7}, {"episode_id", episode}, {"current_money", money}, {"money_gained", 12},
+        {"star_gained", 2}, {"star_progression", 0.75}, {"wrong_order", 1}, {"total_order", 8}}},
+      {"truck_arrived", [&] { manager->TruckArrivedEvent(57.5f); },
+       {{"level_index", last}, {"episode_id", episode}, {"current_money", money}, {"items_total_cost", 57.5}}},
+      {"truck_item_claim", [&] { manager->TruckItemClaimEvent("noodles", 24); },
+       {{"level_index", last}, {"episode_id", episode}, {"current_money", money}, {"item_name", "noodles"},
+        {"item_price", 24}}},
+      {"ad_request", [&] { manager->AdRequest(Ads::AdFormat::rewarded); }, {{"ad_format", format}}},
+      {"ad_request_fail", [&] { manager->AdRequestFailed(Ads::AdFormat::rewarded); }, {{"ad_format", format}}},
+      {"ad_load", [&] { manager->AdLoad(Ads::AdFormat::rewarded); }, {{"ad_format", format}}},
+      {"ad_load_fail", [&] { manager->AdLoadFailed(Ads::AdFormat::rewarded, 3); },
+       {{"ad_format", format}, {"error_code", 3}}},
+      {"rewarded_ad_start", [&] { manager->RewardedAdStart(reward); }, rewardParams},
+      {"rewarded_ad_start_fail", [&] { manager->RewardedAdStartFail(reward, 7); },
+       with(rewardParams, {{"error_code", 7}})},
+      {"rewarded_ad_completed", [&] { manager->RewardedAdCompleted(reward); }, rewardParams},
+      {"rewarded_ad_skip", [&] { manager->RewardedAdSkip(reward); }, rewardParams},
+      {"rewarded_ad_click", [&] { manager->RewardedAdClick(reward); }, with(rewardParams, {{"ad_available", 0}})},
+      {"rw_skip_button_click", [&] { manager->RefusedReward(reward); }, with(rewardParams, {{"ad_available", 0}})},
+      {"ui_interaction", [&] { manager->UiInteraction("episodes"); },
+       {{"level_index", last}, {"current_money", money}, {"ui_name", "episodes"}}},
+      {"settings_config", [&] { manager->SettingsChanged("vibration", true); },
+       {{"level_index", last}, {"settings_type", "vibration"}, {"settings_status", 1}}},
+  };
+  std::string session;
+  for (const auto& e : events) {
+    SCOPED_TRACE(e.name);
+    const size_t before = Sent().size();
+    e.raise();
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), before + 1);
+    const json& event = sent.back();
+    EXPECT_EQ(event["event"], e.name);
+    std::vector<std::string> names = {"user_id", "apps_flyer_id", "game_session_id"};
+    for (const auto& [name, value] : e.params) names.push_back(name);
+    ASSERT_EQ(Names(event), names);
+    EXPECT_EQ(*Param(event, "user_id"), gameData->gameData()->userId());
+    EXPECT_EQ(*Param(event, "apps_flyer_id"), "1700000000000-1234567890123456789");
+    if (session.empty()) session = *Param(event, "game_session_id");
+    EXPECT_EQ(*Param(event, "game_session_id"), session) << "the session of the level start";
+    for (size_t i = 0; i < e.params.size(); ++i) {
+      const auto& [name, expected] = e.params[i];
+      const json& value = event["params"][i + 3][1];
+      SCOPED_TRACE(name);
+      EXPECT_EQ(value.is_number_integer(), expected.is_number_integer());
+      EXPECT_EQ(value.is_number_float(), expected.is_number_float());
+      if (expected.is_number_float()) EXPECT_DOUBLE_EQ(value.get<double>(), expected.get<double>());
+      else EXPECT_EQ(value, expected);
+    }
+  }
 }
 
 TEST_F(AnalyticsTest, WithTheSdkNeverUsableNothingIsSentAndNothingIsLostFromTheQueue) {

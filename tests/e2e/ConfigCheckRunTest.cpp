@@ -114,4 +114,37 @@ TEST(ConfigCheckRunTest, ListsNumbersAndFilesBeyondTheirBoundsAreRefused) {
   fs::remove_all(folder, ec);
 }
 
+// Warnings alone let the file through; errors alone refuse it: the exit code follows the errors only.
+// (A one-level episode of one customer keeps the check's test play short.)
+TEST(ConfigCheckRunTest, TheExitCodeFollowsTheErrorsNotTheWarnings) {
+  const std::string episode =
+      R"({"id":"Chinese","no":1,"numLevels":1,"numCustomerInterval":[1,1],"itemCustomerRatioInterval":[1,1])";
+  const struct {
+    const char* what;
+    std::string text;
+    int exitCode;
+    bool errors, warnings;
+  } cases[] = {
+      {"only warnings",
+       R"({"version":"t:1","episodeConfigs":[)" + episode +
+           R"(}],"notification_data":[{"notification_id":"n","title":"","text":"t","fire_time_type":1,"fire_delay":5}]})",
+       0, false, true},
+      {"only errors", R"({"version":"t:1","episodeConfigs":[)" + episode + R"(,"orderDuration":-2}]})", 1, true, false},
+  };
+  char name[] = "/tmp/quobble-check-test-XXXXXX";
+  const fs::path folder = ::mkdtemp(name);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = folder / "config.json";
+    std::ofstream(file) << c.text;
+    const Checked checked = CheckConfig(file);
+    EXPECT_EQ(checked.exitCode, c.exitCode) << checked.output;
+    EXPECT_EQ(checked.output.find("error: ") != std::string::npos, c.errors) << checked.output;
+    EXPECT_EQ(checked.output.find("warning: ") != std::string::npos, c.warnings) << checked.output;
+    EXPECT_EQ(checked.output.find("the game takes it") != std::string::npos, c.exitCode == 0) << checked.output;
+  }
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+}
+
 }  // namespace

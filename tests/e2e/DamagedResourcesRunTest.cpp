@@ -76,7 +76,7 @@ class DamagedResourcesRunTest : public ::testing::Test {
     platform::Store().SetInt(Splash::kUserAgreementKey, 1);
     platform::CloseStore();
     const pid_t game = e2e::SpawnProcess(
-        {e2e::GameBinary().string(), "--headless", "--offline", "--env", "production", "--bot", "careful", "--frames",
+        {e2e::GameBinary().string(), "--headless", "--verbose", "--offline", "--env", "production", "--bot", "careful", "--frames",
          std::to_string(frames), "--data-dir", (base / "data").string()},
         base / "err.txt", {"QUOBBLE_RESOURCES=" + (base / "resources").string()});
     const int code = e2e::WaitProcess(game, std::chrono::seconds(180));

@@ -193,7 +193,7 @@ TEST_F(DataFolderRunTest, AFolderDeletedOrReplacedWhileTheGameRunsIsMadeAgainWit
     const fs::path err = base / "err.txt";
     std::error_code ec;
     fs::remove(err, ec);
-    const pid_t game = Start({"--bot", "careful"}, err);
+    const pid_t game = Start({"--bot", "careful", "--verbose"}, err);
     ASSERT_TRUE(WaitUntilLocked(data, game));
     auto said = [&] { return ReadWholeFile(err); };
     auto waitFor = [&](const std::function<bool()>& done) {

@@ -86,8 +86,9 @@ class FullDiskRunTest : public ::testing::Test {
     // A fresh log, so that nothing an earlier run said is taken for this one's.
     std::error_code ec;
     fs::remove(base / "err.txt", ec);
-    std::vector<std::string> args = {e2e::GameBinary().string(), "--headless", "--offline", "--bot", "careful",
-                                     "--data-dir", folder.string()};
+    // Everything on stderr: the log file may have no room.
+    std::vector<std::string> args = {e2e::GameBinary().string(), "--headless", "--verbose", "--offline", "--bot",
+                                     "careful", "--data-dir", folder.string()};
     args.insert(args.end(), flags.begin(), flags.end());
     return e2e::SpawnProcess(args, base / "err.txt");
   }

@@ -37,7 +37,7 @@ class OddFilesRunTest : public ::testing::Test {
   }
 
   int Run(const fs::path& folder, std::vector<std::string> flags, std::string& said) {
-    std::vector<std::string> args = {e2e::GameBinary().string(), "--headless", "--offline", "--bot", "careful",
+    std::vector<std::string> args = {e2e::GameBinary().string(), "--headless", "--verbose", "--offline", "--bot", "careful",
                                      "--data-dir", folder.string()};
     args.insert(args.end(), flags.begin(), flags.end());
     const pid_t game = e2e::SpawnProcess(args, base / "err.txt");

@@ -138,4 +138,68 @@ TEST_F(SimRunTest, ASweepRunsThroughGnuParallelAndAShorterOrderTimeGivesFewerSta
   EXPECT_TRUE(Renders(out / "sweep/failures-heatmap.svg"));
 }
 
+// Without any game: a command line it cannot read exits 2, a folder with nothing to summarize 1, and
+// each says why.
+TEST_F(SimRunTest, RefusedCommandLinesAndAnEmptyFolderExitWithTheirOwnCodes) {
+  const struct {
+    std::string args;
+    int exitCode;
+    const char* says;
+  } cases[] = {
+      {"run --out '" + out.string() + "'", 2, "--config FILE is needed"},
+      {"run --config x.json --out o --players 0", 2, "--players takes a count from 1"},
+      {"crawl --config x.json", 2, "unknown command crawl"},
+      {"summarize '" + out.string() + "'", 1, "no CSV in"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    fs::remove(out / "sim.log");
+    EXPECT_EQ(Sim(c.args), c.exitCode) << Log();
+    EXPECT_NE(Log().find(c.says), std::string::npos) << Log();
+  }
+}
+
+// A game that fails for one seed: whatever command ran it, the failed player makes the exit code
+// non-zero and is named, while the other player's rows are still written.
+class FailingPlayerSimTest : public SimRunTest {
+ protected:
+  void SetUp() override {
+    SimRunTest::SetUp();
+    wrapper = out / "game-failing-seed-2";
+    std::ofstream(wrapper) << "#!/bin/sh\nprev=\nfor a in \"$@\"; do\n"
+                              "  if [ \"$prev\" = --seed ] && [ \"$a\" = 2 ]; then exit 3; fi\n  prev=$a\ndone\n"
+                              "exec '" << (fs::path(QUOBBLE_BINARY_DIR) / "quobble").string() << "' \"$@\"\n";
+    fs::permissions(wrapper, fs::perms::owner_all);
+    // One level of one customer keeps every play short.
+    small = out / "small.json";
+    std::ofstream(small) << R"({"version":"small:1","episodeConfigs":[{"id":"Chinese","no":1,"numLevels":1,)"
+                            R"("numCustomerInterval":[1,1],"itemCustomerRatioInterval":[1,1]}]})";
+  }
+  std::string Common() const {
+    return " --config '" + small.string() + "' --game '" + wrapper.string() + "' --episodes 1 ";
+  }
+  fs::path wrapper, small;
+};
+
+TEST_F(FailingPlayerSimTest, EachCommandExitsNonZeroForTheFailedPlayerOnly) {
+  // play: one player, failing or not.
+  EXPECT_EQ(Sim("play" + Common() + "--seed 1 --csv '" + (out / "one.csv").string() + "'"), 0) << Log();
+  EXPECT_NE(Sim("play" + Common() + "--seed 2 --csv '" + (out / "two.csv").string() + "'"), 0) << Log();
+
+  // run: two players, the second (seed 2) failing.
+  const int run = Sim("run" + Common() + "--players 2 --seed 1 --jobs 2 --out '" + (out / "run").string() + "'");
+  EXPECT_NE(run, 0) << Log();
+  EXPECT_NE(Log().find("player-002.csv"), std::string::npos) << Log();
+  EXPECT_FALSE(Rows(out / "run/runs/player-001.csv").empty()) << "the other player still plays";
+  // run: the same two players from seed 3 on, none failing.
+  EXPECT_EQ(Sim("run" + Common() + "--players 2 --seed 3 --jobs 2 --out '" + (out / "good").string() + "'"), 0)
+      << Log();
+
+  // sweep, in process: the failing player is in every point.
+  EXPECT_NE(Sim("sweep" + Common() + "--vary 'episodeConfigs[0].orderDuration=8,10' --players 2 --seed 1 --jobs 2 --out '" +
+                (out / "sweep").string() + "'"),
+            0)
+      << Log();
+}
+
 }  // namespace

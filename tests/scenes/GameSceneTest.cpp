@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "level/flow/LevelManager.h"
 #include "level/layout/Background.h"
@@ -30,6 +32,8 @@
 #include "platform/ui/Text.h"
 #include "platform/window/Presentation.h"
 #include "popups/ButtonBase.h"
+#include "popups/EpisodesItem.h"
+#include "popups/EpisodesPopupController.h"
 #include "popups/LevelEndPopupRequests.h"
 #include "popups/PopupBase.h"
 #include "popups/PopupManager.h"
@@ -193,6 +197,28 @@ TEST_F(GameSceneTest, TheTopBarButtonsOpenTheirPopupsAndNotTheLevel) {
   EXPECT_TRUE(level->startedLevel());
 }
 
+// The map as the top bar builds it from the saved progress and the configuration: the episode being
+// played first and open, every other configured episode locked, then the card still to come.
+TEST_F(GameSceneTest, TheMapButtonShowsThePlayedEpisodeThenEveryConfiguredOne) {
+  std::ifstream file(fs::path(QUOBBLE_SOURCE_RESOURCES) / "Configs/config_development.json");
+  const auto config = nlohmann::json::parse(file, nullptr, false);
+  ASSERT_TRUE(config.is_object());
+  const int configured = static_cast<int>(config["episodeConfigs"].size());
+  ASSERT_GT(configured, 1);
+  Tap(CentreOf(topBar->_mapButton.get()));
+  auto* map = dynamic_cast<EpisodesPopupController*>(FindObjectOfType<PopupManager>()->currentPopup());
+  ASSERT_NE(map, nullptr);
+  Step(30);
+  ASSERT_EQ(map->itemCount(), configured + 1) << "the played episode is one of the configured ones";
+  for (int i = 0; i < map->itemCount(); ++i) {
+    auto* card = map->items()[static_cast<size_t>(i)]->gameObject()->GetComponent<EpisodesItem>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->_locked->activeSelf(), i > 0) << i;
+  }
+  auto* last = map->items().back()->gameObject()->GetComponent<EpisodesItem>();
+  EXPECT_EQ(last->_name->text(), "COMING SOON");
+}
+
 TEST_F(GameSceneTest, APopupBlocksTheGlassUntilItIsDismissed) {
   auto* popups = FindObjectOfType<PopupManager>();
   ASSERT_NE(popups, nullptr);
@@ -242,13 +268,18 @@ TEST_P(GameSceneScreensTest, AWantedFoodDraggedOntoTheBagFillsTheStarBarAndFloat
   for (DraggableSlot* candidate : FindObjectsOfType<DraggableSlot>())
     if (candidate->foodItem() == line->foodItem && candidate->enabled()) item = candidate;
   ASSERT_NE(item, nullptr) << "the first order's first food has an unlocked slot";
+  // The level's items, counted from its orders before the drag.
+  int items = 0;
+  for (const auto& order : level->orders())
+    for (const auto& orderLine : order->orderItems()) items += orderLine->count;
+  ASSERT_GT(items, 1);
   const Rect bag = FindObjectOfType<PackageManager>()->getScreenRect();
   Input::ScriptDrag(CentreOf(item), {bag.x + bag.width / 2, bag.y + bag.height / 2}, 8);
   Step(12);
 
   EXPECT_EQ(level->orderItemsDropped(), 1);
   auto* stars = FindObjectOfType<StarBar>();
-  EXPECT_FLOAT_EQ(stars->currentProgress(), 1.0f / float(level->totalNoOrderItemsInLevel()));
+  EXPECT_FLOAT_EQ(stars->currentProgress(), 1.0f / float(items));
   auto* texts = FindObjectOfType<MoneyTextAnimation>();
   int shown = 0;
   for (const auto& text : texts->pool())

@@ -70,6 +70,7 @@ constexpr FlagText kEngineFlags[] = {
     {"--platform android|ios", "--platform P", "android (default) or ios behaviour"},
     {"--start-scene NAME", "--start-scene NAME", "start in this scene"},
     {"--seed N", "--seed N", "draw every random choice from seed N (0 to 2^64-1): runs repeat exactly"},
+    {"--verbose", "--verbose", "every log line on the terminal (otherwise warnings and errors; all in the log file)"},
 };
 constexpr FlagText kClosingFlags[] = {
     {"--version", "--version", "print the version and exit"},
@@ -79,7 +80,8 @@ constexpr const char* kEngineFlagNames[] = {"--headless", "--realtime", "--offli
                                             "--version", "--screen", "--dpi", "--safe-area", "--data-dir",
                                             "--fixed-dt", "--frames", "--screenshot", "--at-frame",
                                             "--screenshot-every", "--screenshot-dir", "--screenshot-from",
-                                            "--platform", "--start-scene", "--seed", "--draw-frames"};
+                                            "--platform", "--start-scene", "--seed", "--draw-frames",
+                                            "--verbose"};
 
 bool IsEngineFlag(const std::string& name) {
   return std::find(std::begin(kEngineFlagNames), std::end(kEngineFlagNames), name) != std::end(kEngineFlagNames);
@@ -107,6 +109,8 @@ std::optional<std::string> TakeEngineFlag(const std::string& flag, LaunchOptions
     o.realtime = true;
   } else if (flag == "--draw-frames") {
     o.drawFrames = true;
+  } else if (flag == "--verbose") {
+    o.verbose = true;
   } else if (flag == "--offline") {
     o.offline = true;
   } else if (flag == "--help" || flag == "-h") {

@@ -24,6 +24,7 @@ struct LaunchOptions {
   bool showHelp = false;
   bool showVersion = false;
   bool drawFrames = false;  // a headless run draws every frame, as a window does
+  bool verbose = false;     // every log line on the terminal, not only warnings and errors
   std::optional<int> screenWidth, screenHeight;
   std::optional<float> dpi;
   std::optional<int> safeAreaTop, safeAreaBottom;

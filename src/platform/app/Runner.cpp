@@ -31,11 +31,32 @@ namespace {
 
 constexpr float kDefaultStep = 1.0f / 60.0f;
 
-// A headless run asked to stop (Ctrl+C, a service manager's stop) ends as a close does, with the
-// store flushed; a window gets these signals from SDL as a quit event.
+// A run asked to stop (Ctrl+C, a service manager's stop, the terminal closing, the quit key) ends as a
+// close does, with the store flushed. A window gets SIGTERM and SIGINT from SDL as a quit event.
 volatile std::sig_atomic_t stopSignalled = 0;
 
 void OnStopSignal(int) { stopSignalled = 1; }
+
+void CatchStopSignals(bool headless) {
+  stopSignalled = 0;
+  if (headless) {
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
+  }
+  std::signal(SIGHUP, OnStopSignal);
+  std::signal(SIGQUIT, OnStopSignal);
+  // A closed pipe (a terminal or a reader gone) is an error of the write, not the end of the run.
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+void ReleaseStopSignals(bool headless) {
+  if (headless) {
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+  }
+  std::signal(SIGHUP, SIG_DFL);
+  std::signal(SIGQUIT, SIG_DFL);
+}
 
 // From the command line: --headless, --screen, --dpi, --safe-area.
 PresentationOptions PresentationOptionsFrom(const LaunchOptions& launch, const AppIdentity& identity) {
@@ -190,10 +211,7 @@ bool FrameLoop::Frame() {
 }
 
 int FrameLoop::Finish() {
-  if (headless) {
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
-  }
+  ReleaseStopSignals(headless);
   failurePanel.Reset();
   if (RunFailure()) return 1;
   if (filmEvery > 0) {
@@ -284,11 +302,7 @@ int RunApp(const LaunchOptions& options, const AppIdentity& identity, const std:
     }
   }
 
-  if (loop->headless) {
-    stopSignalled = 0;
-    std::signal(SIGTERM, OnStopSignal);
-    std::signal(SIGINT, OnStopSignal);
-  }
+  CatchStopSignals(loop->headless);
   loop->previous = std::chrono::steady_clock::now();
 #ifdef __EMSCRIPTEN__
   // The browser drives the frames from here on: this call does not come back. The loop's state is

@@ -17,6 +17,7 @@
 #include "platform/scenes/SceneManager.h"
 #include "platform/storage/Store.h"
 #include "platform/window/DisplayLoss.h"
+#include "platform/window/Window.h"
 
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebPage.h"
@@ -25,6 +26,16 @@
 namespace platform {
 
 PlatformServices::PlatformServices(const LaunchOptions& options, const AppIdentity& identity) {
+#ifndef __EMSCRIPTEN__
+  // A window run with nowhere to show its window says so before it touches anything.
+  if (!options.headless) {
+    if (const std::optional<std::string> why = window::NoDisplayReason()) {
+      log::Error(*why);
+      started_ = false;
+      return;
+    }
+  }
+#endif
   device::SetDataFolderNames({identity.name, identity.DataDirVariable()});
   if (options.dataDir) device::SetDataFolderOverride(*options.dataDir);
   // A folder that cannot be written keeps the log on stderr; the data folder or the store said why.
@@ -45,6 +56,15 @@ PlatformServices::PlatformServices(const LaunchOptions& options, const AppIdenti
   }
   if (folder.access == device::FolderAccess::Writable)
     fileLog_ = std::make_unique<log::FileLog>(folder.path / identity.LogFileName());
+  // With the whole log in its file, the terminal keeps to what its reader must see. (A page's console
+  // is the developer's, not a player's: it keeps every line.)
+#ifndef __EMSCRIPTEN__
+  if (fileLog_ && fileLog_->IsOpen()) {
+    if (!options.verbose) log::SetStderrLevel(log::Level::Warning);
+    log::Notice(fmt::format("Data folder: {} (the whole log is in {}{})", folder.path.string(),
+                            fileLog_->FilePath().filename().string(), options.verbose ? "" : "; --verbose shows it here"));
+  }
+#endif
   if (folder.access == device::FolderAccess::Unusable) {
     OpenStoreInMemory();
   } else {
@@ -89,6 +109,7 @@ PlatformServices::~PlatformServices() {
   window::SetDisplayLossAction(nullptr);
   CloseStore();
   fileLog_.reset();
+  log::SetStderrLevel(log::Level::Info);
 }
 
 // The data folder was made again after it went away under the running game: its lock is taken again

@@ -26,8 +26,9 @@ class PlatformServices {
   PlatformServices(const PlatformServices&) = delete;
   PlatformServices& operator=(const PlatformServices&) = delete;
 
-  // False when the run must not go on: the data folder is in use by another run of the program
-  // (said in one error line; nothing was opened or written). The caller exits with 1.
+  // False when the run must not go on: a window run with no display, or the data folder is in use by
+  // another run of the program (said in one error line; nothing was opened or written). The caller
+  // exits with 1.
   bool Started() const { return started_; }
 
   // Hooks the services into the frame loop of app.

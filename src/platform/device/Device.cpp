@@ -282,15 +282,30 @@ OpenUrlResult OpenUrl(std::string_view url) {
   std::string program = options.urlOpener;
   std::string address(url);
   std::vector<char*> argv = {program.data(), address.data(), nullptr};
+  // The handler and the browser it starts talk to the terminal a lot; none of it is the game's.
+  posix_spawn_file_actions_t quiet;
+  ::posix_spawn_file_actions_init(&quiet);
+  ::posix_spawn_file_actions_addopen(&quiet, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  ::posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  int error = ::posix_spawnp(&pid, program.c_str(), &quiet, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&quiet);
   if (error != 0) {
-    log::Error(fmt::format("Device: cannot start {} to open {}: {}", program, url, std::strerror(error)));
+    log::Error(fmt::format("Device: cannot open {}: cannot start {} ({})", url, program, std::strerror(error)));
     return OpenUrlResult::Failed;
   }
-  // The handler may outlive the wait of any frame; a detached thread reaps it so no zombie remains.
-  std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
-  log::Info(fmt::format("Device: opened {}", url));
+  // The handler may outlive the wait of any frame; a detached thread reaps it so no zombie remains,
+  // and says so when it could not open the address.
+  std::thread([pid, address, program] {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+    log::Warning(fmt::format("Device: could not open {} ({} {})", address, program,
+                             WIFEXITED(status) ? fmt::format("ended with {}", WEXITSTATUS(status))
+                                               : std::string("was stopped by a signal")));
+  }).detach();
+  log::Info(fmt::format("Device: asked {} to open {}", program, url));
   return OpenUrlResult::Opened;
 }
 

@@ -19,6 +19,7 @@ struct LogState {
   std::vector<SinkEntry> sinks;
   int nextToken = 1;
   bool stderrEnabled = true;
+  Level stderrLowest = Level::Info;
 };
 
 LogState& State() {
@@ -37,12 +38,14 @@ const char* LevelName(Level level) {
   return "INFO";
 }
 
-void Write(Level level, std::string_view message) {
+namespace {
+
+void WriteLine(Level level, std::string_view message, bool onTerminal) {
   auto& state = State();
   std::vector<SinkEntry> sinks;
   {
     std::lock_guard lock(state.mutex);
-    if (state.stderrEnabled) {
+    if (state.stderrEnabled && (onTerminal || level >= state.stderrLowest)) {
       // The same redaction as the log file, so a secret shows on neither.
       const std::string line = RedactSecrets(message);
       std::fprintf(stderr, "%s %s\n", LevelName(level), line.c_str());
@@ -51,6 +54,12 @@ void Write(Level level, std::string_view message) {
   }
   for (auto& entry : sinks) entry.sink(level, message);
 }
+
+}  // namespace
+
+void Write(Level level, std::string_view message) { WriteLine(level, message, false); }
+
+void Notice(std::string_view message) { WriteLine(Level::Info, message, true); }
 
 int AddSink(Sink sink) {
   auto& state = State();
@@ -70,6 +79,12 @@ void SetStderrEnabled(bool enabled) {
   auto& state = State();
   std::lock_guard lock(state.mutex);
   state.stderrEnabled = enabled;
+}
+
+void SetStderrLevel(Level lowest) {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  state.stderrLowest = lowest;
 }
 
 }  // namespace platform::log

@@ -15,6 +15,9 @@ void Write(Level level, std::string_view message);
 inline void Info(std::string_view message) { Write(Level::Info, message); }
 inline void Warning(std::string_view message) { Write(Level::Warning, message); }
 inline void Error(std::string_view message) { Write(Level::Error, message); }
+// An information line the person at the terminal needs (where the data folder is): shown on the
+// terminal whatever its level.
+void Notice(std::string_view message);
 
 using Sink = std::function<void(Level, std::string_view)>;
 // Returns a token for RemoveSink.
@@ -23,5 +26,8 @@ void RemoveSink(int token);
 
 // The stderr sink is on by default; tests and benchmarks may silence it.
 void SetStderrEnabled(bool enabled);
+// The lowest level the stderr sink shows (default: every level). A program that keeps a log file
+// shows warnings and errors only, unless asked to be verbose.
+void SetStderrLevel(Level lowest);
 
 }  // namespace platform::log

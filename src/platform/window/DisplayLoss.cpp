@@ -82,6 +82,8 @@ void InstallDisplayLossHandler() {
 
 void SetDisplayLossAction(std::function<void()> action) { LossAction() = std::move(action); }
 
+bool WindowDestroyedFromOutside() { return windowGone.load(); }
+
 }  // namespace platform::window
 
 namespace platform::window {

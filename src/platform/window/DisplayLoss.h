@@ -20,6 +20,10 @@ void InstallDisplayLossHandler();
 void* X11DisplayOf(SDL_Window* window);
 void DeliverPendingErrors(void* display);
 
+// Whether the window was destroyed from outside. SDL must not destroy it again: its teardown waits
+// for the window's unmap notice, which never comes for a window that is gone.
+bool WindowDestroyedFromOutside();
+
 // What to do before exiting when the display is lost; the program sets it at start.
 void SetDisplayLossAction(std::function<void()> action);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -18,12 +19,42 @@ namespace platform::window {
 namespace {
 
 // The dummy and offscreen drivers have a display of made-up size; a window there keeps its size.
+bool IsWindowlessDriver(const char* driver);
 bool HasRealDisplay() {
   const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+  return driver && !IsWindowlessDriver(driver);
+}
+
+bool IsWindowlessDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
 }
 
 }  // namespace
+
+std::optional<std::string> NoDisplayReason() {
+  constexpr const char* kAdvice = "start it in a desktop session, or run with --headless";
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool named = (x11 && *x11) || (wayland && *wayland);
+  auto reason = [&] {
+    if (!named) return fmt::format("no display: {}", kAdvice);
+    return fmt::format("no display: {} cannot be reached; {}", x11 && *x11 ? x11 : wayland, kAdvice);
+  };
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool chosen = asked && *asked;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    // Nothing names a display: no driver is tried (the Wayland library would print its own line).
+    if (!named && !chosen) return reason();
+    if (!chosen && !(wayland && *wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return reason();
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (IsWindowlessDriver(driver) && !(chosen && std::strstr(asked, driver))) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return reason();
+  }
+  return std::nullopt;
+}
 
 WindowPlacement FitWindowToArea(int width, int height, WindowPlacement area) {
   width = std::max(1, width);
@@ -93,7 +124,9 @@ std::unique_ptr<Window> Window::Create(int width, int height, const std::string&
   const std::optional<std::pair<int, int>> kept = dataFolder.empty() ? std::nullopt : KeptWindowSize(dataFolder);
   SDL_Rect usable{};
   const bool display = HasRealDisplay() && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
-  auto fit = [&](FrameExtents frame) {
+  // Called again once the window manager's frame is known, after this function has returned: it
+  // holds copies of what it needs.
+  auto fit = [usable, kept, width, height](FrameExtents frame) {
     const WindowPlacement area{usable.x, usable.y, usable.w, usable.h};
     if (kept) {
       WindowPlacement p = FitFramedWindow(kept->first, kept->second, area, frame);
@@ -113,7 +146,7 @@ std::unique_ptr<Window> Window::Create(int width, int height, const std::string&
   window->startWidth_ = place.width;
   window->startHeight_ = place.height;
   if (display) {
-    window->frameFit_ = [fit](FrameExtents frame) { return fit(frame); };
+    window->frameFit_ = fit;
     window->frameDeadline_ = SDL_GetTicks() + kFrameWaitMs;
   }
   return window;
@@ -136,6 +169,9 @@ Window::~Window() {
         device::DataFolderCheck().access == device::FolderAccess::Writable)
       KeepWindowSize(device::DataFolder(), w, h);
   }
+  // A window destroyed from outside is left to the process's end: SDL's teardown of it (and of the
+  // video subsystem, which destroys every window) would wait for good on a notice that never comes.
+  if (WindowDestroyedFromOutside()) return;
   if (window_) {
     void* display = X11DisplayOf(window_);
     SDL_DestroyWindow(window_);

@@ -37,6 +37,11 @@ WindowPlacement FitFramedWindow(int width, int height, WindowPlacement area, Fra
 std::optional<std::pair<int, int>> KeptWindowSize(const std::filesystem::path& folder);
 bool KeepWindowSize(const std::filesystem::path& folder, int width, int height);
 
+// Why no window can be shown here, or nothing when one can: SDL's video starts on a display, or on
+// the windowless driver the environment asked for by name (SDL_VIDEODRIVER=dummy, as tests and
+// benchmarks do). Leaves the video subsystem started when it answers nothing.
+std::optional<std::string> NoDisplayReason();
+
 struct WindowEvents {
   bool quit = false;
   bool resized = false;

@@ -154,6 +154,21 @@ TEST(UpdateCheck, ComparesVersionsAsDecimalNumbers) {
       {"1,3", "1,4", 1, true, true, "1,4"},
       {"1.3", "", 1, false, false, ""},
       {"1.2.0", "1.4", 1, false, false, ""},  // an app version that does not parse ends the check at once
+      // Whole parts of different lengths: compared as numbers, not as text.
+      {"9.5", "10.0", 1, true, true, "10.0"},
+      {"10.0", "9.5", 1, false, false, "9.5"},
+      {"9.99", "10", 0, true, false, "10"},
+      {"10", "9.99", 0, false, false, "9.99"},
+      {"2", "10.1", 0, true, false, "10.1"},
+      {"99.9", "100.0", 1, true, true, "100.0"},
+      {"100.0", "99.9", 1, false, false, "99.9"},
+      // Equal values written differently are equal: nothing to offer.
+      {"1.4", "1.40", 1, false, false, "1.40"},
+      {"01.4", "1.4", 1, false, false, "1.4"},
+      {"1.4", "01.5", 1, true, true, "01.5"},
+      // Fractions of different lengths on both sides of the point.
+      {"1.05", "1.1", 0, true, false, "1.1"},
+      {"1.1", "1.05", 0, false, false, "1.05"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.app << " vs " << c.android);

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <regex>
 #include <thread>
 
 #include "data/ConfigUrl.h"
@@ -395,17 +396,13 @@ TEST_F(GameConfigManagerTest, TheUpdateCheckReadsTheTakenRecord) {
   StepUntilInitialized(manager);
   manager.IsUpdateAvailable(available, necessary, target);
   // The build's own version decides whether the comparison can be made at all: only a version that
-  // reads as one decimal number (such as 1.4) is compared.
-  Config::LatestVersionData latest;
-  latest.android_version = "999.0";
-  latest.android_status = 1;
-  bool expectAvailable = false, expectNecessary = false;
-  std::string expectTarget;
-  GameConfigManager::CheckForUpdate(platform::device::AppVersion(), latest, false, expectAvailable, expectNecessary,
-                                    expectTarget);
-  EXPECT_EQ(available, expectAvailable);
-  EXPECT_EQ(necessary, expectNecessary);
-  EXPECT_EQ(target, expectTarget);
+  // reads as one decimal number (such as 1.4) is compared, and every such build is older than 999.0.
+  const std::string app(platform::device::AppVersion());
+  const bool comparable = std::regex_match(app, std::regex(R"(\d+(\.\d+)?)"));
+  ASSERT_TRUE(!comparable || std::stod(app) < 999.0) << app;
+  EXPECT_EQ(available, comparable) << app;
+  EXPECT_EQ(necessary, comparable) << "status 1 makes the update required";
+  EXPECT_EQ(target, "999.0");
 }
 
 }  // namespace

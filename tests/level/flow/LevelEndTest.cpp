@@ -3,12 +3,16 @@
 #include <sqlite3.h>
 
 #include "ads/AdManager.h"
+#include "analytics/AnalyticsManager.h"
 #include "data/Constants.h"
 #include "frame/TransitionCanvas.h"
 #include "level/flow/LevelSceneFixture.h"
 #include "platform/device/Device.h"
+#include "popups/ButtonBase.h"
+#include "popups/FailPopupController.h"
 #include "popups/LevelEndPopupRequests.h"
 #include "popups/PopupBase.h"
+#include "popups/SuccessPopupController.h"
 #include "platform/ui/Text.h"
 
 namespace leveltest {
@@ -84,6 +88,11 @@ class LevelEndTest : public LevelSceneTest {
     for (auto* text : panel->GetComponentsInChildren<platform::ui::Text>())
       if (text->text() == wanted) return true;
     return false;
+  }
+
+  template <class Panel>
+  Panel* Showing() const {
+    return dynamic_cast<Panel*>(Built().popupManager->currentPopup());
   }
 
   GameDataManager* gameData = nullptr;
@@ -201,6 +210,150 @@ TEST_F(LevelEndTest, WinningAnEpisodesLastLevelPresentsTheNewEpisodeAndReloadsTh
                                     platform::SceneManager::GetActiveScene()->name() == "Game"; },
                         600))
       << "the Game scene is loaded anew for the next episode";
+}
+
+// The level's end as analytics hears it (queued: no analytics SDK runs here), with the values the
+// test counts itself: the items the orders ask for, the foods refused, the prices delivered.
+class LevelEndEventsTest : public LevelEndTest {
+ protected:
+  // Plays the loaded level to its end: one refused food per order (a food the order does not want),
+  // and, when careful, every wanted unlocked item.
+  bool PlayWithOneRefusalPerOrder(bool careful, int& refused) {
+    level().PlayTapped();
+    int ended = 0;
+    auto token = level().OnLevelEnded.Add([&] { ++ended; });
+    std::shared_ptr<Order> refusedIn;
+    OrderManager& orders = *scene().orderManager;
+    for (int frame = 0; frame < 20000 && !ended; ++frame) {
+      auto order = orders.currentOrder();
+      if (order && orders.orderRunning() && order != refusedIn) {
+        refusedIn = order;
+        for (const auto& food : *level().levelData()->foodItems()) {
+          bool wanted = false;
+          for (const auto& line : order->orderItems()) wanted = wanted || line->foodItem->id() == food->id();
+          if (wanted) continue;
+          EXPECT_FALSE(scene().dropTarget->TryToDrop(food));
+          ++refused;
+          break;
+        }
+      }
+      if (careful) DeliverWantedItems();
+      Step(1, 0.05f);
+    }
+    level().OnLevelEnded.Remove(token);
+    return ended == 1;
+  }
+  static const Helpers::AnalyticsManager::EventQueuController::EventQueue* Queued(const std::string& name) {
+    auto* analytics = Helpers::AnalyticsManager::AnalyticsManager::instance;
+    if (!analytics) return nullptr;
+    const Helpers::AnalyticsManager::EventQueuController::EventQueue* found = nullptr;
+    for (const auto& event : analytics->eventQueue().queuedEvents())
+      if (event.EventName == name) found = &event;
+    return found;
+  }
+  static std::vector<std::string> NamesOf(const Helpers::AnalyticsManager::EventQueuController::EventQueue& event) {
+    std::vector<std::string> names;
+    for (const auto& p : event.Parameters) names.push_back(p.Id);
+    return names;
+  }
+  static const Helpers::AnalyticsManager::AnalyticsParameter* ParamOf(
+      const Helpers::AnalyticsManager::EventQueuController::EventQueue& event, const std::string& name) {
+    for (const auto& p : event.Parameters)
+      if (p.Id == name) return &p;
+    return nullptr;
+  }
+  int ItemsOfTheLevel() {
+    int items = 0;
+    for (const auto& order : level().orders())
+      for (const auto& line : order->orderItems()) items += line->count;
+    return items;
+  }
+};
+
+TEST_F(LevelEndEventsTest, AFailedLevelReportsItsRefusalsAndItsItems) {
+  ASSERT_NE(Helpers::AnalyticsManager::AnalyticsManager::instance, nullptr);
+  const int levelIndex = gameData->episodeProgress()->totalLevelIndex();
+  const int items = ItemsOfTheLevel();
+  int refused = 0;
+  ASSERT_TRUE(PlayWithOneRefusalPerOrder(false, refused));
+  ASSERT_GT(refused, 1);
+  const auto* fail = Queued("level_fail");
+  ASSERT_NE(fail, nullptr);
+  EXPECT_EQ(NamesOf(*fail), (std::vector<std::string>{"user_id", "apps_flyer_id", "game_session_id", "level_index",
+                                                      "episode_id", "current_money", "star_progression",
+                                                      "wrong_order", "total_order"}));
+  EXPECT_EQ(ParamOf(*fail, "level_index")->Integer, levelIndex);
+  EXPECT_EQ(ParamOf(*fail, "wrong_order")->Integer, refused);
+  EXPECT_EQ(ParamOf(*fail, "total_order")->Integer, items);
+  EXPECT_EQ(ParamOf(*fail, "star_progression")->Float, 0.0f);
+  EXPECT_EQ(ParamOf(*fail, "episode_id")->String, gameData->episodeProgress()->episodeId());
+  EXPECT_EQ(Queued("level_complete"), nullptr);
+}
+
+TEST_F(LevelEndEventsTest, AWonLevelReportsItsMoneyStarsRefusalsAndItems) {
+  const int levelIndex = gameData->episodeProgress()->totalLevelIndex();
+  const int items = ItemsOfTheLevel();
+  const UnlockedItems delivered = UnlockedItemsOf(level().orders());
+  const float share = static_cast<float>(delivered.count) / static_cast<float>(items);
+  int stars = 0;
+  for (float threshold : level().levelData()->starTresholds()) stars += share >= threshold;
+  int refused = 0;
+  ASSERT_TRUE(PlayWithOneRefusalPerOrder(true, refused));
+  ASSERT_GT(stars, 0);
+  const auto* complete = Queued("level_complete");
+  ASSERT_NE(complete, nullptr);
+  EXPECT_EQ(NamesOf(*complete), (std::vector<std::string>{"user_id", "apps_flyer_id", "game_session_id",
+                                                          "level_index", "episode_id", "current_money", "money_gained",
+                                                          "star_gained", "star_progression", "wrong_order",
+                                                          "total_order"}));
+  EXPECT_EQ(ParamOf(*complete, "level_index")->Integer, levelIndex);
+  EXPECT_EQ(ParamOf(*complete, "money_gained")->Integer, static_cast<int>(delivered.price));
+  EXPECT_EQ(ParamOf(*complete, "star_gained")->Integer, stars);
+  EXPECT_FLOAT_EQ(ParamOf(*complete, "star_progression")->Float.value_or(-1), share);
+  EXPECT_EQ(ParamOf(*complete, "wrong_order")->Integer, refused);
+  EXPECT_EQ(ParamOf(*complete, "total_order")->Integer, items);
+  EXPECT_EQ(Queued("level_fail"), nullptr);
+}
+
+// The level-end popups as the level flow builds them, answered by taps on their buttons: the success
+// popup stays up while the money flies to the counter (and, at an episode's end, gives way to the new
+// episode), and trying again after a failure reloads the level.
+TEST_F(LevelEndTest, TappingTheLevelEndButtonsLeadsOnAsTheFlowBuiltThem) {
+  auto episode = gameData->episodeProgress();
+  while (episode->currentLevel() < episode->levelCount()) episode->LevelPassed();
+  gameData->gameData()->AskedToRate();
+  ASSERT_TRUE(Play(false));
+  ASSERT_NE(Showing<FailPopupRequest>(PopupType::Fail), nullptr);
+  int loadsBefore = loads;
+  TapCentreOf(Showing<FailPopupController>()->tryButton());
+  ASSERT_TRUE(ReloadedInPlace(loadsBefore)) << "try again reloads the level";
+  EXPECT_EQ(scene().popupManager->currentPopup(), nullptr);
+
+  ASSERT_TRUE(Play(true));
+  auto request = Showing<SuccessPopupRequest>(PopupType::Success);
+  ASSERT_NE(request, nullptr);
+  auto* success = Showing<SuccessPopupController>();
+  ASSERT_NE(success, nullptr);
+  // A new food is claimed as it is; without one, skip takes the single money (it shows after a while).
+  ButtonBase* onward = request->hasNewFood() ? success->claimButton() : success->skipButton();
+  ASSERT_TRUE(StepUntil([&] { return onward->gameObject()->activeInHierarchy(); }, 600));
+  TapCentreOf(onward);
+  EXPECT_FALSE(request->buttonsEnabled()) << "the button was tapped";
+  // Up while the money is claimed; then the next episode's popup follows.
+  bool claimed = false, stayedUp = true;
+  auto token = scene().popupManager->OnMoneyClaimAnimEnded.Add([&] { claimed = true; });
+  const bool next = StepUntil(
+      [&] {
+        PopupBase* current = scene().popupManager->currentPopup();
+        if (current && current->type() == PopupType::NewEpisode) return true;
+        if (!claimed) stayedUp = stayedUp && current == success && success->gameObject()->activeSelf();
+        return false;
+      },
+      600);
+  scene().popupManager->OnMoneyClaimAnimEnded.Remove(token);
+  EXPECT_TRUE(claimed);
+  EXPECT_TRUE(stayedUp) << "the success popup left before its money was claimed";
+  EXPECT_TRUE(next) << "the new episode's popup follows the last level's success";
 }
 
 TEST_F(LevelEndTest, AWonLevelBeforeAnOfferLeadsToTheTruckAndItsCloseToTheNextLevel) {

@@ -123,7 +123,9 @@ TEST_F(LevelFlowTest, ServingEveryCustomerEndsTheLevelAndCreditsTheMoneyBeforeTh
   EXPECT_TRUE(monotonic);
   EXPECT_FLOAT_EQ(lastProgress, static_cast<float>(expected.count) / static_cast<float>(items));
   const float p = static_cast<float>(expected.count) / static_cast<float>(items);
-  const int stars = LevelManager::StarCountFor(p, level().levelData()->starTresholds());
+  // The stars are the thresholds the delivered share reaches, counted here from the level's own three.
+  int stars = 0;
+  for (float threshold : level().levelData()->starTresholds()) stars += p >= threshold;
   ASSERT_GT(stars, 0) << "a careful player wins the first level";
   EXPECT_TRUE(log.Contains("level ended with " + std::to_string(stars) + " stars"));
   EXPECT_EQ(level().orderItemsDropped(), expected.count) << "every unlocked item delivered";

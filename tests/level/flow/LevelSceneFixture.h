@@ -364,6 +364,12 @@ class LevelSceneTest : public ::testing::Test {
     return {screen.x, screen.y};
   }
   Vec2 BagCentre() const { return Built().packageManager->getScreenRect().center(); }
+  // Taps the middle of a button (or any rectangle of the front canvas) by input, as a finger would.
+  void TapCentreOf(platform::Component* button) {
+    ASSERT_NE(button, nullptr);
+    platform::Input::ScriptTap(ScreenCentre(RectTransform::Of(button->gameObject())));
+    Step(3);
+  }
 
   // Drags a food's item from its slot onto the bag, finger up at the end.
   void DragFoodOntoBag(const std::string& foodId, int moveFrames = 8) {

@@ -141,6 +141,94 @@ TEST_F(TutorialTest, TheHandLoopsFromTheSlotToTheBagEvery1Point8Seconds) {
   }
 }
 
+// Where the hand must go, taken from the scene's own objects rather than from the tutorial: the
+// on-screen rectangle of each slot and the bag picture's world box, seen through the main camera.
+class TutorialHandTest : public TutorialTest {
+ protected:
+  struct ScreenBox {
+    Vec2 min, max;
+    Vec2 centre() const { return (min + max) * 0.5f; }
+    bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  };
+  ScreenBox OnScreen(RectTransform* rect) const {
+    Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    ScreenBox box{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    for (const Vec3& corner : corners) {
+      const Vec3 p = Built().camera->WorldToScreenPoint(corner);
+      box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y)};
+      box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y)};
+    }
+    return box;
+  }
+  Vec2 OnScreen(platform::Transform* t) const {
+    const Vec3 p = Built().camera->WorldToScreenPoint(t->position());
+    return {p.x, p.y};
+  }
+  Vec2 BagPictureCentre() const {
+    auto* renderer = Built().package->GetComponentInChildren<platform::render::SpriteRenderer>();
+    const Vec3 p = Built().camera->WorldToScreenPoint(renderer->bounds().center);
+    return {p.x, p.y};
+  }
+  // The slot whose rectangle lies under a screen point, or nullptr.
+  Slot* SlotUnder(Vec2 point) const {
+    for (Slot* slot : platform::FindObjectsOfType<Slot>())
+      if (OnScreen(RectTransform::Of(slot->gameObject())).Contains(point)) return slot;
+    return nullptr;
+  }
+  // Makes the first order want three of the first slot's food and nothing else.
+  std::shared_ptr<FoodItem> WantOnlyTheFirstSlotsFood() {
+    std::shared_ptr<FoodItem> food;
+    for (Slot* slot : platform::FindObjectsOfType<Slot>())
+      if (slot->index == 0) food = slot->foodItem();
+    if (!food || !food->unlocked) return nullptr;
+    const auto& lines = level().orders().front()->orderItems();
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i == 0) lines[i]->foodItem = food;
+      lines[i]->count = i == 0 ? 3 : 0;
+    }
+    return food;
+  }
+  static bool Wants(const Order& order, const std::shared_ptr<FoodItem>& food) {
+    for (const auto& line : order.orderItems())
+      if (line->count > 0 && line->foodItem && food && line->foodItem->id() == food->id()) return true;
+    return false;
+  }
+};
+
+TEST_F(TutorialHandTest, TheHandPressesTheSlotOfAWantedFoodAndLetsGoOverTheBag) {
+  ASSERT_NE(WantOnlyTheFirstSlotsFood(), nullptr) << "the first slot holds an unlocked food";
+  Start();
+  StepTo(2.0f + 2 * kDt);
+  ASSERT_EQ(tutorial()->stage(), TutorialManager::Stage::HandLoop);
+  const auto order = orders().currentOrder();
+  platform::Transform* hand = tutorial()->_handPosition->transform();
+  platform::Transform* opening = tutorial()->_dimmerMaskCircle->transform();
+  const Vec2 bag = BagPictureCentre();
+  const float loopStart = Since() - 2 * kDt;
+
+  // Pressing: the finger tip and the opening on the middle of a slot whose food the order wants.
+  StepTo(loopStart + 0.6f);
+  ASSERT_TRUE(tutorial()->handPressing());
+  const Vec2 pressed = OnScreen(hand);
+  Slot* slot = SlotUnder(pressed);
+  ASSERT_NE(slot, nullptr) << "the hand presses no slot at " << pressed.x << ", " << pressed.y;
+  EXPECT_TRUE(Wants(*order, slot->foodItem())) << "the hand presses a slot of a food the order does not want";
+  const Vec2 slotCentre = OnScreen(RectTransform::Of(slot->gameObject())).centre();
+  EXPECT_LT((pressed - slotCentre).Length(), 3.0f);
+  EXPECT_LT((OnScreen(opening) - slotCentre).Length(), 3.0f);
+  ASSERT_GT((bag - slotCentre).Length(), 100.0f);
+
+  // Let go over the middle of the bag picture, the opening with it.
+  StepTo(loopStart + 1.45f);
+  EXPECT_LT((OnScreen(hand) - bag).Length(), 3.0f);
+  EXPECT_LT((OnScreen(opening) - bag).Length(), 3.0f);
+
+  // The next loop presses the same slot again.
+  StepTo(loopStart + 1.8f + 0.6f);
+  EXPECT_LT((OnScreen(hand) - slotCentre).Length(), 3.0f);
+}
+
 TEST_F(TutorialTest, NoTutorialObjectWhenNoneIsDue) {
   // Level 1 passed: the reloaded screen has no tutorial due.
   ContainerManager::MainContainer->Resolve<GameDataManager>()->LevelPassed();

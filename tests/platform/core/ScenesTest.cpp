@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "platform/app/LaunchOptions.h"
 #include "platform/core/MainThread.h"
@@ -82,6 +83,22 @@ TEST_F(ScenesTest, WorkPostedFromAnotherThreadRunsOnTheMainThreadNextFrame) {
   EXPECT_EQ(ran, std::thread::id());
   Step();
   EXPECT_EQ(ran, std::this_thread::get_id());
+}
+
+TEST_F(ScenesTest, PostedWorkRunsInPostingOrderAndWorkPostedMeanwhileWaitsAFrame) {
+  std::vector<int> ran;
+  std::thread worker([&] {
+    for (int i = 0; i < 4; ++i) PostToMainThread([&ran, i] { ran.push_back(i); });
+  });
+  worker.join();
+  PostToMainThread([&] {
+    ran.push_back(4);
+    PostToMainThread([&] { ran.push_back(5); });  // posted while the queue is being run
+  });
+  Step();
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4}));
+  Step();
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
 TEST_F(ScenesTest, LongFramesAreClampedAndScaled) {

@@ -1,12 +1,15 @@
 #include "platform/device/Device.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <vector>
 #include <thread>
 
 #include "platform/device/DataFolder.h"
@@ -256,6 +259,53 @@ TEST_F(DeviceTest, AddressReachesTheHandlerAsOneArgument) {
   LogCapture log;
   EXPECT_EQ(device::OpenUrl("https://example.com"), device::OpenUrlResult::Failed);
   EXPECT_TRUE(log.Has(platform::log::Level::Error, "cannot start"));
+}
+
+TEST_F(DeviceTest, AHandlerThatFailsIsSaidWithTheAddressAndItsOwnOutputStaysOffTheTerminal) {
+  const auto script = base_ / "failing-opener.sh";
+  std::ofstream(script) << "#!/bin/sh\necho 'opener chatter on stdout'\necho 'opener chatter on stderr' >&2\nexit 3\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  device::Configure({.urlOpener = script.string()});
+
+  // The reaper thread logs: the lines are taken under a lock.
+  std::mutex mutex;
+  std::vector<std::pair<platform::log::Level, std::string>> lines;
+  const int token = platform::log::AddSink([&](platform::log::Level level, std::string_view text) {
+    std::lock_guard lock(mutex);
+    lines.emplace_back(level, std::string(text));
+  });
+  // This process's terminal, a file for the test's length.
+  const auto terminal = base_ / "terminal.txt";
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const int savedOut = ::dup(STDOUT_FILENO), savedErr = ::dup(STDERR_FILENO);
+  const int file = ::open(terminal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(file, STDOUT_FILENO);
+  ::dup2(file, STDERR_FILENO);
+
+  const std::string url = "https://example.com/terms";
+  const device::OpenUrlResult result = device::OpenUrl(url);
+  auto said = [&] {
+    std::lock_guard lock(mutex);
+    for (const auto& [level, text] : lines)
+      if (level == platform::log::Level::Warning && text.find("could not open " + url) != std::string::npos) return true;
+    return false;
+  };
+  for (int i = 0; i < 2500 && !said(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::dup2(savedOut, STDOUT_FILENO);
+  ::dup2(savedErr, STDERR_FILENO);
+  ::close(savedOut);
+  ::close(savedErr);
+  ::close(file);
+  platform::log::RemoveSink(token);
+
+  EXPECT_EQ(result, device::OpenUrlResult::Opened);
+  EXPECT_TRUE(said()) << "a warning naming the address once the handler ended with 3";
+  const std::string shown = ReadFile(terminal);
+  EXPECT_EQ(shown.find("opener chatter"), std::string::npos) << shown;
 }
 
 TEST_F(DeviceTest, ScreenComesFromTheWindowUnlessFlagsFixIt) {
