@@ -204,6 +204,8 @@ TEST_F(DataFolderRunTest, AFolderDeletedOrReplacedWhileTheGameRunsIsMadeAgainWit
     fs::remove_all(data);
     if (replaced) fs::create_directory(data);
     waitFor([&] { return said().find("was removed or replaced while the game ran") != std::string::npos; });
+    // The line comes first; the folder, its lock and the store follow within the same commit.
+    waitFor([&] { return fs::exists(data / "store.db") && FolderLocked(data); });
     EXPECT_TRUE(fs::exists(data / "store.db")) << said().substr(0, 3000);
     EXPECT_TRUE(FolderLocked(data)) << "the lock is taken again";
     const pid_t second = Start({}, base / "second.txt");

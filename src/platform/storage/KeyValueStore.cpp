@@ -270,9 +270,11 @@ bool KeyValueStore::FileWasReplaced() const {
 // holds is written to a new store there.
 void KeyValueStore::RecoverLostFile() {
   const std::filesystem::path folder = file_.parent_path();
-  log::Error(fmt::format("Key-value store: {} was removed or replaced while the game ran; {} is made again and "
-                         "everything this run holds is written to it",
-                         file_.string(), folder.string()));
+  if (!lostFile_) {
+    log::Error(fmt::format("Key-value store: {} was removed or replaced while the game ran; {} is made again and "
+                           "everything this run holds is written to it",
+                           file_.string(), folder.string()));
+  }
   auto kept = std::move(values_);
   CloseDatabase();
   EnsurePrivateFolder(folder);
@@ -280,12 +282,15 @@ void KeyValueStore::RecoverLostFile() {
   std::string failure;
   const bool opened = ours && OpenFileOrUndo(file_, failure);
   values_ = std::move(kept);
+  if (!ours) {
+    lostFile_ = false;
+    CloseDatabase();
+    return;
+  }
+  // A folder still being deleted may take the new file with it: the next commit tries again.
+  lostFile_ = !opened;
   if (!opened) {
     CloseDatabase();
-    if (ours) {
-      log::Error(fmt::format("Key-value store: cannot use {} ({}); values are kept in memory only and will not persist",
-                             file_.string(), failure));
-    }
     return;
   }
   RewriteEverything();
@@ -611,7 +616,7 @@ bool KeyValueStore::CommitIfDirty() {
   std::lock_guard lock(mutex_);
   if (!pendingDeleteAll_ && pending_.empty()) return false;
   if (readOnlyForSpace_ && !closing_) ReopenForWritingWhenSpaceReturns();
-  if (persistent_ && !closing_ && FileWasReplaced()) RecoverLostFile();
+  if ((persistent_ || lostFile_) && !closing_ && FileWasReplaced()) RecoverLostFile();
   if (!persistent_) {
     pending_.clear();
     pendingDeleteAll_ = false;

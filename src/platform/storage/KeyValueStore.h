@@ -126,7 +126,8 @@ class KeyValueStore {
   bool readOnlyForSpace_ = false;
   // The file opened for writing, to notice a folder deleted or replaced under the running game.
   std::uint64_t fileDevice_ = 0, fileInode_ = 0;
-  std::function<bool()> folderLost_;  // read-only because the disk was full at start
+  std::function<bool()> folderLost_;
+  bool lostFile_ = false;  // the file went away and could not be made again yet: tried at each commit  // read-only because the disk was full at start
   std::chrono::steady_clock::time_point lastReopenTry_{};
   bool closing_ = false;
   std::string lastCommitCause_;
