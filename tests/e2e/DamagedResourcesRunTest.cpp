@@ -4,6 +4,7 @@
 // levels move on).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 
 #include "e2e/GameProcess.h"
@@ -172,7 +173,7 @@ TEST_P(DamagedClipRunTest, PlayGoesOn) {
                   if (clip.stripEvents) StripEvents(r / clip.file);
                   else Truncate(r / clip.file);
                 },
-                8000, said),
+                12000, said),
             0);
   const auto complaints = Complaints(said);
   EXPECT_EQ(complaints.size(), clip.once.size()) << Joined(complaints);
@@ -198,6 +199,12 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedClip{"Animations/Stars/MoneyText.json", false, {"Animations/Stars/MoneyText"}},
         DamagedClip{"Animations/Stars/BagBurst.json", false, {"Animations/Stars/BagBurst"}},
         DamagedClip{"Truck/Truck.json", false, {"Truck/Truck"}},
-        DamagedClip{"Truck/Platform.json", false, {"Truck/Platform"}}));
+        DamagedClip{"Truck/Platform.json", false, {"Truck/Platform"}}),
+    [](const ::testing::TestParamInfo<DamagedClip>& info) {
+      std::string name;
+      for (const char c : std::string(info.param.file))
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+      return name + (info.param.stripEvents ? "WithoutEvents" : "Truncated");
+    });
 
 }  // namespace

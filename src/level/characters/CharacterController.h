@@ -18,7 +18,7 @@ class CharacterController : public platform::Component {
   static constexpr float kIdleJumpDelayMin = 0.2f;
   static constexpr float kIdleJumpDelayMax = 1.0f;
   // Far longer than an exit clip: a customer whose clip has not let them go by then leaves anyway.
-  static constexpr float kLongestExitSeconds = 8.0f;
+  static constexpr float kLongestExitSeconds = 5.0f;
 
   // Editor settings (set by the character's prefab).
   platform::ObjectRef<platform::Transform> _packageHolder;
