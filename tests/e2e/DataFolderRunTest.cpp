@@ -201,8 +201,10 @@ TEST_F(DataFolderRunTest, AFolderDeletedOrReplacedWhileTheGameRunsIsMadeAgainWit
       while (std::chrono::steady_clock::now() < until && !done()) std::this_thread::sleep_for(10ms);
     };
     waitFor([&] { return said().find("level ended with") != std::string::npos; });
-    fs::remove_all(data);
-    if (replaced) fs::create_directory(data);
+    // Taken away at once (as a move to the bin does); what the game makes meanwhile is its own.
+    fs::rename(data, base / "gone");
+    fs::remove_all(base / "gone");
+    if (replaced) fs::create_directory(data, ec);
     waitFor([&] { return said().find("was removed or replaced while the game ran") != std::string::npos; });
     // The line comes first; the folder, its lock and the store follow within the same commit.
     waitFor([&] { return fs::exists(data / "store.db") && FolderLocked(data); });
