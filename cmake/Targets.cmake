@@ -42,7 +42,17 @@ endif()
 
 # The engine layer: every source under src/platform.
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
-add_library(quobble_platform STATIC ${PLATFORM_SOURCES})
+# The commit it is built from, rewritten at every build when it changed (cmake/BuildCommit.cmake);
+# compiled on its own, so a new commit recompiles one small file.
+set(QUOBBLE_COMMIT_SOURCE ${CMAKE_BINARY_DIR}/generated/BuildCommit.cpp)
+add_custom_target(quobble_commit
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DOUT=${QUOBBLE_COMMIT_SOURCE}
+          -P ${CMAKE_SOURCE_DIR}/cmake/BuildCommit.cmake
+  BYPRODUCTS ${QUOBBLE_COMMIT_SOURCE} VERBATIM)
+set_source_files_properties(${QUOBBLE_COMMIT_SOURCE} PROPERTIES GENERATED TRUE SKIP_UNITY_BUILD_INCLUSION TRUE
+                            SKIP_PRECOMPILE_HEADERS TRUE)
+add_library(quobble_platform STATIC ${PLATFORM_SOURCES} ${QUOBBLE_COMMIT_SOURCE})
+add_dependencies(quobble_platform quobble_commit)
 target_include_directories(quobble_platform PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(quobble_platform PUBLIC
   QUOBBLE_VERSION="${PROJECT_VERSION}"

@@ -1,4 +1,5 @@
 // quobble: the desktop build's entry.
+#include "platform/app/BuildCommit.h"
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -27,12 +28,15 @@ int main(int argc, char** argv) {
   bot::RegisterBotVisitFlag(parser, botVisits);
   std::optional<float> botSkill;
   bot::RegisterBotSkillFlag(parser, botSkill);
+  bool botWatchesVideos = true;
+  bot::RegisterBotVideosFlag(parser, botWatchesVideos);
   sim::RecorderOptions recorder;
   sim::RegisterRecorderFlags(parser, recorder);
-  std::optional<std::string> checkConfig;
-  sim::RegisterCheckConfigFlag(parser, checkConfig);
+  sim::CheckOptions checkConfig;
+  sim::RegisterCheckConfigFlags(parser, checkConfig);
   platform::ParseResult parsed = parser.Parse(args);
   if (parsed.error.empty() && botVisits.any() && !botStyle && !botSkill) parsed.error = "--bot-visit needs --bot";
+  if (parsed.error.empty() && checkConfig.strict && !checkConfig.file) parsed.error = "--strict needs --check-config";
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "quobble: %s\n%s\n", parsed.error.c_str(), parser.Usage().c_str());
     return 2;
@@ -43,10 +47,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.showVersion) {
-    std::printf("quobble %s\n", QUOBBLE_VERSION);
+    std::printf("quobble %s (commit %s)\n", QUOBBLE_VERSION, std::string(platform::BuildCommit()).c_str());
     return 0;
   }
-  if (checkConfig) return sim::RunConfigCheck(*checkConfig, GameIdentity());
+  if (checkConfig.file) return sim::RunConfigCheck(checkConfig, GameIdentity());
   ApplyGameLaunchOptions(game);
 
   const platform::AppIdentity identity = GameIdentity();
@@ -59,7 +63,10 @@ int main(int argc, char** argv) {
     scenes::SetUpGame(options.startScene);
     RegisterDebugOptions();
     if (botSkill && !botStyle) botStyle = bot::BotStyle::Careful;
-    if (botStyle) bot::PlayerBot::Start(*botStyle, botSkill, botVisits);
-    if (recorder.Wanted()) sim::LevelRecorder::Start(recorder);
+    if (botStyle) bot::PlayerBot::Start(*botStyle, botSkill, botVisits, botWatchesVideos);
+    if (recorder.Wanted()) {
+      recorder.seed = options.seed;
+      sim::LevelRecorder::Start(recorder);
+    }
   });
 }

@@ -208,7 +208,11 @@ void AnalyticsManager::NotificationAppOpenEvent(const std::string& notificationI
 
 // --- the general paths ----------------------------------------------------------------------------
 
-void AnalyticsManager::LogEvent(const std::string& eventName, const std::vector<AnalyticsParameter>& parameters) {
+void AnalyticsManager::LogEvent(const std::string& eventName, const std::vector<AnalyticsParameter>& given) {
+  // Every event but the app-open one (three parameters exactly) says which configuration the game
+  // played, so live play can be set beside a simulation of the same file.
+  std::vector<AnalyticsParameter> parameters = given;
+  if (eventName != "notification_app_open") parameters.push_back(ConfigVersion());
   // 1.
   if (_analyticsManagerList.empty() || !_analyticsManagerList.front())
     LogManager::LogError(this, "no analytics backend yet for " + eventName);
@@ -253,6 +257,12 @@ AnalyticsParameter AnalyticsManager::AppsFlyerIdParam() {
 AnalyticsParameter AnalyticsManager::CurrentMoney() const {
   const GameDataManager* data = _gameDataManager.get();
   return {"current_money", data ? data->moneyAmount() : 0.0f};
+}
+
+AnalyticsParameter AnalyticsManager::ConfigVersion() const {
+  const GameDataManager* data = _gameDataManager.get();
+  const auto config = data ? data->configData() : nullptr;
+  return {"config_version", config && config->version ? std::optional<std::string>(*config->version) : std::nullopt};
 }
 
 AnalyticsParameter AnalyticsManager::LastLevelIndex() const { return {"level_index", _lastLevelIndex}; }

@@ -77,6 +77,8 @@ class AnalyticsManager final : public IAnalyticsManager,
   AnalyticsParameter AppsFlyerIdParam();
   AnalyticsParameter CurrentMoney() const;
   AnalyticsParameter LastLevelIndex() const;
+  // "config_version": the played configuration's "version", absent before one is taken over.
+  AnalyticsParameter ConfigVersion() const;
   std::vector<AnalyticsParameter> RewardParams(const Ads::Reward& reward);
   bool IsRewardedReady() const;
   static void Append(std::vector<AnalyticsParameter>& to, std::initializer_list<AnalyticsParameter> more);

@@ -18,6 +18,10 @@ using platform::audio::AudioClip;
 using platform::audio::AudioMixer;
 using platform::audio::AudioSource;
 
+namespace {
+constexpr float kOverlapDuckDecibels = 3;
+}  // namespace
+
 ObjectRef<AudioManager> AudioManager::instance;
 
 void AudioManager::OnInject(SettingsManager* settingsManager, IRewardedAdEvents* adManager) {
@@ -87,15 +91,28 @@ void AudioManager::Play(AudioType type, bool loop, float fade, float pitch) {
   source->SetOutputGroup(entry->MixerGroup.empty() ? Mixer : entry->MixerGroup);
   item->AudioType = entry->AudioType;
   item->IsEpisode = entry->IsEpisode;
-  source->SetVolume(entry->Volume);
+  const float volume = entry->Volume * OverlapGain(*entry, loop, item.get());
+  source->SetVolume(volume);
   source->SetLoop(loop);
   source->SetPitch(pitch);
   if (!entry->LoadFromResources) {
     source->SetClip(entry->AudioClip);
-    StartPlayback(*item, entry->Volume, fade);
+    StartPlayback(*item, volume, fade);
     return;
   }
   LoadAndStart(item, *entry, fade);
+}
+
+// Register, sparkle and new bag land together at an order's end: a one-shot effect that starts while
+// others still sound gives way by kOverlapDuckDecibels for each (at most two), so the pile stays
+// near one effect's loudness. Music and looped sounds neither duck nor count.
+float AudioManager::OverlapGain(const SerializableAudioType& entry, bool loop, const AudioItem* taken) const {
+  if (entry.IsEpisode || loop) return 1;
+  const auto sounding = std::count_if(_audioPool.begin(), _audioPool.end(), [taken](const std::shared_ptr<AudioItem>& item) {
+    return item.get() != taken && item->IsActive() && !item->IsEpisode && item->AudioSource && !item->AudioSource->loop();
+  });
+  const float duck = static_cast<float>(std::min<std::ptrdiff_t>(sounding, 2)) * kOverlapDuckDecibels;
+  return platform::audio::DecibelsToGain(-duck);
 }
 
 const std::shared_ptr<AudioItem>& AudioManager::TakeFreeItem() {

@@ -74,6 +74,7 @@ class AudioManager : public platform::Component {
  private:
   void ApplyUserSettings();
   const SerializableAudioType* FindEntry(AudioType type) const;
+  float OverlapGain(const SerializableAudioType& entry, bool loop, const AudioItem* taken) const;
   const std::shared_ptr<AudioItem>& TakeFreeItem();
   void LoadAndStart(const std::shared_ptr<AudioItem>& item, const SerializableAudioType& entry, float fade);
   void StartPlayback(AudioItem& item, float volume, float fade);

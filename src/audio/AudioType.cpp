@@ -6,7 +6,7 @@
 namespace Game::Audio {
 namespace {
 
-constexpr std::array<std::pair<AudioType, std::string_view>, 25> kSounds = {{
+constexpr std::array<std::pair<AudioType, std::string_view>, 28> kSounds = {{
     {AudioType::Episode_Chinese, "Episode_Chinese"},
     {AudioType::Episode_Drinks, "Episode_Drinks"},
     {AudioType::Episode_FastFood, "Episode_FastFood"},
@@ -32,6 +32,9 @@ constexpr std::array<std::pair<AudioType, std::string_view>, 25> kSounds = {{
     {AudioType::NewDelivery_MenuItem, "NewDelivery_MenuItem"},
     {AudioType::NewDelivery_Truck, "NewDelivery_Truck"},
     {AudioType::UnlockedScreen, "UnlockedScreen"},
+    {AudioType::CustomerArrive, "CustomerArrive"},
+    {AudioType::CustomerAngry, "CustomerAngry"},
+    {AudioType::CoinsLand, "CoinsLand"},
 }};
 
 constexpr std::array<AudioType, kSounds.size()> MembersOf() {

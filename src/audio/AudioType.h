@@ -34,6 +34,10 @@ enum class AudioType {
   NewDelivery_MenuItem = 82,
   NewDelivery_Truck = 83,
   UnlockedScreen = 84,
+  // The customers and the money counter.
+  CustomerArrive = 90,
+  CustomerAngry = 91,
+  CoinsLand = 92,
 };
 
 // Every member but None, in numeric order.

@@ -51,6 +51,15 @@ void RegisterBotSkillFlag(platform::LaunchParser& parser, std::optional<float>& 
               }});
 }
 
+void RegisterBotVideosFlag(platform::LaunchParser& parser, bool& watchesVideos) {
+  parser.Add({"--bot-videos", "watch|never", "whether the bot watches the rewarded videos it is offered (default watch)",
+              [&watchesVideos](const std::string& value) {
+                if (value != "watch" && value != "never") return std::string("--bot-videos takes watch or never");
+                watchesVideos = value == "watch";
+                return std::string();
+              }});
+}
+
 BotSkill BotSkill::For(float skill) {
   const float clumsy = 1.0f - std::clamp(skill, 0.0f, 1.0f);
   BotSkill s;
@@ -61,7 +70,7 @@ BotSkill BotSkill::For(float skill) {
   return s;
 }
 
-PlayerBot* PlayerBot::Start(BotStyle style, std::optional<float> skill, BotVisits visits) {
+PlayerBot* PlayerBot::Start(BotStyle style, std::optional<float> skill, BotVisits visits, bool watchesVideos) {
   GameObject* go = GameObject::Create("Player Bot");
   DontDestroyOnLoad(go);
   auto* bot = go->AddComponent<PlayerBot>();
@@ -69,14 +78,16 @@ PlayerBot* PlayerBot::Start(BotStyle style, std::optional<float> skill, BotVisit
   bot->_skill = style == BotStyle::Careful && skill ? BotSkill::For(*skill) : BotSkill{};
   // The sloppy player also dawdles over the level-end choices.
   const float reaction = style == BotStyle::Sloppy ? 1.2f : bot->_skill.reactionTime;
-  bot->_popups = BotPopups(BotPopups::Style{.reactionTime = reaction, .skipDoubling = style == BotStyle::Sloppy});
-  bot->_truck = BotTruck(BotTruck::Style{.reactionTime = reaction, .watchVideos = style != BotStyle::Sloppy});
+  const bool videos = watchesVideos && style != BotStyle::Sloppy;
+  bot->_popups = BotPopups(BotPopups::Style{.reactionTime = reaction, .skipDoubling = !videos});
+  bot->_truck = BotTruck(BotTruck::Style{.reactionTime = reaction, .watchVideos = videos});
   if (style != BotStyle::Idle) bot->_visitor = BotVisitor(visits, reaction);
   const std::string visiting = visits.any() && style != BotStyle::Idle ? ", visiting " + BotVisitsName(visits) : "";
   if (style == BotStyle::Careful && skill) {
-    Say("PlayerBot", fmt::format("playing careful with skill {:g}{}", *skill, visiting));
+    Say("PlayerBot", fmt::format("playing careful with skill {:g}{}{}", *skill, visiting, videos ? "" : ", no videos"));
   } else {
-    Say("PlayerBot", fmt::format("playing {}{}", BotStyleName(style), visiting));
+    Say("PlayerBot", fmt::format("playing {}{}{}", BotStyleName(style), visiting,
+                                 videos || style == BotStyle::Sloppy ? "" : ", no videos"));
   }
   return bot;
 }

@@ -34,6 +34,8 @@ const char* BotStyleName(BotStyle style);
 void RegisterBotFlag(platform::LaunchParser& parser, std::optional<BotStyle>& style);
 // Adds --bot-skill S (0 to 1); the skill lands in `skill`.
 void RegisterBotSkillFlag(platform::LaunchParser& parser, std::optional<float>& skill);
+// Adds --bot-videos watch|never: a player who never watches a video (default watch).
+void RegisterBotVideosFlag(platform::LaunchParser& parser, bool& watchesVideos);
 
 // What a skill sets, from the careful player's values (skill 1) to the clumsiest (skill 0).
 struct BotSkill {
@@ -57,7 +59,10 @@ class PlayerBot : public platform::Component {
   static constexpr int kNeglectedLevelEvery = 3;
 
   // Made once per run; it lives across scene loads. The idle player visits nothing.
-  static PlayerBot* Start(BotStyle style, std::optional<float> skill = std::nullopt, BotVisits visits = {});
+  // `watchesVideos`: whether the player takes the video offers (the doubled reward, the truck's
+  // video food) at all; the sloppy player never does whatever it is told.
+  static PlayerBot* Start(BotStyle style, std::optional<float> skill = std::nullopt, BotVisits visits = {},
+                          bool watchesVideos = true);
 
   BotStyle style() const { return _style; }
   int glassTaps() const { return _glassTaps; }

@@ -126,6 +126,23 @@ void CheckNotifications(const ConfigData& record, Checker& check) {
   }
 }
 
+void CheckFactorRange(const std::optional<std::vector<float>>& range, const std::string& path, Checker& check) {
+  if (!range) return;
+  if (range->size() != 2) {
+    check.Fail(path, fmt::format("must be [min, max] (found {} numbers)", range->size()));
+    return;
+  }
+  for (std::size_t i = 0; i < 2; ++i)
+    check.Within(fmt::format("{}[{}]", path, i), (*range)[i], 0.0f, TruckPricing::kMaxFactor);
+  check.Ordered(path, *range);
+}
+
+void CheckTruck(const ConfigData& record, Checker& check) {
+  if (!record.truck) return;
+  CheckFactorRange(record.truck->cheapPriceFactor, "truck.cheapPriceFactor", check);
+  CheckFactorRange(record.truck->dearPriceFactor, "truck.dearPriceFactor", check);
+}
+
 }  // namespace
 
 std::string ConfigProblem::Describe() const { return path.empty() ? what : path + ": " + what; }
@@ -167,6 +184,7 @@ std::vector<ConfigProblem> CheckConfigurationFully(const ConfigData& record, con
       check.Fail(at + "no", fmt::format("is used by an earlier episode too (found {})", episode.no()));
   }
   CheckNotifications(record, check);
+  CheckTruck(record, check);
   return check.problems;
 }
 
@@ -182,6 +200,7 @@ CheckedConfiguration ReadConfiguration(std::string_view text, const BundleExists
   const platform::json::ReadReport report = platform::json::FromText(text, checked.record);
   checked.unreadable = report.Failed();
   if (checked.unreadable) checked.record = ConfigData();
+  checked.record.digest = ConfigDigest(text);
   checked.problems = CheckConfigurationFully(checked.record, report, bundleExists);
   if (!checked.problems.empty()) checked.problem = checked.problems.front();
   return checked;

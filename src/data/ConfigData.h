@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/EpisodeConfig.h"
@@ -55,6 +56,35 @@ class NotificationData {
   }
 };
 
+// How the food truck prices its offers. Absent keys keep these values, which are the game's own: a
+// player who watched enough videos since the last truck (or meets the first one) pays the cheap
+// factor of its money, any other the dear one, and the last offer is claimed by a video alone.
+class TruckPricing {
+ public:
+  static constexpr float kCheapMin = 0.6f, kCheapMax = 0.8f;
+  static constexpr float kDearMin = 1.1f, kDearMax = 1.4f;
+  // The largest factor a configuration may give: prices of ten times the player's money.
+  static constexpr float kMaxFactor = 10;
+
+  // [min, max] of the price factor drawn for a player who watched enough videos.
+  std::optional<std::vector<float>> cheapPriceFactor;
+  // [min, max] of the factor for any other player.
+  std::optional<std::vector<float>> dearPriceFactor;
+  // The last offer is the video's (true), or every offer is paid for with money (false).
+  bool lastOfferRewarded = true;
+
+  // The stored ranges when they hold exactly two numbers, else the defaults.
+  std::vector<float> cheap() const;
+  std::vector<float> dear() const;
+
+  template <class Fields>
+  void JsonFields(Fields& field) {
+    field("cheapPriceFactor", cheapPriceFactor);
+    field("dearPriceFactor", dearPriceFactor);
+    field("lastOfferRewarded", lastOfferRewarded);
+  }
+};
+
 class ConfigData {
  public:
   // The configuration's label; the text between its first and second ":" starts the shown version.
@@ -64,6 +94,14 @@ class ConfigData {
   std::vector<EpisodeConfig> episodeConfigs;
   // Absent when the file has none: then nothing is scheduled.
   std::optional<std::vector<NotificationData>> NotificationDatas;
+  // The truck's prices; absent: the game's own (see TruckPricing).
+  std::optional<TruckPricing> truck;
+  // Not part of the file: the digest of the text the record was read from (see ConfigDigest), so a
+  // run can say which file it played. Empty for a record made in code.
+  std::string digest;
+
+  // The truck's prices, the defaults when the file gives none.
+  TruckPricing truckPricing() const { return truck.value_or(TruckPricing()); }
 
   template <class Fields>
   void JsonFields(Fields& field) {
@@ -71,8 +109,13 @@ class ConfigData {
     field("latest_version", latest_version);
     field("episodeConfigs", episodeConfigs);
     field("notification_data", NotificationDatas);
+    field("truck", truck);
   }
 };
+
+// A short fingerprint of a configuration text (64-bit FNV-1a, 16 hex digits): the same text gives
+// the same digest everywhere; it tells files apart, it does not guard them.
+std::string ConfigDigest(std::string_view text);
 
 }  // namespace Config
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <variant>
 
+#include "data/ConfigSchema.h"
 #include "platform/json/Json.h"
 #include "platform/resources/Resources.h"
 
@@ -200,6 +202,38 @@ void NotificationWarnings(const ConfigData& record, std::vector<ConfigProblem>& 
   }
 }
 
+// What the game reads past without a word: keys it does not know (a misspelt key keeps its
+// default), two episodes under one id (the saved progress tells episodes apart by id), a video
+// threshold no player can reach, and foods that all pay nothing.
+void FileWarnings(std::string_view text, const ConfigData& record, std::vector<ConfigProblem>& warnings) {
+  Json document;
+  platform::json::ReadReport report;
+  if (platform::json::ParseText(text, document, report)) {
+    for (const std::string& path : UnknownKeys(document))
+      warnings.push_back({path, "is not a key the game reads: it is ignored (misspelt?)"});
+  }
+  std::map<std::string, std::size_t> firstWithId;
+  for (std::size_t i = 0; i < record.episodeConfigs.size(); ++i) {
+    const EpisodeConfig& episode = record.episodeConfigs[i];
+    const std::string at = fmt::format("episodeConfigs[{}].", i);
+    if (episode.hasId()) {
+      const auto [it, added] = firstWithId.emplace(episode.id(), i);
+      if (!added)
+        warnings.push_back({at + "id", fmt::format("\"{}\" is the id of episodeConfigs[{}] too: their saved progress "
+                                                   "is one",
+                                                   episode.id(), it->second)});
+    }
+    if (episode.rewardedWatchPercentTreshold() > 1)
+      warnings.push_back({at + "rewardedWatchPercentTreshold",
+                          fmt::format("is above 1 (found {}): no player watches that many videos between two trucks, "
+                                      "so only the first offer is ever cheap",
+                                      Fraction(episode.rewardedWatchPercentTreshold()))});
+    if (episode.itemBasePrice() == 0 && episode.itemPriceIncrement() == 0)
+      warnings.push_back({at + "itemBasePrice",
+                          "and itemPriceIncrement are both 0: every food pays nothing, so the player never earns money"});
+  }
+}
+
 }  // namespace
 
 std::optional<int> PackagedBundleFoodCount(const std::string& episodeId) {
@@ -229,6 +263,7 @@ ConfigReview ReviewConfiguration(std::string_view text, const BundleExists& bund
     if (!faulty) EpisodeWarnings(episode, at, foodCount, review.warnings);
   }
   NotificationWarnings(record, review.warnings);
+  FileWarnings(text, record, review.warnings);
 
   // Playing the first episode is for a file the game would take.
   if (carefulStars && review.errors.empty() && !record.episodeConfigs.empty()) {

@@ -58,7 +58,11 @@ void MoneyClaimAnimation::ShowMoneyClaimAnimation(bool isDouble) {
   }
   if (auto* audio = Game::Audio::AudioManager::instance.get()) audio->Play(Game::Audio::AudioType::ClaimAnimation);
   HapticManager::MediumImpact();
-  Extensions::InvokeWithDelay(this, kLateHapticDelay, [] { HapticManager::LightImpact(kLateHapticDuration, false); });
+  // The late tap is the coins landing in the counter.
+  Extensions::InvokeWithDelay(this, kLateHapticDelay, [] {
+    HapticManager::LightImpact(kLateHapticDuration, false);
+    if (auto* audio = Game::Audio::AudioManager::instance.get()) audio->Play(Game::Audio::AudioType::CoinsLand);
+  });
 }
 
 void MoneyClaimAnimation::MoneyClaimAnimationEnded() {

@@ -34,7 +34,7 @@ using ui::TextAnchor;
 constexpr int kPopupSortingOrder = 100;
 constexpr std::uint32_t kDimmerColour = 0x24150e;
 constexpr float kDimmerAlpha = 0.72f;
-constexpr Vec2 kCardSize{900, 1240};
+constexpr Vec2 kLevelEndCardSize{900, 1240};
 constexpr Vec2 kSmallCardSize{880, 1000};
 constexpr Vec2 kProgressSize{760, 190};
 constexpr int kClaimCoins = 6;
@@ -154,7 +154,7 @@ void BuildClaim(RectTransform* card, SuccessPopupController::Parts& parts) {
 }
 
 PopupBase* BuildSuccess(Transform* manager) {
-  RectTransform* panel = MakePanel("Success Popup", manager, kCardSize);
+  RectTransform* panel = MakePanel("Success Popup", manager, kLevelEndCardSize);
   AddRibbon(panel, "UI/Popups/ribbon", "LEVEL COMPLETE!", kWideRibbon);
   BuildStars(panel);
   SuccessPopupController::Parts parts;

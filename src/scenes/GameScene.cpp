@@ -2,6 +2,7 @@
 
 #include "level/characters/CharacterManager.h"
 #include "level/flow/LevelManager.h"
+#include "level/orders/BubbleAnchor.h"
 #include "level/orders/OrderManager.h"
 #include "level/package/PackageManager.h"
 #include "level/slots/DropTarget.h"
@@ -42,6 +43,7 @@ void BuildGame(Scene&) {
   OfferManager* offers = truck::BuildTruckView();
 
   installer->_characterManager = world.characterManager;
+  if (auto* anchor = front.canvas->gameObject()->GetComponent<BubbleAnchor>()) anchor->_characters = world.characterManager;
   installer->_orderManager = front.orderManager;
   installer->_dropTarget = front.dropTarget;
   installer->_levelManager = GameObject::Create("Level Manager")->AddComponent<LevelManager>();

@@ -253,12 +253,17 @@ PopupBase* BuildEpisodesPopup(Transform* layer) {
   row->SetFitWidthToContent(true);
   scroll->SetContent(content);
 
-  RectTransform* dots = MakeRect("Dots", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -kCarouselHeight / 2 - 40}, {800, 40});
+  // The page dots and the close cross stand on a dark footer of their own, so neither sits on the
+  // level screen's chain or its tap prompt behind the map.
+  RectTransform* footer = MakeRect("Footer", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -kCarouselHeight / 2 - 150},
+                                   {460, 290});
+  AddImage(footer, "UI/Toast/panel")->SetRaycastTarget(false);
+  RectTransform* dots = MakeRect("Dots", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -kCarouselHeight / 2 - 52}, {800, 40});
   auto* dotRow = dots->gameObject()->AddComponent<ui::HorizontalLayoutGroup>();
   dotRow->SetSpacing(24);
   dotRow->SetChildAlignment(TextAnchor::MiddleCenter);
 
-  RectTransform* close = MakeRect("Close Button", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -kCarouselHeight / 2 - 200},
+  RectTransform* close = MakeRect("Close Button", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -kCarouselHeight / 2 - 190},
                                   {150, 150});
   AddImage(close, "UI/Popups/close_button");
   auto* closeButton = close->gameObject()->AddComponent<ButtonBase>();

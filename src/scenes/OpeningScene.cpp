@@ -66,7 +66,7 @@ LoadingScreen BuildLoadingScreen() {
   LoadingScreen screen;
   ui::Canvas* canvas = MakeOverlayCanvas("Canvas", 0, true);
   Transform* root = canvas->transform();
-  AddImage(MakeFill("Background", root), nullptr, Color::Hex(kWarmBackground));
+  MakeStartBackdrop(root);
 
   // The logo where the splash showed it, so the hand-over does not move it.
   RectTransform* safeArea = MakeSafeArea(canvas);

@@ -20,8 +20,9 @@ using namespace platform;
 using namespace scenes::kit;
 
 namespace {
-// A warm, nearly black brown: the fade reads as part of the game's palette rather than a blank.
-constexpr std::uint32_t kFadeColour = 0x2b1b14;
+// The game's own warm background: a scene change passes through the palette's light orange, never
+// through a dark frame.
+constexpr std::uint32_t kFadeColour = kWarmBackground;
 }  // namespace
 
 GameObject* BuildTransitionCanvas(Transform* parent) {
@@ -37,8 +38,9 @@ GameObject* BuildTransitionCanvas(Transform* parent) {
 GameObject* BuildInfoCanvas(Transform* parent) {
   ui::Canvas* canvas = MakeOverlayCanvas("Canvas_Info", kInfoSortingOrder, false, parent);
   GameObject* root = canvas->gameObject();
-  // The toast slides up into the lower third of the screen, clear of the slots' top row.
-  ui::RectTransform* holder = MakeRect("Toast", root->transform(), {0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {800, 140});
+  // The toast slides up into the screen's lowest band: under the level-end card and its buttons, and
+  // on the truck over the platform's foot, between the cards and the button below them.
+  ui::RectTransform* holder = MakeRect("Toast", root->transform(), {0.5f, 0.125f}, {0.5f, 0.125f}, {0, 0}, {800, 140});
   ui::RectTransform* pill = MakeRect("Panel", holder, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, InfoText::kStartY}, {800, 140});
   AddImage(pill, "UI/Toast/panel")->SetRaycastTarget(false);
   auto* group = pill->gameObject()->AddComponent<ui::CanvasGroup>();

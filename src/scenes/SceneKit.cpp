@@ -68,6 +68,12 @@ ui::RectTransform* MakeSafeArea(ui::Canvas* canvas) {
   return area;
 }
 
+ui::RectTransform* MakeStartBackdrop(Transform* canvas) {
+  ui::RectTransform* backdrop = MakeFill("Background", canvas);
+  AddImage(backdrop, "Splash/backdrop", Color::White())->SetRaycastTarget(false);
+  return backdrop;
+}
+
 ui::RectTransform* MakeLogo(Transform* safeArea) {
   ui::RectTransform* logo = MakeRect("Logo", safeArea, {0.5f, 1}, {0.5f, 1}, {0, -150}, {900, 340}, {0.5f, 1});
   AddImage(logo, "Splash/logo")->SetRaycastTarget(false);

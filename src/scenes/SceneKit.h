@@ -41,6 +41,10 @@ platform::ui::Text* AddShadowedText(platform::ui::RectTransform* rect, const std
 // stretched over it: what must be seen and tapped goes in here, backdrops stay on the canvas.
 platform::ui::RectTransform* MakeSafeArea(platform::ui::Canvas* canvas);
 
+// The splash and the loading screen's backdrop over the whole canvas (the intro's scene before the
+// truck arrives).
+platform::ui::RectTransform* MakeStartBackdrop(platform::Transform* canvas);
+
 // The game's logo at the top of the safe area, where the splash and the loading screen both show it.
 platform::ui::RectTransform* MakeLogo(platform::Transform* safeArea);
 

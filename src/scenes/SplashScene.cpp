@@ -3,6 +3,7 @@
 #include "data/Constants.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRoles.h"
 #include "popups/ButtonBase.h"
@@ -18,7 +19,17 @@ using namespace scenes::kit;
 using ui::RectTransform;
 using ui::TextAnchor;
 
-void BuildBackdrop(Transform* canvas) { AddImage(MakeFill("Background", canvas), nullptr, Color::Hex(kWarmBackground)); }
+// Over the whole screen behind the agreement popup, faded in with it: the screen waits for it.
+constexpr float kDimAlpha = 0.55f;
+
+ui::CanvasGroup* BuildDim(Transform* canvas) {
+  RectTransform* dim = MakeFill("Dim", canvas);
+  AddImage(dim, nullptr, Color::Hex(kOutline, kDimAlpha));
+  auto* group = dim->gameObject()->AddComponent<ui::CanvasGroup>();
+  group->SetAlpha(0);
+  dim->gameObject()->SetActive(false);
+  return group;
+}
 
 // The popup: the panel with a title, the agreement, the link to the terms and the accept button.
 Transform* BuildPopup(Transform* canvas, ButtonBase*& acceptButton) {
@@ -48,7 +59,7 @@ Transform* BuildPopup(Transform* canvas, ButtonBase*& acceptButton) {
 
 void BuildSplash(Scene&) {
   ui::Canvas* canvas = MakeOverlayCanvas("Canvas", 0, true);
-  BuildBackdrop(canvas->transform());
+  MakeStartBackdrop(canvas->transform());
   // The logo and the popup stay out of the unsafe bands; the loading screen puts its logo in the same place.
   RectTransform* safeArea = MakeSafeArea(canvas);
   MakeLogo(safeArea);
@@ -56,11 +67,14 @@ void BuildSplash(Scene&) {
   GameObject* splashObject = GameObject::Create("Splash");
   auto* splash = splashObject->AddComponent<Splash>();
   // Built only on a start that asks for the agreement.
-  ObjectRef<Transform> area = safeArea;
-  splash->_buildPopup = [area](Splash& owner) {
-    if (!area) return;
+  ObjectRef<ui::Canvas> screen = canvas;
+  splash->_buildPopup = [screen](Splash& owner) {
+    ui::Canvas* root = screen.get();
+    if (!root) return;
+    // The dim covers the whole screen, the logo included; the popup keeps to the safe area over it.
+    owner._dim = BuildDim(root->transform());
     ButtonBase* accept = nullptr;
-    owner._popup = BuildPopup(area.get(), accept);
+    owner._popup = BuildPopup(MakeSafeArea(root), accept);
     owner._agreeButton = accept;
   };
 }

@@ -7,7 +7,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
+#include <fmt/format.h>
+
+#include "simulator/Csv.h"
+#include "simulator/Files.h"
 #include "wiring/Splash.h"
 #include "platform/storage/Store.h"
 
@@ -72,13 +77,20 @@ std::optional<PreparedPlay> Prepare(const PlayOptions& options, std::string& err
 
   const long long frames = kFramesPerLevel * (options.levels > 0 ? options.levels : 200) + 6000;
   play.argv = {options.game, "--headless", "--bot", BotStyleFor(options.skill), "--seed", std::to_string(options.seed),
-               "--config", options.config, "--data-dir", play.dataFolder, "--record-levels", options.csv,
+               "--config", options.config, "--data-dir", play.dataFolder, "--record-levels", options.csv + ".part",
                "--frames", std::to_string(frames)};
   if (options.episodes) {
     play.argv.push_back("--stop-after-episodes");
     play.argv.push_back(std::to_string(*options.episodes));
   }
   if (options.draw) play.argv.push_back("--draw-frames");
+  if (options.ads == "never") {
+    play.argv.push_back("--bot-videos");
+    play.argv.push_back("never");
+  } else if (options.ads == "noload") {
+    play.argv.push_back("--ads");
+    play.argv.push_back("nofill");
+  }
   if (SkillNumber(options.skill)) {
     play.argv.push_back("--bot-skill");
     play.argv.push_back(options.skill);
@@ -117,13 +129,49 @@ int WaitFor(int pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int PlayOne(const PlayOptions& options, std::string& error) {
-  std::optional<PreparedPlay> play = Prepare(options, error);
-  if (!play) return -1;
-  const int code = WaitFor(Spawn(play->argv));
-  CleanUp(*play);
-  if (code != 0) error = "the game ended with " + std::to_string(code);
-  return code;
+std::string LastLoggedError(const std::string& dataFolder) {
+  std::ifstream in(fs::path(dataFolder) / "quobble.log");
+  std::string line, last;
+  while (std::getline(in, line))
+    if (line.rfind("ERROR", 0) == 0 || line.rfind("error", 0) == 0) last = line;
+  return last;
+}
+
+bool Seal(const PlayOptions& options, const std::string& dataFolder, std::string& error) {
+  const std::string part = options.csv + ".part";
+  std::ifstream in(part, std::ios::binary);
+  std::string header, line;
+  std::vector<std::string> rows;
+  if (!in || !std::getline(in, header)) {
+    error = "the game wrote no record";
+    return false;
+  }
+  while (std::getline(in, line))
+    if (!line.empty()) rows.push_back(line);
+  if (rows.empty()) {
+    error = "the game played no level";
+    const std::string logged = LastLoggedError(dataFolder);
+    if (!logged.empty()) error += " (its log: " + logged + ")";
+    return false;
+  }
+  for (const std::string& row : rows) {
+    const std::vector<std::string> fields = SplitCsv(row);
+    // config_version, config_digest: the 18th and 19th columns.
+    if (fields.size() < 19 || fields[18] != options.digest) {
+      const std::string logged = LastLoggedError(dataFolder);
+      error = fmt::format("the game did not play {} (it played \"{}\", digest {}){}", options.config,
+                          fields.size() > 17 ? fields[17] : "?", fields.size() > 18 ? fields[18] : "?",
+                          logged.empty() ? "" : "; its log: " + logged);
+      return false;
+    }
+  }
+  std::string text = header + ",player,players,row,rows\n";
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    text += rows[i] + fmt::format(",{},{},{},{}\n", options.player, options.players, i + 1, rows.size());
+  if (!WriteWhole(options.csv, text, error)) return false;
+  std::error_code ec;
+  fs::remove(part, ec);
+  return true;
 }
 
 std::string Beside(const std::string& name) {

@@ -1,6 +1,7 @@
 #include "simulator/Pool.h"
 
 #include <fmt/format.h>
+#include <sched.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <thread>
@@ -24,6 +26,22 @@ using Clock = std::chrono::steady_clock;
 volatile std::sig_atomic_t stopRequested = 0;
 void OnStop(int) { stopRequested = 1; }
 
+// A game asked to stop has this long to end on its own before it is killed.
+constexpr int kStopSeconds = 3;
+
+// Waits for `pid`, killing it once `seconds` have passed.
+void EndWithin(int pid, int seconds) {
+  const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+  while (::waitpid(pid, nullptr, WNOHANG) == 0) {
+    if (Clock::now() >= deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 void ShowProgress(long long done, long long expected, double seconds, bool last) {
   const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
   std::string left = "--";
@@ -35,6 +53,14 @@ void ShowProgress(long long done, long long expected, double seconds, bool last)
 }
 
 }  // namespace
+
+int DefaultJobs() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 0 ? static_cast<int>(cores) : 1;
+}
 
 long long RowsIn(const std::string& csv) {
   std::ifstream in(csv, std::ios::binary);
@@ -63,8 +89,10 @@ PoolResult RunPlays(const std::vector<PlayOptions>& plays, int parallel, long lo
     if (stopRequested) {
       for (const auto& [pid, entry] : running) ::kill(pid, SIGTERM);
       for (const auto& [pid, entry] : running) {
-        ::waitpid(pid, nullptr, 0);
+        EndWithin(pid, kStopSeconds);
         CleanUp(entry.second);
+        std::error_code ec;
+        std::filesystem::remove(plays[entry.first].csv + ".part", ec);
       }
       running.clear();
       result.failed += static_cast<int>(plays.size() - next) + 1;
@@ -91,10 +119,17 @@ PoolResult RunPlays(const std::vector<PlayOptions>& plays, int parallel, long lo
       auto it = running.find(pid);
       if (it != running.end()) {
         const PlayOptions& play = plays[it->second.first];
-        const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (!ok) {
+        const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        std::string error;
+        if (!ended) {
+          error = WIFEXITED(status) ? fmt::format("the game ended with exit code {}", WEXITSTATUS(status))
+                                    : fmt::format("the game was ended by signal {}", WTERMSIG(status));
+          const std::string logged = LastLoggedError(it->second.second.dataFolder);
+          if (!logged.empty()) error += " (its log: " + logged + ")";
+        }
+        if (ended ? !Seal(play, it->second.second.dataFolder, error) : true) {
           ++result.failed;
-          result.errors.push_back(fmt::format("{}: the game ended with status {}", play.csv, status));
+          result.errors.push_back(fmt::format("{}: {}", play.csv, error));
         }
         finishedRows += RowsIn(play.csv);
         CleanUp(it->second.second);
@@ -108,7 +143,7 @@ PoolResult RunPlays(const std::vector<PlayOptions>& plays, int parallel, long lo
     if (progress && Clock::now() - lastShown > std::chrono::milliseconds(500)) {
       lastShown = Clock::now();
       long long rows = finishedRows;
-      for (const auto& [runningPid, entry] : running) rows += RowsIn(plays[entry.first].csv);
+      for (const auto& [runningPid, entry] : running) rows += RowsIn(plays[entry.first].csv + ".part");
       ShowProgress(rows, expectedLevels, std::chrono::duration<double>(Clock::now() - started).count(), false);
     }
   }

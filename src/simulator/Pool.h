@@ -18,6 +18,9 @@ struct PoolResult {
 // `expectedLevels` (for the time left) is the levels all runs are expected to write together.
 PoolResult RunPlays(const std::vector<PlayOptions>& plays, int parallel, long long expectedLevels, bool progress);
 
+// The default --jobs: the processors this process may run on (its CPU set, as taskset gives it).
+int DefaultJobs();
+
 // The rows a run's CSV holds so far (its lines after the header).
 long long RowsIn(const std::string& csv);
 

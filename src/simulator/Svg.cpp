@@ -31,6 +31,26 @@ std::string Header(double width, double height, const std::string& title, const 
       width, height, kLeft, Escaped(title), Escaped(subtitle));
 }
 
+// The value axis' top: the chart's own, else a little above the largest value.
+template <class SeriesList>
+double ScaleTop(double given, const SeriesList& series) {
+  if (given > 0) return given;
+  double top = 0;
+  for (const auto& s : series)
+    for (double v : s.values)
+      if (std::isfinite(v)) top = std::max(top, v);
+  return top > 0 ? top * 1.1 : 1;
+}
+
+// The plot area of a chart of `count` equally spaced places under a value axis from 0 to yMax.
+struct PlotArea {
+  PlotArea(std::size_t count, double top) : yMax(top), slot(count > 0 ? w / static_cast<double>(count) : w) {}
+  double X(std::size_t i) const { return kLeft + slot * (static_cast<double>(i) + 0.5); }
+  double Y(double v) const { return kTop + h - h * std::clamp(v / yMax, 0.0, 1.0); }
+  const double w = kWidth - kLeft - kRight, h = kHeight - kTop - kBottom;
+  const double yMax, slot;
+};
+
 }  // namespace
 
 std::string Escaped(const std::string& text) {
@@ -49,17 +69,10 @@ std::string Escaped(const std::string& text) {
 
 std::string ChartSvg(const LevelChart& chart) {
   const std::size_t count = chart.episodeOf.size();
-  double yMax = chart.yMax;
-  if (yMax <= 0) {
-    for (const Series& s : chart.series)
-      for (double v : s.values)
-        if (std::isfinite(v)) yMax = std::max(yMax, v);
-    yMax = yMax > 0 ? yMax * 1.1 : 1;
-  }
-  const double plotW = kWidth - kLeft - kRight, plotH = kHeight - kTop - kBottom;
-  const double slot = count > 0 ? plotW / static_cast<double>(count) : plotW;
-  auto x = [&](std::size_t i) { return kLeft + slot * (static_cast<double>(i) + 0.5); };
-  auto y = [&](double v) { return kTop + plotH - plotH * std::clamp(v / yMax, 0.0, 1.0); };
+  const PlotArea area(count, ScaleTop(chart.yMax, chart.series));
+  const double yMax = area.yMax, plotW = area.w, plotH = area.h, slot = area.slot;
+  auto x = [&area](std::size_t i) { return area.X(i); };
+  auto y = [&area](double v) { return area.Y(v); };
 
   std::string svg = Header(kWidth, kHeight, chart.title, chart.subtitle);
   // The value axis: grid lines and their labels.
@@ -151,13 +164,14 @@ std::string HeatMapSvg(const HeatMap& map) {
     for (double v : row)
       if (std::isfinite(v)) low = std::min(low, v), high = std::max(high, v);
   if (!std::isfinite(low)) low = 0, high = 1;
+  if (map.scaleMax > map.scaleMin) low = map.scaleMin, high = map.scaleMax;
 
   std::string svg = Header(std::max(width, 520.0), height, map.title, map.subtitle);
   const double left = kLeft + 40;
   for (std::size_t r = 0; r < rows; ++r) {
     for (std::size_t c = 0; c < columns; ++c) {
       const double v = r < map.cells.size() && c < map.cells[r].size() ? map.cells[r][c] : NAN;
-      double t = high > low ? (v - low) / (high - low) : 0.5;
+      double t = high > low ? std::clamp((v - low) / (high - low), 0.0, 1.0) : 0.5;
       if (!map.higherIsBetter) t = 1 - t;
       // Red for the worst point, through yellow, to green for the best.
       const int red = static_cast<int>(std::lround(t < 0.5 ? 220 : 220 - (t - 0.5) * 2 * 170));
@@ -183,8 +197,56 @@ std::string HeatMapSvg(const HeatMap& map) {
   if (!map.yLabel.empty())
     svg += fmt::format("<text x=\"14\" y=\"{:.1f}\" font-size=\"12\" fill=\"#333\">{}</text>\n", kTop - 6,
                        Escaped(map.yLabel));
-  svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"11\" fill=\"#555\">cells: {}</text>\n", left,
-                     kTop + cellH * static_cast<double>(rows) + 54, Escaped(map.valueLabel));
+  svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"11\" fill=\"#555\">cells: {} (colours from {:g}, red, to {:g}, green)</text>\n",
+                     left, kTop + cellH * static_cast<double>(rows) + 54, Escaped(map.valueLabel),
+                     map.higherIsBetter ? low : high, map.higherIsBetter ? high : low);
+  svg += "</svg>\n";
+  return svg;
+}
+
+std::string ValueChartSvg(const ValueChart& chart) {
+  const std::size_t count = chart.xValues.size();
+  const PlotArea area(count, ScaleTop(chart.yMax, chart.series));
+  const double yMax = area.yMax, plotW = area.w, plotH = area.h;
+  auto xAt = [&area](std::size_t i) { return area.X(i); };
+  auto yAt = [&area](double v) { return area.Y(v); };
+  std::string svg = Header(kWidth, kHeight, chart.title, chart.subtitle);
+  const double step = NiceStep(yMax);
+  for (double v = 0; v <= yMax + 1e-9; v += step) {
+    svg += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"#e4e4e4\"/>\n", kLeft, yAt(v),
+                       kLeft + plotW, yAt(v));
+    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"11\" text-anchor=\"end\" fill=\"#555\">{:g}</text>\n",
+                       kLeft - 6, yAt(v) + 4, v);
+  }
+  for (std::size_t i = 0; i < count; ++i)
+    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"11\" text-anchor=\"middle\" fill=\"#333\">{}</text>\n",
+                       xAt(i), kTop + plotH + 16, Escaped(chart.xValues[i]));
+  svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" text-anchor=\"middle\" fill=\"#333\">{}</text>\n",
+                     kLeft + plotW / 2, kTop + plotH + 40, Escaped(chart.xLabel));
+  svg += fmt::format("<text x=\"18\" y=\"{0:.1f}\" font-size=\"12\" fill=\"#333\" text-anchor=\"middle\" "
+                     "transform=\"rotate(-90 18 {0:.1f})\">{1}</text>\n",
+                     kTop + plotH / 2, Escaped(chart.yLabel));
+  double legendX = kLeft;
+  for (const ValueSeries& s : chart.series) {
+    std::string path;
+    for (std::size_t i = 0; i < s.values.size() && i < count; ++i) {
+      const double v = s.values[i];
+      if (!std::isfinite(v)) continue;
+      path += fmt::format("{}{:.1f},{:.1f} ", path.empty() ? "M" : "L", xAt(i), yAt(v));
+      if (i < s.margins.size() && s.margins[i] > 0)
+        svg += fmt::format("<line x1=\"{0:.1f}\" y1=\"{1:.1f}\" x2=\"{0:.1f}\" y2=\"{2:.1f}\" stroke=\"{3}\" "
+                           "stroke-width=\"2\" opacity=\"0.6\"/>\n",
+                           xAt(i), yAt(v - s.margins[i]), yAt(v + s.margins[i]), s.colour);
+      svg += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"3.5\" fill=\"{}\"/>\n", xAt(i), yAt(v), s.colour);
+    }
+    if (!path.empty())
+      svg += fmt::format("<path d=\"{}\" fill=\"none\" stroke=\"{}\" stroke-width=\"2\"/>\n", path, s.colour);
+    svg += fmt::format("<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"12\" height=\"12\" fill=\"{}\"/>\n", legendX, kLegendY,
+                       s.colour);
+    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"12\" fill=\"#333\">{}</text>\n", legendX + 16,
+                       kLegendY + 10, Escaped(s.name));
+    legendX += 30 + 7.0 * static_cast<double>(s.name.size());
+  }
   svg += "</svg>\n";
   return svg;
 }

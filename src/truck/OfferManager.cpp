@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "data/EpisodeProgressData.h"
 #include "data/GameDataManager.h"
+#include "frame/Extensions.h"
 #include "frame/LogManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "frame/TransitionCanvas.h"
 #include "platform/random/Random.h"
 #include "platform/render/Camera.h"
@@ -13,6 +17,7 @@
 #include "shared/ILevelEvents.h"
 #include "shared/Money.h"
 #include "truck/TruckSceneController.h"
+#include "truck/TruckWindow.h"
 
 void OfferManager::OnInject(GameDataManager* gameDataManager, TransitionCanvas* transitionCanvas,
                             ILevelEvents* levelManager) {
@@ -34,7 +39,11 @@ void OfferManager::_levelManager_OnLevelLoadStart() {
     DropTruck();
     _truck = platform::Prefabs::Instantiate(kTruckTemplate, _root.get());
     // Behind the view's cards and panel.
-    if (auto* truck = _truck.get()) truck->transform()->SetSiblingIndex(0);
+    if (auto* truck = _truck.get()) {
+      truck->transform()->SetSiblingIndex(0);
+      if (auto* window = truck->GetComponent<TruckWindow>(); window && episode && episode->foodItems())
+        window->ShowFoods(*episode->foodItems());
+    }
     return;
   }
   DropTruck();
@@ -68,6 +77,7 @@ void OfferManager::PresentOffer(std::shared_ptr<EpisodeProgressData> episodeProg
 }
 
 void OfferManager::ShowView() {
+  ++_visit;
   _presenting = true;
   OnTruckScenePresented.Invoke();
   // The camera itself is switched off, not its object: the level's objects that hang on the
@@ -82,7 +92,13 @@ void OfferManager::ItemClaimed(const OfferItem& item, bool /*isRewarded*/) {
   if (_gameDataManager) _gameDataManager->OfferPresented();
 }
 
-void OfferManager::CloseOffer() {
+void OfferManager::CloseOffer(std::function<void()> whenCovered) {
+  if (whenCovered) {
+    _whenCovered = [first = std::move(_whenCovered), then = std::move(whenCovered)] {
+      if (first) first();
+      then();
+    };
+  }
   if (_closing) return;
   if (_gameDataManager) _gameDataManager->OfferPresented();
   // The visit ends under the fade: hidden at once, the truck would uncover the level as it was left
@@ -90,19 +106,35 @@ void OfferManager::CloseOffer() {
   platform::Transform* root = _root.get();
   if (_transitionCanvas && root && root->gameObject()->activeInHierarchy()) {
     _closing = true;
+    // The truck drives off to the right first, then the fade covers the street.
+    const float driveOff = DriveTruckOff() ? kDriveOffSeconds : 0.0f;
     platform::ObjectRef<OfferManager> self(this);
-    _transitionCanvas->Show([self] {
-      if (OfferManager* manager = self.get()) manager->EndVisit();
+    const std::uint64_t visit = _visit;
+    Extensions::InvokeWithDelay(this, driveOff, [self, visit] {
+      OfferManager* manager = self.get();
+      if (!manager || manager->_visit != visit) return;
+      manager->_transitionCanvas->Show([self] {
+        if (OfferManager* again = self.get()) again->EndVisit();
+      });
     });
     return;
   }
   EndVisit();
 }
 
+bool OfferManager::DriveTruckOff() {
+  platform::GameObject* truck = _truck.get();
+  auto* animator = truck && truck->activeInHierarchy() ? truck->GetComponent<platform::anim::Animator>() : nullptr;
+  if (!animator || !animator->controller() || animator->controller()->FindState(kTruckLeaveState) < 0) return false;
+  animator->Play(kTruckLeaveState);
+  return true;
+}
+
 void OfferManager::EndVisit() {
   _closing = false;
   // A toast about the truck's video means nothing in the level that follows.
   if (InfoText* toast = InfoText::instance.get()) toast->HideNow();
+  if (auto covered = std::exchange(_whenCovered, {})) covered();
   if (auto* root = _root.get()) root->gameObject()->SetActive(false);
   if (auto* camera = _mainCamera.get()) camera->SetEnabled(true);
   _presenting = false;
@@ -119,19 +151,23 @@ std::vector<OfferItem> OfferManager::PrepareOfferItems() {
   }
   const float ratio = _episodeProgressData->rewardedWatchPercentAfterOffer();
   const float money = _gameDataManager ? _gameDataManager->moneyAmount() : 0.0f;
+  const auto config = _gameDataManager ? _gameDataManager->configData() : nullptr;
+  const Config::TruckPricing pricing = config ? config->truckPricing() : Config::TruckPricing();
   const float r = DrawPriceFactor(ratio, _episodeProgressData->rewardedWatchPercentTreshold(),
-                                  _episodeProgressData->isFirstOffer());
-  if (const auto& foods = _episodeProgressData->foodItems()) offers = PriceOffers(*foods, money, r);
+                                  _episodeProgressData->isFirstOffer(), pricing);
+  if (const auto& foods = _episodeProgressData->foodItems())
+    offers = PriceOffers(*foods, money, r, pricing.lastOfferRewarded);
   _episodeProgressData->FirstThreeOffered();
   return offers;
 }
 
-float OfferManager::DrawPriceFactor(float watchRatio, float threshold, bool isFirstOffer) {
-  if (watchRatio >= threshold || isFirstOffer) return platform::random::FloatRange(kCheapFactorMin, kCheapFactorMax);
-  return platform::random::FloatRange(kDearFactorMin, kDearFactorMax);
+float OfferManager::DrawPriceFactor(float watchRatio, float threshold, bool isFirstOffer,
+                                    const Config::TruckPricing& pricing) {
+  const std::vector<float> range = watchRatio >= threshold || isFirstOffer ? pricing.cheap() : pricing.dear();
+  return platform::random::FloatRange(range[0], range[1]);
 }
 
-std::vector<OfferItem> OfferManager::PriceOffers(const FoodList& foods, float money, float r) {
+std::vector<OfferItem> OfferManager::PriceOffers(const FoodList& foods, float money, float r, bool lastRewarded) {
   std::vector<std::shared_ptr<FoodItem>> candidates;
   for (const auto& food : foods) {
     if (candidates.size() == static_cast<size_t>(kMaxOffers)) break;
@@ -140,11 +176,13 @@ std::vector<OfferItem> OfferManager::PriceOffers(const FoodList& foods, float mo
   const int k = static_cast<int>(candidates.size());
   std::vector<OfferItem> offers;
   offers.reserve(candidates.size());
+  const int paid = lastRewarded ? k - 1 : k;
+  const float weights = static_cast<float>(paid * (paid + 1) / 2);
   for (int i = 0; i < k; ++i) {
-    const bool rewarded = i == k - 1;
+    const bool rewarded = i >= paid;
     float price = 0;
-    if (k == 2) price = money * r;
-    if (k == 3) price = i == 0 ? money * r / 3.0f : 2.0f * money * r / 3.0f;
+    // Written as the two-offer rule reads (M x r / 3, 2 x M x r / 3), so its prices are exactly those.
+    if (!rewarded) price = static_cast<float>(i + 1) * money * r / weights;
     offers.emplace_back(candidates[i], TruncateTowardZero(price), rewarded);
   }
   return offers;

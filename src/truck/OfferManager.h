@@ -4,9 +4,12 @@
 //
 //   offerManager->PresentOffer(episodeProgress, /*useTransition=*/true);   // level flow
 //   offerManager->OnTruckSceneEnded.Add(this, [this] { Reload(); });
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "data/ConfigData.h"
 #include "data/FoodItem.h"
 #include "platform/core/Engine.h"
 #include "truck/OfferItem.h"
@@ -24,8 +27,8 @@ class OfferManager : public platform::Component {
  public:
   // The packaged template cloned under the root before a level that an offer follows.
   static constexpr const char* kTruckTemplate = "Truck";
-  static constexpr float kCheapFactorMin = 0.6f, kCheapFactorMax = 0.8f;
-  static constexpr float kDearFactorMin = 1.1f, kDearFactorMax = 1.4f;
+  static constexpr float kCheapFactorMin = Config::TruckPricing::kCheapMin, kCheapFactorMax = Config::TruckPricing::kCheapMax;
+  static constexpr float kDearFactorMin = Config::TruckPricing::kDearMin, kDearFactorMax = Config::TruckPricing::kDearMax;
   static constexpr int kMaxOffers = 3;
 
   // Editor settings.
@@ -41,14 +44,19 @@ class OfferManager : public platform::Component {
   void PresentOffer(std::shared_ptr<EpisodeProgressData> episodeProgress, bool useTransition);
   std::vector<OfferItem> PrepareOfferItems();
   void ItemClaimed(const OfferItem& item, bool isRewarded);
-  void CloseOffer();
+  // `whenCovered` runs once the fade covers the truck, just before the view goes: what must vanish
+  // with the view (the last unlocked panel) goes unseen rather than a frame before the fade.
+  void CloseOffer(std::function<void()> whenCovered = {});
 
   // The offers for the first kMaxOffers locked foods of `foods` (catalogue order) at price factor r
-  // for the player's money: the last one rewarded, prices truncated toward zero.
-  static std::vector<OfferItem> PriceOffers(const FoodList& foods, float money, float r);
+  // for the player's money: the last one rewarded (unless `lastRewarded` is false), prices truncated
+  // toward zero. The n offers paid with money share M x r by weights 1..n: one costs M x r, two cost
+  // a third and two thirds of it, three a sixth, a third and a half.
+  static std::vector<OfferItem> PriceOffers(const FoodList& foods, float money, float r, bool lastRewarded = true);
   // The factor drawn from the cheap range when the player watched enough videos or sees the first
-  // offer of the game, else from the dear range.
-  static float DrawPriceFactor(float watchRatio, float threshold, bool isFirstOffer);
+  // offer of the game, else from the dear range (the configuration's, the game's own by default).
+  static float DrawPriceFactor(float watchRatio, float threshold, bool isFirstOffer,
+                               const Config::TruckPricing& pricing = Config::TruckPricing());
 
   platform::GameObject* truck() const { return _truck.get(); }
   bool presenting() const { return _presenting; }
@@ -66,4 +74,10 @@ class OfferManager : public platform::Component {
   TransitionCanvas* _transitionCanvas = nullptr;
   bool _presenting = false;
   bool _closing = false;
+  std::uint64_t _visit = 0;
+  static constexpr float kDriveOffSeconds = 0.75f;
+  static constexpr const char* kTruckLeaveState = "Leave";
+  // Starts the truck's drive-off; false when there is no truck to drive.
+  bool DriveTruckOff();
+  std::function<void()> _whenCovered;
 };

@@ -1,10 +1,13 @@
 #include "truck/OfferSlot.h"
 
+#include <algorithm>
+
 #include "data/FoodItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "popups/ButtonBase.h"
+#include "truck/UnlockedPopup.h"
 
 namespace {
 // The food's offer visual; a plain picture when the catalogue's template is missing.
@@ -43,7 +46,10 @@ std::string OfferSlot::itemId() const {
 void OfferSlot::SetOfferItem(const OfferItem& item) {
   _offerItem = item;
   if (auto* tick = _tick.get()) tick->SetActive(false);
-  if (auto* priceBg = _priceBg.get()) priceBg->SetActive(true);
+  // The card says how its food is had: a price, or a video. A card without a badge shows its tag.
+  auto* badge = _rewardedBadge.get();
+  if (auto* priceBg = _priceBg.get()) priceBg->SetActive(!item.isRewarded || !badge);
+  if (badge) badge->SetActive(item.isRewarded);
   if (auto* button = _button.get()) button->SetEnabled(true);
   if (auto* container = _foodContainer.get()) {
     // Hidden at once so the old picture never shares a frame with the new one.
@@ -55,6 +61,11 @@ void OfferSlot::SetOfferItem(const OfferItem& item) {
     if (item.foodItem) PlaceVisual(*item.foodItem, container);
   }
   if (auto* text = _moneyText.get()) text->SetText(std::to_string(item.price));
+  if (auto* name = _foodName.get()) {
+    std::string line = item.foodItem ? UnlockedPopup::DisplayName(item.foodItem->foodName()) : std::string();
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    name->SetText(line);
+  }
   platform::ui::UiRole::Set(gameObject(), item.isRewarded ? platform::ui::roles::kWatch : platform::ui::roles::kBuy,
                             itemId());
 }
@@ -73,8 +84,14 @@ void OfferSlot::SetAffordable(bool affordable) {
     if (auto* tag = priceBg->GetComponent<platform::ui::Image>()) tag->SetAlpha(affordable ? 1.0f : kOutOfReachAlpha);
 }
 
+bool OfferSlot::claimed() const {
+  const platform::GameObject* tick = _tick.get();
+  return tick && tick->activeSelf();
+}
+
 void OfferSlot::SetClaimed() {
   if (auto* tick = _tick.get()) tick->SetActive(true);
   if (auto* priceBg = _priceBg.get()) priceBg->SetActive(false);
+  if (auto* badge = _rewardedBadge.get()) badge->SetActive(false);
   if (auto* button = _button.get()) button->SetEnabled(false);
 }

@@ -21,9 +21,14 @@ class OfferSlot : public platform::Component, public platform::ui::IInteractable
   // Editor settings; _moneyText may be empty (a card without a price).
   platform::ObjectRef<platform::Transform> _foodContainer;
   platform::ObjectRef<platform::ui::Text> _moneyText;
+  // The food's name under its picture, on one line; may be empty.
+  platform::ObjectRef<platform::ui::Text> _foodName;
   platform::ObjectRef<ButtonBase> _button;
   platform::ObjectRef<platform::GameObject> _tick;
   platform::ObjectRef<platform::GameObject> _priceBg;
+  // The video's badge, shown in place of the price tag when the offer is claimed by a video (may be
+  // empty: a card that only sells).
+  platform::ObjectRef<platform::GameObject> _rewardedBadge;
 
   platform::Event<const OfferItem&> OnClick;
 
@@ -34,6 +39,7 @@ class OfferSlot : public platform::Component, public platform::ui::IInteractable
   // takes its tap, which says there are not enough funds.
   void SetAffordable(bool affordable);
   bool affordable() const { return _affordable; }
+  bool claimed() const;
 
   const std::optional<OfferItem>& offerItem() const { return _offerItem; }
   // Turned towards the player, not taken yet, and the truck takes taps.

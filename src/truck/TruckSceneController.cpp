@@ -11,6 +11,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "popups/ButtonBase.h"
 #include "popups/InfoText.h"
 #include "shared/MoneyDisplay.h"
@@ -51,6 +52,25 @@ void TruckSceneController::Initialize() {
   SetOffers(_offerManager ? _offerManager->PrepareOfferItems() : std::vector<OfferItem>{});
   Layout();
   SetNoThanksShown(false);
+  UpdateLeaveLabel();
+}
+
+// Once every food for money is bought, the button no longer declines anything: it says how to go on
+// (and shows at once), while the free one may still be had for a video.
+void TruckSceneController::UpdateLeaveLabel() {
+  bool anyPaid = false, paidLeft = false;
+  for (auto& ref : _offerSlots) {
+    const OfferSlot* slot = ref.get();
+    if (!slot || !slot->gameObject()->activeSelf() || !slot->offerItem() || slot->offerItem()->isRewarded) continue;
+    anyPaid = true;
+    paidLeft = paidLeft || !slot->claimed();
+  }
+  const bool boughtAll = anyPaid && !paidLeft;
+  // The label and its shadow alike.
+  if (auto* button = _noThanksButton.get())
+    for (auto* label : button->GetComponentsInChildren<platform::ui::Text>(true))
+      label->SetText(boughtAll ? kLeaveWhenBoughtText : kNoThanksText);
+  if (boughtAll) SetNoThanksShown(true);
 }
 
 void TruckSceneController::SetOffers(std::vector<OfferItem> offers) {
@@ -193,6 +213,7 @@ void TruckSceneController::OnItemClaimed(const OfferItem& item, bool isRewarded)
   }
   if (item.slotIndex >= 0 && item.slotIndex < static_cast<int>(_offerSlots.size()))
     if (OfferSlot* slot = _offerSlots[static_cast<size_t>(item.slotIndex)].get()) slot->SetClaimed();
+  UpdateLeaveLabel();
   if (!isRewarded)
     if (ITruckAnalytics* analytics = FindTruckAnalytics())
       analytics->TruckItemClaimEvent(item.foodItem ? item.foodItem->id() : std::string(), item.price);
@@ -206,8 +227,13 @@ void TruckSceneController::_unlockedPopup_OnHide() {
     EnableClicks();
     return;
   }
-  if (_offerManager) _offerManager->CloseOffer();
-  if (auto* popup = _unlockedPopup.get()) popup->Reset();
+  // The last panel stays up while the fade covers the truck, and is put away under it.
+  platform::ObjectRef<UnlockedPopup> popup(_unlockedPopup.get());
+  auto putAway = [popup] {
+    if (UnlockedPopup* panel = popup.get()) panel->Reset();
+  };
+  if (_offerManager) _offerManager->CloseOffer(putAway);
+  else putAway();
 }
 
 void TruckSceneController::_noThanksButton_OnClick() {

@@ -31,6 +31,8 @@ class UnlockedPopup;
 class TruckSceneController : public platform::Component {
  public:
   static constexpr float kNoThanksDelay = 5;
+  static constexpr const char* kNoThanksText = "NO, THANKS";
+  static constexpr const char* kLeaveWhenBoughtText = "CONTINUE";
   static constexpr float kMoneyTopMargin = 40;
   static constexpr float kMediumHapticDelay = 1.75f;
 
@@ -64,6 +66,7 @@ class TruckSceneController : public platform::Component {
   void OnItemClaimed(const OfferItem& item, bool isRewarded);
   void _unlockedPopup_OnHide();
   void _noThanksButton_OnClick();
+  void UpdateLeaveLabel();
   void SetNoThanksShown(bool shown);
 
   Ads::AdManager* _adManager = nullptr;

@@ -13,13 +13,24 @@
 
 namespace sim {
 
-// Adds --check-config FILE; `file` outlives the parses.
-void RegisterCheckConfigFlag(platform::LaunchParser& parser, std::optional<std::string>& file);
+struct CheckOptions {
+  std::optional<std::string> file;  // --check-config FILE
+  bool strict = false;              // --strict: a warning fails the check too
+};
 
-int RunConfigCheck(const std::string& file, const platform::AppIdentity& identity);
+// Adds --check-config FILE and --strict; `options` outlives the parses.
+void RegisterCheckConfigFlags(platform::LaunchParser& parser, CheckOptions& options);
+
+int RunConfigCheck(const CheckOptions& options, const platform::AppIdentity& identity);
+
+// The longest the test play may take, in wall-clock seconds: a first episode plays in a few.
+inline constexpr int kTestPlaySeconds = 120;
 
 // The mean stars per level of the game binary `game` played by the careful bot over the first
-// episode of the configuration `text`, seeded; nullopt when the run failed or played no level.
-std::optional<double> CarefulFirstEpisodeStars(const std::string& game, std::string_view text, unsigned long long seed);
+// episode of the configuration `text`, seeded; nullopt when the run failed, played no level or
+// was not over within `seconds` (then the game is ended). A stop of the check (SIGINT, SIGTERM)
+// ends the game too, and its folder is removed.
+std::optional<double> CarefulFirstEpisodeStars(const std::string& game, std::string_view text, unsigned long long seed,
+                                               int seconds = kTestPlaySeconds);
 
 }  // namespace sim

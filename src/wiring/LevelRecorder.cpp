@@ -10,6 +10,7 @@
 #include "data/GameDataManager.h"
 #include "frame/LogManager.h"
 #include "level/flow/LevelManager.h"
+#include "platform/app/BuildCommit.h"
 #include "platform/core/App.h"
 #include "truck/OfferSlot.h"
 
@@ -17,7 +18,15 @@ namespace sim {
 
 const char* const kLevelCsvHeader =
     "episode,level,customers,items,delivered,wrong,stars,money_earned,doubled,money_after,offer_shown,"
-    "foods_bought,rewarded_claimed,seconds,offer_cheapest,offer_dearest,money_at_truck";
+    "foods_bought,rewarded_claimed,seconds,offer_cheapest,offer_dearest,money_at_truck,config_version,config_digest,"
+    "game_version,game_commit,seed";
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
 
 namespace {
 
@@ -68,6 +77,15 @@ float LevelRecorder::Money() {
   GameDataManager* manager = _gameData.get();
   if (manager && manager->gameData()) _lastMoney = manager->gameData()->moneyAmount();
   return _lastMoney;
+}
+
+std::string LevelRecorder::Provenance() {
+  GameDataManager* manager = _gameData.get();
+  const auto config = manager ? manager->configData() : nullptr;
+  const std::string version = config && config->version ? *config->version : std::string();
+  const std::string digest = config ? config->digest : std::string();
+  return fmt::format("{},{},{},{},{}", CsvField(version), digest, CsvField(QUOBBLE_VERSION),
+                     CsvField(std::string(platform::BuildCommit())), _options.seed ? std::to_string(*_options.seed) : "");
 }
 
 void LevelRecorder::Update() {
@@ -175,10 +193,10 @@ void LevelRecorder::Finish() {
   const bool doubled = row.earned > 0 && row.highestMoney - row.moneyAtEnd > row.earned * 1.5f;
   if (_out) {
     std::fprintf(_out, "%s\n",
-                 fmt::format("{},{},{},{},{},{},{},{:.2f},{},{:.2f},{},{},{},{:.3f},{},{},{:.2f}", row.episode, row.level,
+                 fmt::format("{},{},{},{},{},{},{},{:.2f},{},{:.2f},{},{},{},{:.3f},{},{},{:.2f},{}", row.episode, row.level,
                              row.customers, row.items, row.delivered, row.wrong, row.stars, row.earned, doubled ? 1 : 0,
                              row.moneyAfter, row.offerShown ? 1 : 0, row.foodsBought, row.rewardedClaimed, row.seconds,
-                             row.cheapestOffer, row.dearestOffer, row.offerShown ? row.highestMoney : 0.0f)
+                             row.cheapestOffer, row.dearestOffer, row.offerShown ? row.highestMoney : 0.0f, Provenance())
                      .c_str());
     std::fflush(_out);
   }

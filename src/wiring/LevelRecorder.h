@@ -4,6 +4,7 @@
 // episodes are played (`--stop-after-levels N`, `--stop-after-episodes N`) or when no level follows
 // the last one (the game is played through, or the run is stuck). It only watches the
 // level, the game data and the truck; the player is the bot, acting by input.
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -21,14 +22,19 @@ struct RecorderOptions {
   std::optional<std::string> file;      // --record-levels FILE
   std::optional<long long> stopAfterLevels;    // --stop-after-levels N
   std::optional<long long> stopAfterEpisodes;  // --stop-after-episodes N
+  std::optional<std::uint64_t> seed;           // the run's --seed, written into every row
   bool Wanted() const { return file || stopAfterLevels || stopAfterEpisodes; }
 };
 
 // Adds --record-levels, --stop-after-levels and --stop-after-episodes; `options` outlives the parses.
 void RegisterRecorderFlags(platform::LaunchParser& parser, RecorderOptions& options);
 
-// The CSV's first line.
+// The CSV's first line. After the level's own columns, each row says what played it: the
+// configuration's "version" and digest (of the text the game took over, so a refused file shows as
+// the packaged one's), the game's version and commit, and the seed.
 extern const char* const kLevelCsvHeader;
+// Text quoted for a CSV field when it holds a comma, a quote or a line break.
+std::string CsvField(const std::string& text);
 
 class LevelRecorder : public platform::Component {
  public:
@@ -54,6 +60,8 @@ class LevelRecorder : public platform::Component {
   void Watch();
   void Finish();
   float Money();
+  // The columns naming the configuration, the game and the seed.
+  std::string Provenance();
   static constexpr float kLookUpSeconds = 0.25f;
   // Longer than any level-end, truck visit and next level's start take.
   static constexpr int kNoNextLevelSeconds = 120;

@@ -4,6 +4,8 @@
 #include "frame/VeltScene.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/storage/Store.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiTweens.h"
 #include "popups/ButtonBase.h"
 
 void Splash::Awake() { PreparePopup(); }
@@ -30,6 +32,15 @@ void Splash::Start() {
 void Splash::OnDestroy() {
   _agreeSubscription.Reset();
   _sequence.Kill();
+  _dimFade.Kill();
+}
+
+void Splash::FadeDim(float alpha, float duration) {
+  platform::ui::CanvasGroup* dim = _dim.get();
+  if (!dim) return;
+  _dimFade.Kill();
+  dim->gameObject()->SetActive(true);
+  _dimFade = platform::ui::UiTweens::Fade(dim, alpha, duration);
 }
 
 void Splash::ShowPopup() {
@@ -39,6 +50,7 @@ void Splash::ShowPopup() {
   }
   platform::Transform* popup = _popup.get();
   if (!popup) return;
+  FadeDim(1, _animationDuration);
   _sequence = platform::Tweens::Sequence(this);
   _sequence.Append(platform::Tweens::Scale(popup, kPopupOvershoot, 0.7f * _animationDuration))
       .Append(platform::Tweens::Scale(popup, 1.0f, 0.3f * _animationDuration));
@@ -57,6 +69,7 @@ void Splash::AcceptTapped() {
     return;
   }
   _sequence.Kill();
+  FadeDim(0, _animationDuration);
   _sequence = platform::Tweens::Sequence(this);
   _sequence.Append(platform::Tweens::Scale(popup, kPopupOvershoot, 0.3f * _animationDuration))
       .Append(platform::Tweens::Scale(popup, 0.0f, 0.7f * _animationDuration));

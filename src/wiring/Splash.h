@@ -8,6 +8,9 @@
 #include "platform/tweens/Tween.h"
 
 class ButtonBase;
+namespace platform::ui {
+class CanvasGroup;
+}
 
 class Splash : public platform::Component {
  public:
@@ -18,6 +21,8 @@ class Splash : public platform::Component {
   // Scene references.
   platform::ObjectRef<platform::Transform> _popup;
   platform::ObjectRef<ButtonBase> _agreeButton;
+  // Dims the screen behind the popup while it shows (may be unset).
+  platform::ObjectRef<platform::ui::CanvasGroup> _dim;
   float _animationDuration = 0.4f;
   // Builds the popup the first time it is shown, setting _popup and _agreeButton, so a start with the
   // agreement stored never decodes its pictures nor sets its texts. Unset when the scene made it.
@@ -37,5 +42,7 @@ class Splash : public platform::Component {
 
   bool _accepted = false;
   platform::Subscription _agreeSubscription;
-  platform::Tween _sequence;
+  void FadeDim(float alpha, float duration);
+
+  platform::Tween _sequence, _dimFade;
 };

@@ -288,11 +288,12 @@ TEST_F(RewardedAdTest, TheAnalyticsServiceReportsEachLoadAndEachFailedLoadWithIt
     EXPECT_EQ(names, std::vector<std::string>(static_cast<size_t>(failures), "ad_load_fail"));
     for (const auto& [name, params] : backend->events) {
       if (name != "ad_load_fail") continue;
-      ASSERT_EQ(params.size(), 5u);
+      ASSERT_EQ(params.size(), 6u);  // then the configuration's version
       EXPECT_EQ(params[3].Id, "ad_format");
       EXPECT_EQ(params[3].String, "rewarded");
       EXPECT_EQ(params[4].Id, "error_code");
       EXPECT_EQ(params[4].Integer, 204);
+      EXPECT_EQ(params[5].Id, "config_version");
     }
   }
 }

@@ -1,9 +1,12 @@
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
 
 #include "analytics/AnalyticsFixture.h"
 #include "analytics/GenericAnalyticEvent.h"
 #include "ads/Reward.h"
+#include "platform/device/Device.h"
 
 namespace {
 
@@ -131,6 +134,7 @@ TEST_F(AnalyticsTest, EveryEventCarriesItsParametersInOrderWithTheValuesGiven) {
     EXPECT_EQ(event["event"], e.name);
     std::vector<std::string> names = {"user_id", "apps_flyer_id", "game_session_id"};
     for (const auto& [name, value] : e.params) names.push_back(name);
+    names.push_back("config_version");  // last: the configuration played
     ASSERT_EQ(Names(event), names);
     EXPECT_EQ(*Param(event, "user_id"), gameData->gameData()->userId());
     EXPECT_EQ(*Param(event, "apps_flyer_id"), "1700000000000-1234567890123456789");
@@ -166,7 +170,8 @@ TEST_F(AnalyticsTest, BeforeTheFirstLevelStartTheSessionIsAbsentAndTheLevelIsMin
   WaitForAnswer();
   manager->UiInteraction("settings");
   const json event = Sent().at(0);
-  EXPECT_EQ(Names(event), (std::vector<std::string>{"user_id", "level_index", "current_money", "ui_name"}))
+  EXPECT_EQ(Names(event), (std::vector<std::string>{"user_id", "level_index", "current_money", "ui_name",
+                                                    "config_version"}))
       << "a null session id and a null attribution id are left out";
   EXPECT_EQ(*Param(event, "level_index"), -1);
   EXPECT_EQ(*Param(event, "user_id"), gameData->gameData()->userId());
@@ -189,7 +194,52 @@ TEST_F(AnalyticsTest, EachLevelStartMakesANewSessionThatTheFollowingEventsCarry)
   EXPECT_EQ(*Param(sent[1], "level_index"), 3);
   EXPECT_EQ(*Param(sent[1], "episode_id"), "Chinese");
   EXPECT_EQ(Names(sent[0]), (std::vector<std::string>{"user_id", "apps_flyer_id", "game_session_id", "level_index",
-                                                      "episode_id", "current_money"}));
+                                                      "episode_id", "current_money", "config_version"}));
+  EXPECT_TRUE(Param(sent[0], "config_version")->is_string()) << "the played configuration's version, last";
+}
+
+TEST_F(AnalyticsTest, TwoLevelStartsGiveTwoSessionIdsSeededOrNotAndASeededRunRepeatsThem) {
+  Start();
+  WaitForAnswer();
+  const platform::device::DeviceOptions unseeded = platform::device::Options();
+  // The session ids of two level starts made with the device layer under `seed`.
+  auto twoSessions = [&](std::optional<std::uint64_t> seed) {
+    platform::device::DeviceOptions options = unseeded;
+    options.idSeed = seed;
+    platform::device::Configure(options);
+    const size_t before = Sent().size();
+    manager->LevelStartEvent(1, "Chinese");
+    manager->LevelStartEvent(2, "Chinese");
+    const auto sent = Sent();
+    return std::pair{Param(sent.at(before), "game_session_id")->get<std::string>(),
+                     Param(sent.at(before + 1), "game_session_id")->get<std::string>()};
+  };
+  const auto [fresh1, fresh2] = twoSessions(std::nullopt);
+  const auto [seeded1, seeded2] = twoSessions(7);
+  const auto [again1, again2] = twoSessions(7);
+  const auto [other1, other2] = twoSessions(8);
+  platform::device::Configure(unseeded);
+
+  const std::string user = gameData->gameData()->userId();
+  for (const std::string* id : {&fresh1, &fresh2, &seeded1, &seeded2, &other1})
+    EXPECT_NE(*id, user) << "a session is not the player";
+  EXPECT_NE(fresh1, fresh2);
+  EXPECT_NE(seeded1, seeded2);
+  EXPECT_EQ(again1, seeded1) << "the same seed makes the same sessions";
+  EXPECT_EQ(again2, seeded2);
+  EXPECT_NE(other1, seeded1);
+
+  // Nor is a seeded session the device id that seed gives a new data folder.
+  std::filesystem::remove(data.path / "device_id");
+  platform::device::ForgetDeviceIdForTests();
+  platform::device::DeviceOptions options = unseeded;
+  options.idSeed = 7;
+  platform::device::Configure(options);
+  const std::string seededDevice = platform::device::DeviceId();
+  platform::device::Configure(unseeded);
+  platform::device::ForgetDeviceIdForTests();
+  EXPECT_NE(seeded1, seededDevice);
+  EXPECT_NE(seeded2, seededDevice);
 }
 
 // The game closed with an offer due shows the truck at the next start, before any level is played.
@@ -225,7 +275,8 @@ TEST_F(AnalyticsTest, ParametersHaveTheirTypes) {
   const json& complete = sent[1];
   EXPECT_EQ(Names(complete), (std::vector<std::string>{"user_id", "game_session_id", "level_index",
                                                        "episode_id", "current_money", "money_gained", "star_gained",
-                                                       "star_progression", "wrong_order", "total_order"}));
+                                                       "star_progression", "wrong_order", "total_order",
+                                                       "config_version"}));
   EXPECT_TRUE(Param(complete, "money_gained")->is_number_integer());
   EXPECT_EQ(*Param(complete, "money_gained"), 12) << "12.9 earned is truncated toward zero";
   EXPECT_TRUE(Param(complete, "star_progression")->is_number_float());
@@ -234,7 +285,8 @@ TEST_F(AnalyticsTest, ParametersHaveTheirTypes) {
   EXPECT_EQ(*Param(sent[2], "settings_status"), 0);
   EXPECT_EQ(*Param(sent[3], "settings_status"), 1);
   EXPECT_EQ(Names(sent[4]), (std::vector<std::string>{"user_id", "game_session_id", "level_index",
-                                                      "current_money", "reward", "item_name", "ad_available"}));
+                                                      "current_money", "reward", "item_name", "ad_available",
+                                                      "config_version"}));
   EXPECT_EQ(*Param(sent[4], "ad_available"), 0) << "sent even with no ad ready";
 }
 

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -218,6 +219,26 @@ TEST_F(AudioManagerTest, QuickPlaysOfOneEffectUseSeveralPlayersAndThePoolGrowsOn
   manager->Play(AudioType::ChooseItem);
   EXPECT_EQ(manager->pool().size(), 3u);
   EXPECT_EQ(Active(AudioType::ChooseItem).size(), 2u);
+}
+
+TEST_F(AudioManagerTest, AnEffectThatStartsOverOthersGivesWayButTheTickAndTheMusicDoNot) {
+  MakeManagerWith({Effect(AudioType::ItemPutInLast, 2.0f, 0.8f), Effect(AudioType::LevelProgressStar, 2.0f, 0.6f),
+                   Effect(AudioType::NewPaperBag, 2.0f, 0.5f), Effect(AudioType::ChooseItem, 2.0f, 0.4f),
+                   Effect(AudioType::TimeProgress, 1.0f, 0.3f)});
+  manager->Play(AudioType::TimeProgress, true);
+  manager->Play(AudioType::ItemPutInLast);
+  manager->Play(AudioType::LevelProgressStar);
+  manager->Play(AudioType::NewPaperBag);
+  manager->Play(AudioType::ChooseItem);
+  const float step = std::pow(10.0f, -3.0f / 20.0f);
+  EXPECT_FLOAT_EQ(TheActive(AudioType::TimeProgress)->AudioSource->volume(), 0.3f) << "the looped tick is not ducked";
+  EXPECT_FLOAT_EQ(TheActive(AudioType::ItemPutInLast)->AudioSource->volume(), 0.8f) << "the tick does not count";
+  EXPECT_FLOAT_EQ(TheActive(AudioType::LevelProgressStar)->AudioSource->volume(), 0.6f * step);
+  EXPECT_FLOAT_EQ(TheActive(AudioType::NewPaperBag)->AudioSource->volume(), 0.5f * step * step);
+  EXPECT_FLOAT_EQ(TheActive(AudioType::ChooseItem)->AudioSource->volume(), 0.4f * step * step) << "at most two steps";
+  Step(30);  // all one-shots have ended
+  manager->Play(AudioType::ChooseItem);
+  EXPECT_FLOAT_EQ(TheActive(AudioType::ChooseItem)->AudioSource->volume(), 0.4f) << "alone again, at full volume";
 }
 
 TEST_F(AudioManagerTest, PlayOptionsReachThePlayer) {

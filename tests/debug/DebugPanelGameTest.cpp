@@ -122,4 +122,35 @@ TEST_F(DebugPanelGameTest, F1OpensThePanelAndItsActionsWorkByTapping) {
   EXPECT_EQ(Store().HasKey("debug_probe"), !device::IsDevelopmentBuild());
 }
 
+TEST_F(DebugPanelGameTest, TapsOnThePanelAndItsOverlayReachNothingBelow) {
+  // The level waits for its first tap on the glass, which takes a release anywhere on the screen.
+  LevelManager* level = FindObjectOfType<LevelManager>();
+  ASSERT_NE(level, nullptr);
+  ASSERT_FALSE(level->startedLevel());
+  Input::SimulateKey(Key::F1);
+  Step(2);
+  ASSERT_TRUE(overlays->debugPanel.isOpen());
+
+  const struct {
+    const char* category;
+    const char* name;
+  } options[] = {// The episode list opens; the tap on the money field closes it, the next one edits the money.
+                 {"Episode", "episode"}, {"Game", "MoneyAmount"}, {"Game", "MoneyAmount"}, {"Mediation", "Mediation"}};
+  for (const auto& option : options) {
+    TapOption(option.category, option.name);
+    EXPECT_FALSE(level->startedLevel()) << option.name << " started the level under the panel";
+  }
+  // The mediation debugger took the panel's place; its Close button is no tap on the level either.
+  ASSERT_EQ(overlays->gui.panelCount(), 1u);
+  Input::ScriptTap({540, 180});
+  Step(3);
+  ASSERT_EQ(overlays->gui.panelCount(), 0u);
+  EXPECT_FALSE(level->startedLevel());
+
+  // With nothing over it, the same kind of tap starts the level.
+  Input::ScriptTap({540, 400});
+  Step(3);
+  EXPECT_TRUE(level->startedLevel());
+}
+
 }  // namespace

@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -18,9 +20,9 @@ struct Checked {
   std::string output;
 };
 
-Checked CheckConfig(const fs::path& file) {
+Checked CheckConfig(const fs::path& file, const std::string& more = "") {
   const fs::path binary = fs::path(QUOBBLE_BINARY_DIR) / "quobble";
-  const std::string command = binary.string() + " --check-config '" + file.string() + "' 2>/dev/null";
+  const std::string command = binary.string() + " --check-config '" + file.string() + "'" + more + " 2>/dev/null";
   Checked checked;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return checked;
@@ -97,7 +99,7 @@ TEST(ConfigCheckRunTest, ListsNumbersAndFilesBeyondTheirBoundsAreRefused) {
       {"1001 episodes", R"({"episodeConfigs":[)" + episodes + "]}", {},
        "error: episodeConfigs: must list at most 1000 episodes (found 1001)\n"},
       {"an endless device", "", "/dev/zero", "error: cannot read /dev/zero (larger than 4 MiB, more than the game reads)\n"},
-      {"a folder", "", folder, "error: cannot read " + folder.string() + " (a folder, not a file)\n"},
+      {"a folder", "", folder, "error: " + folder.string() + " is a directory, not a configuration file\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,6 +112,31 @@ TEST(ConfigCheckRunTest, ListsNumbersAndFilesBeyondTheirBoundsAreRefused) {
     EXPECT_EQ(checked.exitCode, 1);
     EXPECT_EQ(checked.output.substr(0, c.said.size()), c.said) << checked.output.substr(0, 2000);
   }
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+}
+
+// A key the game ignores is a warning: the file passes, unless --strict; a folder is said to be one.
+TEST(ConfigCheckRunTest, StrictRefusesAFileWithWarningsAndAFolderIsNamedAsOne) {
+  char name[] = "/tmp/quobble-check-test-XXXXXX";
+  const fs::path folder = ::mkdtemp(name);
+  const fs::path file = folder / "misspelt.json";
+  {
+    std::ifstream in(fs::path(QUOBBLE_SOURCE_RESOURCES) / "Configs/config_development.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.insert(text.find('{') + 1, "\"verison\": \"x\",");
+    std::ofstream(file) << text;
+  }
+  const std::string warning = "warning: verison: is not a key the game reads: it is ignored (misspelt?)\n";
+  const Checked lenient = CheckConfig(file);
+  EXPECT_EQ(lenient.exitCode, 0) << lenient.output;
+  EXPECT_EQ(lenient.output, warning + file.string() + ": the game takes it (1 warning)\n");
+  const Checked strict = CheckConfig(file, " --strict");
+  EXPECT_EQ(strict.exitCode, 1) << strict.output;
+  EXPECT_EQ(strict.output, warning + file.string() + ": the game takes it (1 warning); --strict refuses it for them\n");
+  const Checked directory = CheckConfig(folder);
+  EXPECT_EQ(directory.exitCode, 1);
+  EXPECT_EQ(directory.output, "error: " + folder.string() + " is a directory, not a configuration file\n");
   std::error_code ec;
   fs::remove_all(folder, ec);
 }
@@ -145,6 +172,35 @@ TEST(ConfigCheckRunTest, TheExitCodeFollowsTheErrorsNotTheWarnings) {
   }
   std::error_code ec;
   fs::remove_all(folder, ec);
+}
+
+// Stopping the check stops its test play: no game is left running on its own, and the check ends as
+// stopped rather than with a verdict on a file it did not finish checking.
+TEST(ConfigCheckRunTest, ATerminatedCheckEndsItsTestPlay) {
+  const std::string config = (fs::path(QUOBBLE_SOURCE_RESOURCES) / "Configs/config.json").string();
+  const pid_t check = ::fork();
+  ASSERT_GE(check, 0);
+  if (check == 0) {
+    ::freopen("/dev/null", "w", stdout);
+    const std::string binary = (fs::path(QUOBBLE_BINARY_DIR) / "quobble").string();
+    ::execl(binary.c_str(), binary.c_str(), "--check-config", config.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // The test play is the check's child; wait until it runs.
+  pid_t game = 0;
+  for (int i = 0; i < 500 && game == 0; ++i) {
+    std::ifstream children("/proc/" + std::to_string(check) + "/task/" + std::to_string(check) + "/children");
+    children >> game;
+    if (game == 0) ::usleep(10000);
+  }
+  ASSERT_GT(game, 0) << "the check started no test play";
+  ::kill(check, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(check, &status, 0), check);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "a stopped check gives no verdict";
+  // The game was the check's child: once the check has ended, a live game would show in /proc.
+  for (int i = 0; i < 100 && fs::exists("/proc/" + std::to_string(game)); ++i) ::usleep(10000);
+  EXPECT_FALSE(fs::exists("/proc/" + std::to_string(game))) << "the test play outlived the check";
 }
 
 }  // namespace

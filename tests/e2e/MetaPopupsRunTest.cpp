@@ -103,12 +103,23 @@ TEST_F(VisitRunTest, TheCarefulPlayerVisitsTheSettingsAndTheMapByInputEveryLevel
   EXPECT_GE(mapShown, 1);
   EXPECT_GE(switched, 8);
   EXPECT_LE(switched, 8 * settingsShown);
-  // Every switch went over and back: the stored settings are as they started.
+  // Every switch goes over and back: each stored setting is on unless the run ended between a
+  // switch's two flips (an odd count of flips in the log).
+  auto onAfterFlips = [&log](const std::string& name) {
+    const std::string line = "flipping the " + name + " switch";
+    int flips = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++flips;
+    return flips % 2 == 0;
+  };
+  platform::json::Json expected;
+  expected["music"] = onAfterFlips("music");
+  expected["effects"] = onAfterFlips("sound");
+  expected["vibration"] = onAfterFlips("vibration");
+  expected["notification"] = onAfterFlips("notification");
   platform::OpenStore(data);
   const std::string settings = platform::Store().GetString("settings", "");
   platform::CloseStore();
-  EXPECT_EQ(platform::json::Json::parse(settings, nullptr, false),
-            platform::json::Json::parse(R"({"music":true,"effects":true,"vibration":true,"notification":true})"));
+  EXPECT_EQ(platform::json::Json::parse(settings, nullptr, false), expected) << log;
 }
 
 TEST_F(VisitRunTest, NoRunOfTheCarefulPlayerLogsAMissingServiceWithOrWithoutVisits) {

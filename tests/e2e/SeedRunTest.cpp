@@ -1,5 +1,5 @@
 // --seed: two runs of the real game with the same seed and flags, each in a fresh data folder, leave
-// the same store and draw the same frame; another seed plays another game.
+// the same store, draw the same frame and report the same sessions; another seed plays another game.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "wiring/Splash.h"
 #include "platform/storage/Store.h"
@@ -21,6 +23,8 @@ namespace fs = std::filesystem;
 struct SeededRun {
   std::map<std::string, std::string> store;  // every key with its value as text
   std::string screenshot;                    // the PNG's bytes
+  std::vector<std::string> sessions;         // the game_session_id of each level start, in order
+  std::string userId;
 };
 
 std::string ReadAll(const fs::path& file) {
@@ -28,6 +32,19 @@ std::string ReadAll(const fs::path& file) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The level starts of the analytics sink: their session ids, and the player's id.
+void ReadLevelStarts(const fs::path& sink, SeededRun& run) {
+  std::ifstream in(sink);
+  for (std::string line; std::getline(in, line);) {
+    const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+    if (!event.is_object() || event.value("event", "") != "level_start") continue;
+    for (const auto& param : event["params"]) {
+      if (param[0] == "game_session_id") run.sessions.push_back(param[1]);
+      if (param[0] == "user_id") run.userId = param[1];
+    }
+  }
 }
 
 std::map<std::string, std::string> StoreRows(const fs::path& folder) {
@@ -61,7 +78,8 @@ SeededRun RunWithSeed(const std::string& seed) {
                               " --screenshot '" + (data / "shot.png").string() + "' --at-frame 1500 --data-dir '" +
                               data.string() + "' >/dev/null 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  SeededRun run{StoreRows(data), ReadAll(data / "shot.png")};
+  SeededRun run{StoreRows(data), ReadAll(data / "shot.png"), {}, {}};
+  ReadLevelStarts(data / "analytics.jsonl", run);
   std::error_code ec;
   fs::remove_all(data, ec);
   return run;
@@ -78,6 +96,15 @@ TEST(SeedRunTest, TheSameSeedGivesTheSameStoreAndPictureAndAnotherSeedAnotherGam
   // Another seed: other customers and orders, so another picture, and another device id in the store.
   EXPECT_NE(first.store.at("game_data"), other.store.at("game_data"));
   EXPECT_FALSE(first.screenshot == other.screenshot);
+
+  // Every level start is a session of its own, the same ones again under the same seed.
+  ASSERT_GE(first.sessions.size(), 2u) << "the run started fewer than two levels";
+  for (size_t i = 0; i < first.sessions.size(); ++i) {
+    EXPECT_NE(first.sessions[i], first.userId) << "a session is not the player";
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(first.sessions[i], first.sessions[j]) << i << " and " << j;
+  }
+  EXPECT_EQ(first.sessions, again.sessions);
+  EXPECT_NE(first.sessions, other.sessions);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The Game scene as the game builds it, over the development wiring, driven by synthetic pointer
-// input: what it holds, the glass that starts the level on a release anywhere, and what keeps it
-// from doing so (a button's click, a popup, the truck view).
+// input: what it holds, the glass that starts the level on a release anywhere, what keeps it from
+// doing so (a button's click, a popup, the truck view), and a new player's first minute.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,7 @@
 #include "platform/device/DataFolder.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/random/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Store.h"
 #include "platform/ui/Canvas.h"
@@ -308,5 +310,65 @@ INSTANTIATE_TEST_SUITE_P(Screens, GameSceneScreensTest,
                            return std::to_string(o.screenWidth) + "x" + std::to_string(o.screenHeight) + "_bands_" +
                                   std::to_string(o.safeAreaTop) + "_" + std::to_string(o.safeAreaBottom);
                          });
+
+// On a fresh data folder, for many seeds (so many first orders), a player who taps the glass and
+// then does exactly what the tutorial's hand shows (finger down where it presses, up where it lets
+// go) fills the first order, and no food is refused.
+class FirstMinuteTest : public GameSceneTest {
+ protected:
+  void SetUp() override {}
+  void OpenSeeded(std::uint64_t seed) {
+    if (app) TearDown();
+    random::SeedForTests(seed);
+    Open({});
+  }
+  bool StepUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int i = 0; i < maxFrames && !condition(); ++i) Step();
+    return condition();
+  }
+  static Vec2 OnScreen(Transform* t) {
+    const Vec3 s = render::Camera::main()->WorldToScreenPoint(t->position());
+    return {s.x, s.y};
+  }
+  // Watches the hand through a loop and drags as it showed.
+  bool FollowTheHand() {
+    TutorialManager* tutorial = nullptr;
+    auto pressing = [&] { return (tutorial = FindObjectOfType<TutorialManager>()) && tutorial->handPressing(); };
+    if (!StepUntil([&] { return !pressing(); }, 240) || !StepUntil(pressing, 240)) return false;
+    const Vec2 press = OnScreen(tutorial->_handPosition->transform());
+    Vec2 release = press;
+    StepUntil(
+        [&] {
+          if (!pressing()) return true;
+          release = OnScreen(tutorial->_handPosition->transform());
+          return false;
+        },
+        240);
+    Input::ScriptDrag(press, release, 12);
+    StepUntil([] { return !Input::scriptRunning(); }, 40);
+    Step(2);
+    return true;
+  }
+};
+
+TEST_F(FirstMinuteTest, ANewPlayerWhoDoesWhatTheHandShowsFillsTheFirstOrder) {
+  for (int seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    OpenSeeded(static_cast<std::uint64_t>(seed));
+    ASSERT_NE(FindObjectOfType<TutorialManager>(), nullptr) << "a new player's first level has its tutorial";
+    const std::shared_ptr<Order> first = level->orders().front();
+    const int items = first->totalItemCount();
+    ASSERT_GE(items, 1);
+
+    Tap({540, 1200});
+    ASSERT_TRUE(level->startedLevel());
+    for (int item = 0; item < items; ++item) {
+      ASSERT_TRUE(FollowTheHand()) << "no hand to follow at item " << item;
+      EXPECT_EQ(level->wrongItemsDropped(), 0) << "item " << item << ": the food the hand showed was refused";
+    }
+    EXPECT_EQ(first->remainingItemCount(), 0) << "the first order is not filled";
+    EXPECT_EQ(level->orderItemsDropped(), items);
+  }
+}
 
 }  // namespace

@@ -103,4 +103,43 @@ TEST(OfferPricing, FactorRangeFollowsTheWatchRatioAndTheFirstOffer) {
   }
 }
 
+// With every offer paid for (the configuration's last-offer rule off), the n paid offers share
+// M x r by weights 1..n.
+TEST(OfferPricing, WithoutTheVideoCardEveryOfferIsPaidBySharesOfTheSameTotal) {
+  const float money = 120, r = 1.0f;
+  struct Case {
+    int locked;
+    std::vector<int> prices;
+  };
+  for (const Case& c : {Case{1, {120}}, Case{2, {40, 80}}, Case{3, {20, 40, 60}}}) {
+    std::vector<std::pair<std::string, bool>> list;
+    for (int i = 0; i < c.locked; ++i) list.push_back({std::string(1, static_cast<char>('a' + i)), false});
+    const std::vector<OfferItem> offers = OfferManager::PriceOffers(Foods(list), money, r, false);
+    ASSERT_EQ(offers.size(), c.prices.size());
+    int total = 0;
+    for (std::size_t i = 0; i < offers.size(); ++i) {
+      EXPECT_FALSE(offers[i].isRewarded);
+      EXPECT_EQ(offers[i].price, c.prices[i]) << c.locked << " offers, offer " << i;
+      total += offers[i].price;
+    }
+    EXPECT_EQ(total, static_cast<int>(money * r)) << "together they cost M x r";
+  }
+}
+
+TEST(OfferPricing, TheConfiguredFactorRangesAreDrawnFrom) {
+  Config::TruckPricing pricing;
+  pricing.cheapPriceFactor = std::vector<float>{0.2f, 0.3f};
+  pricing.dearPriceFactor = std::vector<float>{0.5f, 0.5f};
+  for (int i = 0; i < 200; ++i) {
+    const float cheap = OfferManager::DrawPriceFactor(0.9f, 0.7f, false, pricing);
+    ASSERT_GE(cheap, 0.2f);
+    ASSERT_LE(cheap, 0.3f);
+    ASSERT_EQ(OfferManager::DrawPriceFactor(0.1f, 0.7f, false, pricing), 0.5f);
+  }
+  pricing.dearPriceFactor = std::vector<float>{0.5f};  // not a pair: the game's own range
+  const float dear = OfferManager::DrawPriceFactor(0.1f, 0.7f, false, pricing);
+  EXPECT_GE(dear, 1.1f);
+  EXPECT_LE(dear, 1.4f);
+}
+
 }  // namespace

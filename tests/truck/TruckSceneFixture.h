@@ -117,7 +117,11 @@ class TruckSceneTest : public leveltest::LevelSceneTest {
     StepUntil([] { return !platform::Input::scriptRunning(); }, 30);
     Step(2);
   }
-  void TapCard(int index) { Tap(platform::ui::RectTransform::Of(Card(index)->gameObject())); }
+  // A player taps a card once it has turned to face them.
+  void TapCard(int index) {
+    StepUntil([&] { return Card(index)->transform()->localScale().y > 0.99f && Card(index)->IsInteractable(); }, 180);
+    Tap(platform::ui::RectTransform::Of(Card(index)->gameObject()));
+  }
   // Waits for the panel's entrance and taps its claim button.
   void ClaimPanel() {
     ASSERT_TRUE(StepUntil([this] { return Panel()->claimBound(); }, 120));

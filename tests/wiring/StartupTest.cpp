@@ -18,6 +18,8 @@
 #include "popups/ButtonBase.h"
 #include "popups/InfoText.h"
 #include "scenes/Scenes.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "scenes/SplashScene.h"
 #include "wiring/ClientEnvironment.h"
 #include "wiring/FrameFixture.h"
@@ -64,6 +66,22 @@ TEST_F(StartupTest, TheFirstStartShowsTheAgreementAfterASecondAndAcceptingItLoad
   EXPECT_FLOAT_EQ(popup->localScale().x, 1.0f);
   EXPECT_EQ(ActiveSceneName(), "Splash");
 
+  // Behind it the whole screen is dimmed, the logo too: the dim spans the canvas and is drawn over
+  // everything but the popup.
+  ui::CanvasGroup* dim = splash->_dim.get();
+  ASSERT_NE(dim, nullptr);
+  EXPECT_TRUE(dim->gameObject()->activeInHierarchy());
+  EXPECT_FLOAT_EQ(dim->alpha(), 1.0f);
+  auto* canvas = dim->GetComponentInParent<ui::Canvas>();
+  EXPECT_EQ(ui::RectTransform::Of(dim->gameObject())->rect(), ui::RectTransform::Of(canvas->gameObject())->rect());
+  auto drawnIndex = [canvas](Transform* t) {
+    while (t->parent() != canvas->transform()) t = t->parent();
+    return t->GetSiblingIndex();
+  };
+  Transform* logo = GameObject::Find("Logo")->transform();
+  EXPECT_GT(drawnIndex(dim->transform()), drawnIndex(logo));
+  EXPECT_LT(drawnIndex(dim->transform()), drawnIndex(popup));
+
   // Two taps: the second lands during the closing animation and changes nothing.
   Input::ScriptTap(ScreenCentre(ui::RectTransform::Of(accept)));
   Step(3);
@@ -72,6 +90,7 @@ TEST_F(StartupTest, TheFirstStartShowsTheAgreementAfterASecondAndAcceptingItLoad
   Input::ScriptTap(ScreenCentre(ui::RectTransform::Of(accept)));
   Step(10);
   EXPECT_EQ(ActiveSceneName(), "Splash");  // still closing
+  EXPECT_LT(dim->alpha(), 1.0f) << "the dim goes with the popup";
   ASSERT_TRUE(StepUntil([] { return ActiveSceneName() == "Opening"; }, 30));
   EXPECT_EQ(SceneManager::LoadedScenes().size(), 1u);
 }

@@ -489,11 +489,11 @@ def map_kit():
 
 
 def truck():
-    out = [("UI/Truck/truck", doc(1000, 760, truck_picture()), None)]
+    out = [("UI/Truck/truck", doc(1000, 760, truck_picture(window_foods=False)), None)]
     return out + truck_rest()
 
 
-def truck_picture():
+def truck_picture(window_foods=True):
     return (ground(500, 730, 460, 22, 0.25)
          # body
          + rect(60, 120, 760, 500, 40, "#fffaf2")
@@ -504,8 +504,10 @@ def truck_picture():
          + rect(150, 220, 480, 230, 12, "#8a6f60", stroke=False)
          # the cook's shelf inside the hatch
          + rect(150, 380, 480, 18, 4, "#c98e55", width=5)
-         + food_at("FastFood", "burger", 230, 384, 0.5) + food_at("Drinks", "orange_juice", 330, 384, 0.5)
-         + food_at("IceCream", "soft_serve", 430, 384, 0.5) + food_at("SoftDrink", "cola", 530, 384, 0.5)
+         # the game puts the episode's own foods on the truck's shelf; the intro's truck brings a mix
+         + (food_at("FastFood", "burger", 230, 384, 0.5) + food_at("Drinks", "orange_juice", 330, 384, 0.5)
+            + food_at("IceCream", "soft_serve", 430, 384, 0.5) + food_at("SoftDrink", "cola", 530, 384, 0.5)
+            if window_foods else "")
          + rect(150, 430, 480, 20, 0, "#5a3b2e", stroke=False, extra='opacity="0.25"')
          + "".join(path(f"M{x},150 h80 v60 a40,26 0 0 1 -80,0 Z", "#e8553d" if i % 2 == 0 else "#fffaf2", width=6)
                    for i, x in enumerate(range(110, 650, 80)))
@@ -583,6 +585,7 @@ def splash():
                                                + rect(0, 28, 736, 12, 6, "#4f8a32", stroke=False, extra='opacity="0.5"')),
                 (20, 18, 20, 18)))
     out.append(("Splash/intro", intro(), None))
+    out.append(("Splash/backdrop", backdrop(), None))
     icon = (rect(0, 0, 512, 512, 110, "#ffd23f", stroke=False)
             + '<circle cx="256" cy="256" r="230" fill="#ffe27a"/>'
             + food_at("FastFood", "burger", 236, 292, 1.1)
@@ -592,6 +595,26 @@ def splash():
             + text(256, 410, "Quobble", 86, "#e8553d"))
     out.append(("Icon/app_icon", doc(512, 512, icon), None))
     return out
+
+
+SKY = ('<linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#ffb86b"/>'
+       '<stop offset="1" stop-color="#ffe6b0"/></linearGradient>')
+
+
+def backdrop():
+    # The splash and the loading screen: the intro's sky, light and counter without the truck, so the
+    # intro reads as the truck arriving on the same scene.
+    W, H = 1080, 1920
+    body = ('<rect width="1080" height="1920" fill="url(#sky)"/>'
+            + '<g transform="translate(-260,-40)" opacity="0.7">' + rays_body(1600, "#fff6cf", uid="backdrop") + '</g>'
+            + "".join(path(star_path(x, y, r, r * 0.45), "#ffd23f", width=5)
+                      for x, y, r in [(120, 220, 30), (960, 300, 24), (930, 820, 34), (150, 900, 22)])
+            + rect(0, 1600, W, 320, 0, "#f3e3c6", stroke=False)
+            + rect(0, 1580, W, 40, 0, "#e8553d", stroke=False) + line("M0,1580 H1080 M0,1620 H1080", O)
+            + "".join(food_at(ep, fid, x, 1860, s) for ep, fid, x, s in [
+                ("SoftDrink", "cola", 150, 0.9), ("FastFood", "fries", 340, 0.9), ("IceCream", "strawberry_cone", 540, 0.95),
+                ("Chinese", "dumplings", 740, 0.9), ("SeaFood", "crab", 930, 0.85)]))
+    return doc(W, H, body, defs=SKY)
 
 
 def intro():
@@ -611,8 +634,7 @@ def intro():
             + "".join(food_at(ep, fid, x, 1800, 1.0) for ep, fid, x in [
                 ("SoftDrink", "cola", 200), ("FastFood", "fries", 420), ("IceCream", "strawberry_cone", 640),
                 ("Chinese", "dumplings", 870)]))
-    return doc(W, H, body, defs='<linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#ffb86b"/>'
-                                '<stop offset="1" stop-color="#ffe6b0"/></linearGradient>')
+    return doc(W, H, body, defs=SKY)
 
 
 def tutorial():

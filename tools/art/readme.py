@@ -102,6 +102,7 @@ KIT_WHY = {
     "Splash/loading_bar_bg": "loading bar frame",
     "Splash/loading_bar_fill": "loading bar fill, cut by progress",
     "Splash/intro": "the intro picture shown for 3 s before the Game scene; full reference screen",
+    "Splash/backdrop": "the splash and loading screens' backdrop (the intro's scene without the truck); full reference screen",
     "Icon/app_icon": "desktop entry icon; 512 is the largest size desktops ask for",
     "Tutorial/TutorialHand": "the tutorial hand, finger up (hot spot: finger tip near 85, 26)",
     "Tutorial/TutorialHand_2": "the tutorial hand, finger pressing, with a press ring",

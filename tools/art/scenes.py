@@ -201,14 +201,16 @@ def bg_drinks():
 def bg_fastfood():
     checker = "".join(rect(x, y, 60, 60, 0, "#f2917e", stroke=False)
                       for y in range(800, 1300, 60) for x in range(0, W, 60) if ((x + y) // 60) % 2 == 0)
-    panel = lambda x, fid: (rect(x, 230, 260, 300, 24, "#3b2a23", width=8)
-                            + food_at("FastFood", fid, x + 130, 470, 0.78)
-                            + rect(x + 60, 480, 140, 34, 14, "#ffd23f", width=5))
+    # Each menu panel names its food on a yellow pill (names, not prices: the counter sets those).
+    panel = lambda x, fid, label: (rect(x, 230, 260, 300, 24, "#3b2a23", width=8)
+                                   + food_at("FastFood", fid, x + 130, 470, 0.78)
+                                   + rect(x + 40, 476, 180, 42, 16, "#ffd23f", width=5)
+                                   + text(x + 130, 507, label, 28, "#5a3b2e"))
     body = (rect(0, 0, W, 800, 0, "#ffd66b", stroke=False)
             + rect(0, 800, W, 500, 0, "#fffaf2", stroke=False) + checker
             + rect(0, 780, W, 30, 0, "#a8321f", stroke=False)
             + rect(100, 150, 880, 420, 30, "#5a3b2e", stroke=False)
-            + panel(130, "burger") + panel(410, "fries") + panel(690, "hot_dog")
+            + panel(130, "burger", "BURGER") + panel(410, "fries", "FRIES") + panel(690, "hot_dog", "HOT DOG")
             # neon star sign
             + path(star_path(540, 680, 80, 36), "none", width=22, extra='stroke="#ff8ab0" opacity="0.45"')
             + path(star_path(540, 680, 80, 36), "none", width=9, extra='stroke="#fff1f5"')
@@ -295,12 +297,22 @@ BACKGROUNDS = {"Chinese": bg_chinese, "Drinks": bg_drinks, "FastFood": bg_fastfo
                "SeaFood": bg_seafood, "SoftDrink": bg_softdrink}
 
 
+def glow():
+    """A soft round light, white at the heart and fading to nothing: the game tints it and lets it
+    breathe over a lamp, a sign or a window of each room."""
+    defs = ('<radialGradient id="glow" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#ffffff" stop-opacity="0.9"/>'
+            '<stop offset="0.35" stop-color="#ffffff" stop-opacity="0.45"/>'
+            '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></radialGradient>')
+    return doc(256, 256, '<rect width="256" height="256" fill="url(#glow)"/>', defs=defs)
+
+
 def pictures():
     out = []
     for ep in THEMES:
         out.append((f"Episodes/{ep}/icon", icon(ep)))
         out.append((f"Episodes/{ep}/bag", bag(ep)))
         out.append((f"Episodes/{ep}/background", BACKGROUNDS[ep]()))
+    out.append(("Episodes/glow", glow()))
     out.append(("Episodes/default_icon", default_icon()))
     out.append(("Episodes/coming_soon", coming_soon()))
     return out

@@ -114,8 +114,11 @@ def new_paper_bag():
     n = samples(0.3)
     whump = apply_env(lowpass(lowpass(noise(n, rng), 700.0), 700.0), adsr(n, 0.05, 0.07, 0.0, 0.05))
     body = apply_env(sine_from_phases(phases_for(glide(120.0, 160.0, n))), adsr(n, 0.03, 0.05, 0.0, 0.05))
-    _place(out, whump, 0.26, 3.0)
-    _place(out, body, 0.26, 0.25)
+    # The bag's paper snapping open, in the middle band a phone's speaker gives back.
+    snap = apply_env(svf(noise(n, rng), 1100.0, 1.6), adsr(n, 0.012, 0.06, 0.0, 0.05))
+    _place(out, whump, 0.26, 1.3)
+    _place(out, body, 0.26, 0.1)
+    _place(out, snap, 0.25, 2.2)
     return out
 
 
@@ -180,8 +183,9 @@ def time_progress_start():
 def times_over():
     """A soft buzzer that sags downward."""
     n = samples(0.95)
-    freqs = glide(330.0, 140.0, n, 0.8)
-    table = wavetable(band_limited((1.0, 0.5, 0.33, 0.25, 0.2, 0.16, 0.14, 0.12, 0.11, 0.1), 330.0, 5000.0))
+    # High enough to carry on a phone's speaker: from E5 down to about C4.
+    freqs = glide(660.0, 280.0, n, 0.8)
+    table = wavetable(band_limited((1.0, 0.5, 0.33, 0.25, 0.2, 0.16, 0.14, 0.12, 0.11, 0.1), 660.0, 6000.0))
     tone = list(map(add, table_osc_freqs(table, freqs), table_osc_freqs(table, [f * 1.012 for f in freqs])))
     tremolo = [1.0 + 0.25 * math.sin(TAU * 11.0 * i / SR) for i in range(n)]
     tone = lowpass(apply_env(tone, tremolo), 2500.0)
@@ -265,12 +269,49 @@ def new_delivery_truck():
     rumble = apply_env(lowpass(lowpass(noise(n, rng), 350.0), 350.0), firing)
     engine = list(map(lambda e, r: 0.6 * e + 2.0 * r, engine, rumble))
     engine = apply_env(engine, adsr(n, 0.15, 0.0, 1.0, 0.5))
-    out = [0.35 * v for v in engine]
+    # The engine only hints at itself; the horn carries, on a speaker as small as a phone's.
+    out = [0.12 * v for v in engine]
     horn = band_limited((1.0, 0.7, 0.5, 0.4, 0.3, 0.25, 0.2, 0.15, 0.12, 0.1, 0.08, 0.06), 494.0, 4000.0)
     for at, length in ((0.25, 0.22), (0.62, 0.45)):
         for note in ("G4", "B4"):
             honk = ins.voice(hz(note), length, horn, attack=0.012, release=0.03)
-            _place(out, lowpass(honk, 3000.0), at, 0.55)
+            _place(out, lowpass(honk, 3000.0), at, 0.7)
+    return out
+
+
+# --- customers ----------------------------------------------------------------------
+
+def customer_arrive():
+    """A customer steps up to the counter: the little bell on the counter, two light dings."""
+    out = _canvas(0.7)
+    _place(out, _clink(hz("E6"), 0.09), 0.0, 0.8)
+    _place(out, _clink(hz("C6"), 0.12), 0.11, 1.0)
+    return out
+
+
+def customer_angry():
+    """A customer walks off cross: a grumbled "hm-hmph", nasal and falling."""
+    out = _canvas(0.62)
+    table = wavetable(band_limited((1.0, 0.7, 0.5, 0.4, 0.3, 0.25, 0.2, 0.15, 0.12, 0.1), 330.0, 5000.0))
+    for at, length, f0, f1 in ((0.0, 0.16, 300.0, 270.0), (0.2, 0.36, 320.0, 200.0)):
+        n = samples(length)
+        voice = table_osc_freqs(table, glide(f0, f1, n, 0.7))
+        # A nose-and-throat formant keeps it a grumble rather than a buzz.
+        voice = lowpass(svf(voice, 850.0, 2.2), 3200.0)
+        _place(out, apply_env(voice, adsr(n, 0.02, 0.05, 0.8, 0.08)), at, 1.0)
+    return out
+
+
+def coins_land():
+    """The coins land in the money counter: a few quick clinks settling on a soft tap."""
+    rng = rng_for("CoinsLand")
+    out = _canvas(0.55)
+    for i in range(6):
+        at = 0.03 * i + 0.01 * rng.random()
+        _place(out, _clink(rng.uniform(1900.0, 3100.0), rng.uniform(0.04, 0.08)), at, 1.0 - 0.1 * i)
+    n = samples(0.08)
+    tap = apply_env(svf(noise(n, rng), 700.0, 1.4), adsr(n, 0.002, 0.03, 0.0, 0.02))
+    _place(out, tap, 0.0, 0.6)
     return out
 
 
@@ -312,6 +353,9 @@ EFFECTS = {
     "NewDelivery_MenuItem": (new_delivery_menu_item, "small swish ending on a tick"),
     "NewDelivery_Truck": (new_delivery_truck, "two-tone horn honk (beep, beeep) over an idling engine"),
     "UnlockedScreen": (unlocked_screen, "celebratory reveal: whoosh into a bright chord, sparkles, cymbal"),
+    "CustomerArrive": (customer_arrive, "counter bell: two light dings, E6 then C6"),
+    "CustomerAngry": (customer_angry, "a grumbled hm-hmph, nasal and falling"),
+    "CoinsLand": (coins_land, "a few quick coin clinks settling on a soft tap"),
 }
 
 LOOPED = {"TimeProgress"}

@@ -3,9 +3,12 @@ plus the game's own volume for it (resources/Audio/sounds.json), the peak, and t
 energy above 300 Hz (what a phone's speaker can give back). Prints a Markdown table.
 
   tools/sound-levels            the table
-  tools/sound-levels --check    also fails when an effect heard in play is not 4 to 6 dB over the
-                                music, the effects heard in play spread over more than 4 dB, or a
-                                decoded file clips
+  tools/sound-levels --check    also fails when an effect heard in play is not 2 to 4 dB over the
+                                music, the effects heard in play spread over more than 4 dB, the
+                                countdown's tick is not 5 dB under them, or a decoded file clips
+
+By this measure (RMS, the music's loudest moment) effects read about 1 dB under what a player hears
+in play; tools/mix-levels measures the mix itself (K-weighted momentary loudness, 3 to 5 LU over).
 """
 import json
 import math
@@ -19,9 +22,13 @@ AUDIO = ROOT / "resources" / "Audio"
 WINDOW = 0.4
 RATE = 44100
 # The effects a player hears while playing a level, over the episode's music: these must carry.
-GAMEPLAY = ["ChooseItem", "ItemPutIn", "ItemPutInLast", "NewPaperBag", "TimeProgress", "TimeProgressStart",
-            "TimesOver", "LevelProgressStar", "StarFirst", "StarSecond", "StarThird"]
-OVER_MUSIC = (4.0, 6.0)
+GAMEPLAY = ["ChooseItem", "ItemPutIn", "ItemPutInLast", "NewPaperBag", "TimeProgressStart",
+            "TimesOver", "LevelProgressStar", "StarFirst", "StarSecond", "StarThird", "CustomerArrive",
+            "CustomerAngry"]
+# The countdown ticks every second of every order: it stays well under the effects around it.
+TICK = "TimeProgress"
+TICK_UNDER_EFFECTS = 5.0
+OVER_MUSIC = (2.0, 4.0)
 SPREAD = 4.0
 
 
@@ -87,6 +94,10 @@ def main(argv):
     bad = [f"{r['name']} is {r['heard'] - music_level:+.1f} dB over the music" for r in play
            if not OVER_MUSIC[0] - 0.25 <= r["heard"] - music_level <= OVER_MUSIC[1] + 0.25]
     bad += [f"{r['name']} peaks at {r['peak']:.2f} dBFS" for r in rows if r["peak"] > -0.3]
+    tick = [r for r in rows if r["name"] == TICK]
+    quietest = min(r["heard"] for r in play)
+    bad += [f"{TICK} is only {quietest - r['heard']:.1f} dB under the effects" for r in tick
+            if quietest - r["heard"] < TICK_UNDER_EFFECTS]
     if spread > SPREAD + 0.25:
         bad.append(f"the gameplay effects spread over {spread:.1f} dB")
     for line in bad:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/AudioManager.h"
 #include "frame/Extensions.h"
 #include "frame/LogManager.h"
 #include "level/characters/BodyAnimationBehaviour.h"
@@ -12,6 +13,7 @@
 #include "platform/random/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/tweens/Tween.h"
 
 using platform::anim::Animator;
 
@@ -85,6 +87,11 @@ void CharacterController::MoveToPosition(platform::Vec3 position, float duration
 
 void CharacterController::Exit(const Order& prevOrder) {
   _exitCalled = true;
+  _leftAngry = prevOrder.remainingItemCount() != 0;
+  if (_leftAngry) {
+    if (auto* audio = Game::Audio::AudioManager::instance.get()) audio->Play(Game::Audio::AudioType::CustomerAngry);
+    FlushWithAnger();
+  }
   auto* body = _bodyAnimator.get();
   const char* trigger = prevOrder.remainingItemCount() != 0 ? "angryExit" : "happyExit";
   if (!body || !body->controller() || !body->HasParameter(trigger)) {
@@ -102,6 +109,25 @@ void CharacterController::Exit(const Order& prevOrder) {
     if (!_contactedPackage) ContactedPackage();
     CharacterExited();
   });
+}
+
+// Anger reads on every face, glasses or not: the skin of the head flushes red (not the hair, the
+// glasses or the face drawn on it).
+void CharacterController::FlushWithAnger() {
+  platform::Transform* head = transform()->Find(kHeadPath);
+  auto* sprite = head ? head->gameObject()->GetComponent<platform::render::SpriteRenderer>() : nullptr;
+  if (!sprite) return;
+  {
+    platform::ObjectRef<platform::render::SpriteRenderer> ref(sprite);
+    const platform::Color from = sprite->color();
+    const platform::Color to{from.r, from.g * kAngerFlush.g, from.b * kAngerFlush.b, from.a};
+    platform::Tweens::To(
+        sprite, [] { return 0.0f; },
+        [ref, from, to](float t) {
+          if (auto* s = ref.get()) s->SetColor(platform::Color::Lerp(from, to, t));
+        },
+        1.0f, kAngerFlushSeconds);
+  }
 }
 
 void CharacterController::LeaveWithoutAnimation() {

@@ -47,6 +47,13 @@ class CharacterController : public platform::Component {
 
   int orderIndex() const { return _orderIndex; }
   bool exitCalled() const { return _exitCalled; }
+  // Sent off with items of its order still missing: it leaves the unfilled bag on the counter.
+  bool leftAngry() const { return _leftAngry; }
+  // The flush of an angry face: green and blue kept at these shares, over this long.
+  static constexpr platform::Color kAngerFlush{1, 0.74f, 0.7f, 1};
+  static constexpr float kAngerFlushSeconds = 0.35f;
+  // Where every rig keeps its head (with the hair and the face under it).
+  static constexpr const char* kHeadPath = "Model/Torso/Head";
   bool isMoving() const { return _move.IsRunning(); }
   platform::anim::Animator* bodyAnimator() const { return _bodyAnimator.get(); }
   platform::anim::Animator* faceAnimator() const { return _faceAnimator.get(); }
@@ -66,6 +73,8 @@ class CharacterController : public platform::Component {
   platform::ObjectRef<platform::anim::Animator> _faceAnimator;
   std::string _currentFaceAnim;
   bool _exitCalled = false;
+  bool _leftAngry = false;
+  void FlushWithAnger();
   bool _contactedPackage = false;
   bool _exitReported = false;
   int _orderIndex = -1;

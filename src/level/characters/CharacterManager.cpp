@@ -1,8 +1,10 @@
 #include "level/characters/CharacterManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
+#include "audio/AudioManager.h"
 #include "frame/Extensions.h"
 #include "frame/LogManager.h"
 #include "level/characters/CharacterController.h"
@@ -100,8 +102,12 @@ void CharacterManager::OrderEnded(const Order& prevOrder) {
 }
 
 void CharacterManager::ContactedPackage(platform::Transform* transform) {
-  if (_packageManager) _packageManager->OnCharacterContact(transform);
-  // Those behind the leaving customer move up one place; the first of them walks to the counter.
+  // A served customer takes the bag; an angry one walks off empty-handed, and the unfilled bag stays
+  // on the counter until the new one replaces it.
+  const CharacterController* leaver = _leaving.get();
+  if (_packageManager && !(leaver && leaver->leftAngry())) _packageManager->OnCharacterContact(transform);
+  // Those behind the leaving customer move up one place; the first of them walks to the counter once
+  // the leaving one is out of its way.
   size_t first = 0;
   for (size_t j = 0; j < _characters.size(); ++j)
     if (_characters[j] == _leaving.get()) first = j + 1;
@@ -110,11 +116,47 @@ void CharacterManager::ContactedPackage(platform::Transform* transform) {
     CharacterController* customer = _characters[j].get();
     if (!customer) continue;
     const int place = static_cast<int>(j - first);
-    const bool willOrder = place == 0;
-    std::function<void()> arrived;
-    if (willOrder) arrived = [this] { OnCharacterEntered.Invoke(); };
-    customer->MoveToPosition(QueuePosition(place), kMoveUpDuration, willOrder, std::move(arrived));
+    if (place == 0) {
+      _waitingToOrder = WaitingToOrder{platform::ObjectRef<CharacterController>(customer), QueuePosition(0), 0};
+      if (LeaverIsClearOf(*customer)) Update();
+      continue;
+    }
+    customer->MoveToPosition(QueuePosition(place), kMoveUpDuration, false, nullptr);
   }
+}
+
+// Clear: the leaving customer is gone, or stands off the front spot on the other side from the
+// next one, or has walked past the next one's line.
+bool CharacterManager::LeaverIsClearOf(const CharacterController& next) const {
+  const CharacterController* leaver = _leaving.get();
+  if (!leaver) return true;
+  // The exit clip walks the model off under its root.
+  const platform::Transform* model = leaver->transform()->Find("Model");
+  const float l = (model ? model : leaver->transform())->position().x - _initialPosition.x;
+  const float m = next.transform()->position().x - _initialPosition.x;
+  if (std::fabs(l) < kClearance) return false;
+  return (l > 0) != (m > 0) || std::fabs(l) > std::fabs(m) + kClearance;
+}
+
+void CharacterManager::WalkToCounter(CharacterController& next, Vec3 target) {
+  next.MoveToPosition(target, kMoveUpDuration, true, [this] {
+    if (auto* audio = Game::Audio::AudioManager::instance.get()) audio->Play(Game::Audio::AudioType::CustomerArrive);
+    OnCharacterEntered.Invoke();
+  });
+}
+
+void CharacterManager::Update() {
+  if (!_waitingToOrder) return;
+  CharacterController* next = _waitingToOrder->customer.get();
+  if (!next) {
+    _waitingToOrder.reset();
+    return;
+  }
+  _waitingToOrder->waited += platform::Time::deltaTime();
+  if (_waitingToOrder->waited < kLongestWaitForClear && !LeaverIsClearOf(*next)) return;
+  const Vec3 target = _waitingToOrder->target;
+  _waitingToOrder.reset();
+  WalkToCounter(*next, target);
 }
 
 void CharacterManager::CharacterExited(CharacterController* controller) {

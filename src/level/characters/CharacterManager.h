@@ -2,6 +2,7 @@
 // The queue of customers in front of the counter, one per order of the level: builds it at each
 // level load, sends the front customer off when its order ends (happy or angry), hands it the bag,
 // moves the queue up, and tells the level when the next customer has arrived and when one has left.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ class CharacterManager : public platform::Component {
   static constexpr float kMoveUpDuration = 1.4f;
   // Sideways distance of a queued customer: 1 + kSideSpread x a uniform draw in [0, 1].
   static constexpr float kSideSpread = 1.24f;
+  // The next customer walks to the counter once the leaving one is this far clear of its path
+  // (world units, sideways), or after kLongestWaitForClear seconds at the most.
+  static constexpr float kClearance = 0.9f;
+  static constexpr float kLongestWaitForClear = 1.5f;
 
   // Editor settings (set by the scene builder).
   platform::Vec3 _initialPosition{0, 0, 0};
@@ -47,6 +52,8 @@ class CharacterManager : public platform::Component {
   const std::vector<platform::ObjectRef<CharacterController>>& characters() const { return _characters; }
   platform::Transform* holder() const;
 
+  void Update() override;
+
  private:
   void _dropTarget_OnFoodItemRejected();
   CharacterController* SpawnCharacter(const std::string& name);
@@ -58,4 +65,13 @@ class CharacterManager : public platform::Component {
   platform::ObjectRef<platform::GameObject> _holder;
   // The customer whose exit handed it the bag last.
   platform::ObjectRef<CharacterController> _leaving;
+  // The next customer, waiting until the leaving one has walked out of its way.
+  struct WaitingToOrder {
+    platform::ObjectRef<CharacterController> customer;
+    platform::Vec3 target{0, 0, 0};
+    float waited = 0;
+  };
+  std::optional<WaitingToOrder> _waitingToOrder;
+  bool LeaverIsClearOf(const CharacterController& next) const;
+  void WalkToCounter(CharacterController& next, platform::Vec3 target);
 };

@@ -80,13 +80,22 @@ void OrderBubble::orderUpdated(const OrderItem& line) {
 
 void OrderBubble::Update() { DrawCountdown(); }
 
+// The stops are pure signal colours; on the bar they are drawn a quarter of the way towards the
+// kit's cream, the tone of the rest of the interface (a soft green, a warm yellow, a coral red).
+platform::Color OrderBubble::OnPalette(platform::Color stop) {
+  const platform::Color cream = platform::Color::Hex(0xfff4e0);
+  platform::Color toned = platform::Color::Lerp(stop, cream, kPaletteBlend);
+  toned.a = stop.a;
+  return toned;
+}
+
 void OrderBubble::DrawCountdown() {
   if (!_currentOrder) return;
   auto* fill = _countdownInner.get();
   if (!fill) return;
   const float duration = _currentOrder->durationSecs;
   const float f = duration > 0 ? std::min(_currentOrder->elapsedTime / duration, 1.0f) : 1.0f;
-  fill->SetColor(GetColorForProgress(1 - f));
+  fill->SetColor(OnPalette(GetColorForProgress(1 - f)));
   fill->rectTransform()->SetOffsetMax({-f * countdownInnerWidth, 0});
 }
 

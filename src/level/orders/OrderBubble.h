@@ -35,6 +35,9 @@ class OrderBubble : public platform::Component {
   void Resize(int lineCount);
   // The bar's colour for a remaining fraction of the time, blended between the colour stops.
   platform::Color GetColorForProgress(float remaining) const;
+  // A stop's colour as the bar draws it, in the interface's tone.
+  static platform::Color OnPalette(platform::Color stop);
+  static constexpr float kPaletteBlend = 0.25f;
 
   float countdownInnerWidth = 0;
   std::vector<platform::ObjectRef<OrderGridItem>> gridItems;

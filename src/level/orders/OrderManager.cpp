@@ -99,7 +99,10 @@ void OrderManager::PauseCountdown() {
 }
 
 void OrderManager::ResumeCountdown() {
-  PlaySound(AudioType::TimeProgress, true);
+  // The tick is the running order's: with none running (the level ended, the next one not yet
+  // started), or its last item just in (it ends at once), there is nothing to count down.
+  if (_orderRunning && _countdownPaused && _currentOrder && _currentOrder->remainingItemCount() > 0)
+    PlaySound(AudioType::TimeProgress, true);
   _countdownPaused = false;
 }
 

@@ -53,13 +53,12 @@ void MoneyTextAnimation::_orderManager_OnOrderItemDropped(const std::shared_ptr<
   if (!object) return;
   // The text and its outline copies.
   for (ui::Text* label : object->GetComponentsInChildren<ui::Text>(true)) label->SetText(PriceText(food->price));
-  // Quick drops fan out beside one another instead of stacking over the customer's face.
-  int showing = 0;
+  // Quick drops stack in one column over the bag: the new one starts at the bag, the ones still
+  // showing move up a label's height, so none covers another or drifts over the next customer.
   for (auto& ref : _pool)
-    if (GameObject* other = ref.get(); other && other != object && other->activeSelf()) ++showing;
-  const float side = showing % 2 == 1 ? 1.0f : -1.0f;
-  const float step = static_cast<float>((showing + 1) / 2) * kFanStep;
-  if (auto* rect = ui::RectTransform::Of(object)) rect->SetAnchoredPosition(_initialPosition + Vec2{side * step, 0});
+    if (GameObject* other = ref.get(); other && other != object && other->activeSelf())
+      if (auto* rect = ui::RectTransform::Of(other)) rect->SetAnchoredPosition(rect->anchoredPosition() + Vec2{0, kStackStep});
+  if (auto* rect = ui::RectTransform::Of(object)) rect->SetAnchoredPosition(_initialPosition);
   object->SetActive(true);
   StartRoutine(Util::DelayedExecutionCoroutine(kShowDuration, [ref = ObjectRef<GameObject>(object)] {
     if (GameObject* o = ref.get()) o->SetActive(false);

@@ -18,8 +18,8 @@ class PackageManager;
 class MoneyTextAnimation : public platform::Component {
  public:
   static constexpr float kShowDuration = 2.0f;
-  // How far apart texts shown at the same time stand (canvas units).
-  static constexpr float kFanStep = 190.0f;
+  // How far up a text still showing moves when the next one starts at the bag (canvas units).
+  static constexpr float kStackStep = 86.0f;
 
   // Editor setting: a prefab with a Text among its children, anchored at the bottom-left corner of
   // this component's full-screen rectangle, whose animator plays each time it is activated.

@@ -64,6 +64,7 @@ void TutorialManager::OnDestroy() {
   _dimmerAnim.Kill();
   _handAnim.Kill();
   _itemDroppedSubscription.Reset();
+  _orderStartedSubscription.Reset();
 }
 
 // --- positions ---------------------------------------------------------------------------------
@@ -78,14 +79,26 @@ Vec2 TutorialManager::BagPosition() const {
   return _packageManager->getScreenRect().center() / CanvasScale();
 }
 
+Slot* TutorialManager::WantedSlot() const {
+  Slot* wanted = nullptr;
+  Slot* first = nullptr;
+  for (Slot* slot : FindObjectsOfType<Slot>()) {
+    if (slot->index < 0) continue;
+    if (slot->index == 0) first = slot;
+    const std::shared_ptr<FoodItem>& food = slot->foodItem();
+    // A locked food's slot takes no drag.
+    if (!food || !food->unlocked || !_orderManager || !_orderManager->ShouldAcceptFoodItem(*food)) continue;
+    if (!wanted || slot->index < wanted->index) wanted = slot;
+  }
+  return wanted ? wanted : first;
+}
+
 Vec2 TutorialManager::SlotPosition() const {
   auto* camera = render::Camera::main();
-  for (Slot* slot : FindObjectsOfType<Slot>())
-    if (slot->index == 0 && camera) {
-      const Vec3 screen = camera->WorldToScreenPoint(slot->transform()->position());
-      return Vec2{screen.x, screen.y} / CanvasScale();
-    }
-  return {};
+  Slot* slot = WantedSlot();
+  if (!slot || !camera) return {};
+  const Vec3 screen = camera->WorldToScreenPoint(slot->transform()->position());
+  return Vec2{screen.x, screen.y} / CanvasScale();
 }
 
 // --- the lesson --------------------------------------------------------------------------------
@@ -108,6 +121,8 @@ void TutorialManager::ShowTutorial() {
   _shown = true;
   _stage = Stage::Waiting;
   SetInputBlocked(true);
+  // The dimmer comes whole: the opening shows with the hand, where the hand presses.
+  ShowOpening(false);
   if (auto* dimmer = _dimmer.get()) {
     dimmer->SetAlpha(0);
     dimmer->gameObject()->SetActive(true);
@@ -125,9 +140,12 @@ void TutorialManager::ShowStep1() {
   if (auto* dimmer = _dimmer.get()) _dimmerAnim = UiTweens::Fade(dimmer, 1, kFadeDuration);
   Extensions::InvokeWithDelay(this, kHandDelay, [this] { StartHandAnim(); });
 
-  if (_orderManager)
+  if (_orderManager) {
     _itemDroppedSubscription =
         _orderManager->OnOrderItemDropped.Subscribe([this](const std::shared_ptr<FoodItem>&) { _orderManager_OnOrderItemDropped(); });
+    // An order of one item leaves the lesson to the next customer's order.
+    _orderStartedSubscription = _orderManager->OnOrderStarted.Subscribe([this] { FollowOrder(); });
+  }
 
   if (OrderBubble* bubble = _orderBubble.get()) {
     Transform* t = bubble->transform();
@@ -146,21 +164,38 @@ void TutorialManager::ShowStep1() {
 }
 
 void TutorialManager::_orderManager_OnOrderItemDropped() {
-  if (++_itemsDelivered < kItemsToLearn) return;
+  if (++_itemsDelivered < kItemsToLearn) {
+    FollowOrder();
+    return;
+  }
   _itemDroppedSubscription.Reset();
   HideStep1();
+}
+
+void TutorialManager::FollowOrder() {
+  if (_stage == Stage::HandLoop && WantedSlot() != _handSlot.get()) StartHandLoop();
 }
 
 void TutorialManager::StartHandAnim() {
   if (_stage != Stage::Intro) return;
   _stage = Stage::HandLoop;
+  StartHandLoop();
+  if (ui::RectTransform* hand = _handPosition.get()) hand->gameObject()->SetActive(true);
+  SetInputBlocked(false);
+}
+
+// The loop for the slot the order wants now; started again when that slot changes.
+void TutorialManager::StartHandLoop() {
+  Slot* target = WantedSlot();
+  _handSlot = target;
   const Vec2 slot = SlotPosition();
   const Vec2 bag = BagPosition();
   ui::RectTransform* circle = _dimmerMaskCircle.get();
-  if (circle) {
-    circle->SetAnchoredPosition(slot);
-    circle->gameObject()->SetActive(true);
-  }
+  if (circle) circle->SetAnchoredPosition(slot);
+  ShowOpening(true);
+  if (ui::Image* food = _handFood.get())
+    food->SetSprite(target && target->foodItem() ? target->foodItem()->image().Get() : nullptr);
+  ShowHandFood(false);
   ui::RectTransform* hand = _handPosition.get();
   ui::Image* handImage = _handImage.get();
   if (hand) hand->SetAnchoredPosition(slot - Vec2{0, kHandStartDrop});
@@ -169,6 +204,7 @@ void TutorialManager::StartHandAnim() {
     c.a = 0;
     handImage->SetColor(c);
   }
+  SetHandSprite(_handImageUp);
   _handAnim.Kill();
 
   _handAnim = Tweens::Sequence(this);
@@ -182,15 +218,36 @@ void TutorialManager::StartHandAnim() {
   }
   if (hand) _handAnim.Insert(0, UiTweens::AnchorPos(hand, slot, kHandInDuration));
   if (handImage) _handAnim.Insert(0, UiTweens::Fade(handImage, 1, kHandInDuration));
-  _handAnim.InsertCallback(kPressAt, [this] { SetHandSprite(_handImageDown); });
+  // The finger takes the food from the slot, carries it to the bag and lets it go there.
+  _handAnim.InsertCallback(kPressAt, [this] {
+    SetHandSprite(_handImageDown);
+    ShowHandFood(true);
+  });
   if (hand) _handAnim.Insert(kDragAt, UiTweens::AnchorPos(hand, bag, kDragDuration));
   if (circle) _handAnim.Insert(kDragAt, UiTweens::AnchorPos(circle, bag, kDragDuration));
-  _handAnim.InsertCallback(kReleaseAt, [this] { SetHandSprite(_handImageUp); });
+  _handAnim.InsertCallback(kReleaseAt, [this] {
+    SetHandSprite(_handImageUp);
+    ShowHandFood(false);
+  });
   _handAnim.InsertCallback(kLoopLength, [] {});
   _handAnim.SetLoops(-1, LoopType::Restart);
+}
 
-  if (hand) hand->gameObject()->SetActive(true);
-  SetInputBlocked(false);
+void TutorialManager::ShowOpening(bool shown) {
+  // The opening is the picture of the overlay's inverted mask: without it the overlay is whole.
+  if (ui::RectTransform* circle = _dimmerMaskCircle.get())
+    if (auto* image = circle->gameObject()->GetComponent<ui::Image>()) image->SetEnabled(shown);
+}
+
+bool TutorialManager::openingShown() const {
+  ui::RectTransform* circle = _dimmerMaskCircle.get();
+  if (!circle || !circle->gameObject()->activeInHierarchy()) return false;
+  auto* image = circle->gameObject()->GetComponent<ui::Image>();
+  return image && image->enabled();
+}
+
+void TutorialManager::ShowHandFood(bool shown) {
+  if (ui::Image* food = _handFood.get()) food->gameObject()->SetActive(shown && food->sprite());
 }
 
 bool TutorialManager::handPressing() const {
@@ -205,6 +262,8 @@ void TutorialManager::SetHandSprite(const std::shared_ptr<render::Sprite>& sprit
 void TutorialManager::HideStep1() {
   _stage = Stage::FadingOut;
   _itemDroppedSubscription.Reset();
+  _orderStartedSubscription.Reset();
+  ShowHandFood(false);
   _dimmerAnim.Kill();
   if (auto* dimmer = _dimmer.get()) {
     _dimmerAnim = UiTweens::Fade(dimmer, 0, kFadeDuration);
@@ -237,6 +296,7 @@ void TutorialManager::HideStep1() {
     _dimmerMaskCircle.Reset();
     _tutorialStick1.Reset();
     _tutorialStick2.Reset();
+    _handFood.Reset();
     _handImageUp.reset();
     _handImageDown.reset();
     Destroy(gameObject());

@@ -1,8 +1,10 @@
 #pragma once
 // The first level's lesson in dragging. A second after the level starts the screen dims except for
-// the order bubble, the countdown stops, and a hand presses the first food slot and drags to the
-// bag while a round opening in the dimmer travels with it. After the second accepted item the
-// dimmer and the hand fade out, the countdown resumes and the tutorial removes itself.
+// the order bubble, the countdown stops, and a hand presses the slot of a food the order wants and
+// drags it to the bag (the food's picture under the finger) while a round opening in the dimmer
+// travels with it. The hand follows the order: when the food it showed is no longer wanted it goes
+// to one that is. After the second accepted item the dimmer and the hand fade out, the countdown
+// resumes and the tutorial removes itself.
 //
 // It exists only in a level whose episode progress has a tutorial due: otherwise it destroys itself
 // as soon as its services arrive. While its input catcher is on, touches land on the tutorial and
@@ -28,6 +30,7 @@ class ILevelEvents;
 class OrderBubble;
 class OrderManager;
 class PackageManager;
+class Slot;
 
 class TutorialManager : public platform::Component {
  public:
@@ -54,6 +57,8 @@ class TutorialManager : public platform::Component {
   platform::ObjectRef<platform::ui::RectTransform> _dimmerMaskCircle;
   platform::ObjectRef<platform::ui::Image> _tutorialClock;
   platform::ObjectRef<platform::ui::Image> _tutorialStick1, _tutorialStick2;
+  // The food's picture under the finger while the hand drags (a child of the hand's rectangle).
+  platform::ObjectRef<platform::ui::Image> _handFood;
 
   void OnInject(GameDataManager* gameDataManager, PackageManager* packageManager, OrderManager* orderManager,
                 ILevelEvents* levelManager);
@@ -67,6 +72,11 @@ class TutorialManager : public platform::Component {
   int itemsDelivered() const { return _itemsDelivered; }
   // The hand shows the finger pressing.
   bool handPressing() const;
+  // The opening in the dimmer shows (only once the hand does).
+  bool openingShown() const;
+  // The slot the hand presses: the lowest-numbered slot whose unlocked food the current order still
+  // wants, else slot 0. nullptr before the slots are there.
+  Slot* WantedSlot() const;
   // Where the hand presses and where it lets go, in canvas units from the bottom-left corner.
   platform::Vec2 SlotPosition() const;
   platform::Vec2 BagPosition() const;
@@ -77,6 +87,10 @@ class TutorialManager : public platform::Component {
   void LoadAssets();
   void ShowStep1();
   void StartHandAnim();
+  void StartHandLoop();
+  void FollowOrder();
+  void ShowOpening(bool shown);
+  void ShowHandFood(bool shown);
   void _orderManager_OnOrderItemDropped();
   void HideStep1();
   void SetInputBlocked(bool blocked);
@@ -93,6 +107,9 @@ class TutorialManager : public platform::Component {
   std::shared_ptr<platform::render::Sprite> _handImageUp, _handImageDown;
   platform::Tween _dimmerAnim, _handAnim;
   platform::Subscription _itemDroppedSubscription;
+  platform::Subscription _orderStartedSubscription;
+  // The slot the running hand loop shows.
+  platform::ObjectRef<Slot> _handSlot;
   Stage _stage = Stage::Loaded;
   int _itemsDelivered = 0;
   bool _shown = false;

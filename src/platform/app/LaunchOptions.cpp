@@ -71,6 +71,8 @@ constexpr FlagText kEngineFlags[] = {
     {"--start-scene NAME", "--start-scene NAME", "start in this scene"},
     {"--seed N", "--seed N", "draw every random choice from seed N (0 to 2^64-1): runs repeat exactly"},
     {"--verbose", "--verbose", "every log line on the terminal (otherwise warnings and errors; all in the log file)"},
+    {"--mix-to PREFIX", "--mix-to PREFIX",
+     "headless: mix the run's sound in game time into PREFIX.wav, loudness blocks in PREFIX.csv"},
 };
 constexpr FlagText kClosingFlags[] = {
     {"--version", "--version", "print the version and exit"},
@@ -81,7 +83,7 @@ constexpr const char* kEngineFlagNames[] = {"--headless", "--realtime", "--offli
                                             "--fixed-dt", "--frames", "--screenshot", "--at-frame",
                                             "--screenshot-every", "--screenshot-dir", "--screenshot-from",
                                             "--platform", "--start-scene", "--seed", "--draw-frames",
-                                            "--verbose"};
+                                            "--verbose", "--mix-to"};
 
 bool IsEngineFlag(const std::string& name) {
   return std::find(std::begin(kEngineFlagNames), std::end(kEngineFlagNames), name) != std::end(kEngineFlagNames);
@@ -174,6 +176,9 @@ std::optional<std::string> TakeEngineFlag(const std::string& flag, LaunchOptions
     std::uint64_t n = 0;
     if (!value(v) || !ParseUnsigned(v, n)) return "--seed takes a whole number from 0 to 18446744073709551615";
     o.seed = n;
+  } else if (flag == "--mix-to") {
+    if (!value(v) || v.empty()) return "--mix-to takes a file name without its extension";
+    o.mixTo = v;
   } else if (flag == "--start-scene") {
     if (!value(v) || v.empty()) return "--start-scene takes a scene name";
     o.startScene = v;
@@ -238,6 +243,7 @@ ParseResult LaunchParser::Parse(const std::vector<std::string>& args) const {
   if (r.options.screenshotFrame && !r.options.screenshotFile) r.error = "--at-frame goes with --screenshot";
   if (r.options.screenshotEvery.has_value() != r.options.screenshotDir.has_value())
     r.error = "--screenshot-every and --screenshot-dir go together";
+  if (r.options.mixTo && !r.options.headless) r.error = "--mix-to goes with --headless";
   if (r.options.screenshotFrom && !r.options.screenshotEvery) r.error = "--screenshot-from goes with --screenshot-every";
   return r;
 }

@@ -42,6 +42,8 @@ struct LaunchOptions {
   // Every random choice of the run drawn from this seed (the shared generator, the device id made
   // for a new data folder): two runs with the same seed and flags play alike.
   std::optional<std::uint64_t> seed;
+  // The run's sound mixed offline, frame by frame in game time: PREFIX.wav and PREFIX.csv.
+  std::optional<std::string> mixTo;
 };
 
 struct ParseResult {

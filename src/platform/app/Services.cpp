@@ -93,7 +93,8 @@ PlatformServices::PlatformServices(const LaunchOptions& options, const AppIdenti
   window::SetDisplayLossAction([] { Store().Flush(); });
   if (options.offline) net::ForceReachability(net::Reachability::NotReachable);
   SetAppResourcesRoot(FindResourcesRoot(identity.ResourcesVariable(), identity.name));
-  audio::StartAudio(audio::BackendChoice::Automatic, options.headless);
+  if (options.mixTo) audio::StartOfflineMix(*options.mixTo);
+  else audio::StartAudio(audio::BackendChoice::Automatic, options.headless);
   // Scanning for a rumble device takes a few milliseconds the first frame does not need.
   openHapticsAfterFirstFrame_ = !options.headless;
 }

@@ -35,6 +35,19 @@ AudioBackend& StartAudio(BackendChoice choice, bool headless) {
   return *backend;
 }
 
+AudioBackend& StartOfflineMix(const std::string& prefix) {
+  auto& backend = Current();
+  backend.reset();
+  std::string error;
+  backend = OpenOfflineMixBackend(prefix, error);
+  if (!backend) {
+    log::Warning(fmt::format("Audio: the offline mix cannot start ({}); sounds play silently", error));
+    backend = std::make_unique<SilentAudioBackend>();
+  }
+  log::Info(fmt::format("Audio: {} backend", backend->name()));
+  return *backend;
+}
+
 void StopAudio() { Current() = std::make_unique<SilentAudioBackend>(); }
 
 AudioBackend& Backend() {

@@ -6,6 +6,7 @@
 //   audio::StartAudio(audio::BackendChoice::Automatic, options.headless);
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/audio/AudioClip.h"
@@ -77,11 +78,18 @@ class SdlMixerAudioBackend final : public AudioBackend {
   std::unique_ptr<Channels> channels_;
 };
 
+// The offline mix behind StartOfflineMix; nullptr, with the reason in `error`, when it cannot start.
+std::unique_ptr<AudioBackend> OpenOfflineMixBackend(const std::string& prefix, std::string& error);
+
 enum class BackendChoice { Automatic, Silent, SdlMixer };
 
 // Chooses the backend at start: silent when asked or headless, else SDL_mixer, falling back to
 // silent (with one line) when no device opens. Replaces a backend started before.
 AudioBackend& StartAudio(BackendChoice choice, bool headless = false);
+// A headless run's sound mixed in game time, as the device would (headroom, limiter), into
+// `prefix`.wav, with 100 ms loudness blocks of the music and the effects in `prefix`.csv. Falls back
+// to silent (with one line) when SDL_mixer cannot decode.
+AudioBackend& StartOfflineMix(const std::string& prefix);
 // Closes the device; players started afterwards go to a silent backend.
 void StopAudio();
 // The backend in use; silent when StartAudio has not run.

@@ -45,6 +45,7 @@ const MixerLibrary* Load(std::string& error) {
   bind(library.Resume, QUOBBLE_MIXER_SYMBOL(Mix_Resume));
   bind(library.Volume, QUOBBLE_MIXER_SYMBOL(Mix_Volume));
   bind(library.Playing, QUOBBLE_MIXER_SYMBOL(Mix_Playing));
+  bind(library.SetPostMix, QUOBBLE_MIXER_SYMBOL(Mix_SetPostMix));
 #undef QUOBBLE_MIXER_SYMBOL
   // Kept loaded for the rest of the run: decoded clips and the device thread use it until exit.
   return error.empty() ? &library : nullptr;

@@ -23,6 +23,7 @@ struct MixerLibrary {
   decltype(&::Mix_Resume) Resume = nullptr;
   decltype(&::Mix_Volume) Volume = nullptr;
   decltype(&::Mix_Playing) Playing = nullptr;
+  decltype(&::Mix_SetPostMix) SetPostMix = nullptr;
 };
 
 // Loads SDL2_mixer the first time (from the main thread); nullptr, with the reason in error, when it

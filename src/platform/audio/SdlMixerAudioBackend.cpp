@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/MasterLimiter.h"
 #include "platform/audio/MixerLibrary.h"
 #include "platform/log/Log.h"
 
@@ -82,7 +83,35 @@ bool Resample(const AudioClip& clip, float pitch, std::vector<std::uint8_t>& out
   }
 }
 
-int MixVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+// Every voice is mixed with the limiter's headroom in hand; the post-mix hook gives it back.
+int MixVolume(float gain) {
+  return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * kMixHeadroom * MIX_MAX_VOLUME));
+}
+
+// The device's mixed block, on the audio thread: limited in floats, written back as it came.
+struct PostMix {
+  MasterLimiter limiter;
+  SampleFormat format;
+  std::vector<float> scratch;
+};
+
+void LimitBlock(void* user, Uint8* stream, int bytes) {
+  auto& post = *static_cast<PostMix*>(user);
+  const int channels = std::max(post.format.channels, 1);
+  if (post.format.format == AUDIO_F32SYS) {
+    auto* samples = reinterpret_cast<float*>(stream);
+    post.limiter.Process(samples, static_cast<size_t>(bytes) / sizeof(float) / static_cast<size_t>(channels), channels);
+    return;
+  }
+  if (post.format.format != AUDIO_S16SYS) return;
+  auto* samples = reinterpret_cast<std::int16_t*>(stream);
+  const size_t count = static_cast<size_t>(bytes) / sizeof(std::int16_t);
+  post.scratch.resize(count);
+  for (size_t i = 0; i < count; ++i) post.scratch[i] = static_cast<float>(samples[i]) / 32768.0f;
+  post.limiter.Process(post.scratch.data(), count / static_cast<size_t>(channels), channels);
+  for (size_t i = 0; i < count; ++i)
+    samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(post.scratch[i] * 32768.0f, -32768.0f, 32767.0f)));
+}
 
 }  // namespace
 
@@ -103,6 +132,7 @@ struct SdlMixerAudioBackend::Channels {
   std::vector<std::unique_ptr<Slot>> slots;
   SampleFormat format;
   bool warnedFormat = false;
+  std::unique_ptr<PostMix> postMix;
 
   int ChannelOf(VoiceId voice) const {
     if (voice == 0) return -1;
@@ -142,6 +172,8 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string& er
   Uint16 format = 0;
   Mixer()->QuerySpec(&frequency, &format, &channels);
   backend->channels_->format = {format, frequency, channels};
+  backend->channels_->postMix = std::make_unique<PostMix>(PostMix{MasterLimiter(frequency), {format, frequency, channels}, {}});
+  Mixer()->SetPostMix(LimitBlock, backend->channels_->postMix.get());
   Mixer()->AllocateChannels(kInitialChannels);
   for (int c = 0; c < kInitialChannels; ++c) backend->channels_->slots.push_back(std::make_unique<Channels::Slot>());
   SetDecodeForDevice(true);
@@ -154,6 +186,7 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
   SetDecodeForDevice(false);
   // Halt before the slots (and the samples they point into) go.
   Mixer()->HaltChannel(-1);
+  Mixer()->SetPostMix(nullptr, nullptr);
   Mixer()->CloseAudio();
   channels_.reset();
   Mixer()->Quit();

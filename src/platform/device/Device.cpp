@@ -45,6 +45,9 @@ struct DeviceState {
   float windowDpi = 420;
   SafeAreaInsets windowInsets;
   std::string deviceId;
+  // Fresh ids (session ids) a seeded run has made so far: each takes streams of its own, so no two
+  // are alike and a run with the same seed makes the same ones in the same order.
+  std::uint64_t seededIdsMade = 0;
 };
 
 DeviceState& State() {
@@ -95,12 +98,17 @@ bool IsUuid(const std::string& text) {
   return true;
 }
 
-// Called with the state's lock held (DeviceId).
-std::string NewUuid() {
+// The seeded streams: a new data folder's device id takes two, and every fresh id two of its own
+// further on, so no fresh id repeats another or the device id.
+constexpr std::uint64_t kDeviceIdStream = 0x1d00;
+constexpr std::uint64_t kFreshIdStreams = 0x5e55'0000;
+
+// Called with the state's lock held; a seeded run draws the id's bytes from `stream` and the next one.
+std::string NewUuid(std::uint64_t stream) {
   std::array<unsigned char, 16> bytes{};
   if (const auto& seed = State().options.idSeed) {
     for (std::size_t i = 0; i < bytes.size(); ++i)
-      bytes[i] = static_cast<unsigned char>(random::Mix(*seed, 0x1d00 + i / 8) >> (8 * (i % 8)));
+      bytes[i] = static_cast<unsigned char>(random::Mix(*seed, stream + i / 8) >> (8 * (i % 8)));
 #ifdef __EMSCRIPTEN__
   // The web's C library declares getrandom without providing it; getentropy asks the browser.
   } else if (::getentropy(bytes.data(), bytes.size()) != 0) {
@@ -141,14 +149,14 @@ bool WriteFileAtomically(const std::filesystem::path& file, const std::string& c
 std::string ReadOrMakeDeviceId() {
   const DataFolderStatus folder = DataFolderCheck();
   // The data folder's own line said that nothing is kept this run.
-  if (folder.access == FolderAccess::Unusable) return NewUuid();
+  if (folder.access == FolderAccess::Unusable) return NewUuid(kDeviceIdStream);
   const auto file = folder.path / "device_id";
   // An id is one short line; anything else there (a FIFO, a large file) is no id and never waited on.
   std::string stored = files::ReadAtMost(file, 4096).text.value_or("");
   if (const auto end = stored.find_first_of("\r\n"); end != std::string::npos) stored.resize(end);
   std::error_code ec;
   if (IsUuid(stored)) return Lowercase(stored);
-  if (folder.access == FolderAccess::ReadOnly) return NewUuid();
+  if (folder.access == FolderAccess::ReadOnly) return NewUuid(kDeviceIdStream);
   if (std::filesystem::exists(file, ec)) {
     auto aside = file;
     aside += ".invalid-" + UtcTimestamp();
@@ -156,7 +164,7 @@ std::string ReadOrMakeDeviceId() {
     log::Warning(fmt::format("Device: {} did not hold a device id; kept it as {} and made a new id", file.string(),
                              aside.filename().string()));
   }
-  std::string made = NewUuid();
+  std::string made = NewUuid(kDeviceIdStream);
   if (!WriteFileAtomically(file, made + "\n")) {
     log::Error(fmt::format("Device: cannot write {}; the device id will change on the next start", file.string()));
   }
@@ -182,6 +190,7 @@ void Configure(DeviceOptions options) {
   auto& state = State();
   std::lock_guard lock(state.mutex);
   state.options = std::move(options);
+  state.seededIdsMade = 0;
 }
 
 const DeviceOptions& Options() { return State().options; }
@@ -246,7 +255,11 @@ std::string DeviceId() {
   return state.deviceId;
 }
 
-std::string NewRandomUuid() { return NewUuid(); }
+std::string NewRandomUuid() {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  return NewUuid(kFreshIdStreams + 2 * state.seededIdsMade++);
+}
 
 void ForgetDeviceIdForTests() {
   auto& state = State();

@@ -63,7 +63,8 @@ SafeAreaInsets SafeArea();
 // same for this install.
 std::string DeviceId();
 
-// A fresh random UUID (version 4) in its canonical lower-case text form.
+// A fresh random UUID (version 4) in its canonical lower-case text form, different at every call; a
+// seeded run makes the same sequence of them.
 std::string NewRandomUuid();
 
 enum class OpenUrlResult { Opened, LoggedHeadless, Refused, Failed };

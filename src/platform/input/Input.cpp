@@ -15,6 +15,9 @@ struct State {
   bool held = false;
   bool pressed = false;
   bool released = false;
+  // A layer drawn over the canvases (the debug panel, an immediate-mode overlay) took this frame's
+  // pointer: the press and the release are its own.
+  bool taken = false;
   std::array<bool, 4> keys{};
   std::vector<PointerEvent> frameEvents;
   std::vector<PointerEvent> queued;
@@ -32,8 +35,9 @@ State& S() {
 
 Vec2 Input::pointerPosition() { return S().position; }
 bool Input::pointerHeld() { return S().held; }
-bool Input::pointerPressedThisFrame() { return S().pressed; }
-bool Input::pointerReleasedThisFrame() { return S().released; }
+bool Input::pointerPressedThisFrame() { return S().pressed && !S().taken; }
+bool Input::pointerReleasedThisFrame() { return S().released && !S().taken; }
+void Input::TakePointerThisFrame() { S().taken = true; }
 bool Input::KeyPressedThisFrame(Key key) { return S().keys[static_cast<size_t>(key)]; }
 const std::vector<PointerEvent>& Input::pointerEvents() { return S().frameEvents; }
 
@@ -71,7 +75,7 @@ bool Input::scriptRunning() {
 
 void Input::BeginFrame() {
   auto& s = S();
-  s.pressed = s.released = false;
+  s.pressed = s.released = s.taken = false;
   s.keys.fill(false);
   s.frameEvents.clear();
   if (!s.script.empty()) {

@@ -26,14 +26,19 @@ struct PointerEvent {
 
 class Input {
  public:
-  // This frame's view.
+  // This frame's view. The press and the release read false in a frame whose pointer a layer over
+  // the canvases took (TakePointerThisFrame): what that layer caught reaches nothing below it.
   static Vec2 pointerPosition();
   static bool pointerHeld();
   static bool pointerPressedThisFrame();
   static bool pointerReleasedThisFrame();
   static bool KeyPressedThisFrame(Key key);
-  // The pointer's changes this frame, in order (the event system replays them).
+  // The pointer's changes this frame, in order (the event system and the layers over the canvases
+  // replay them).
   static const std::vector<PointerEvent>& pointerEvents();
+  // Called by the presentation when a layer over the canvases caught this frame's pointer (before
+  // the frame's components run).
+  static void TakePointerThisFrame();
 
   // Feeding: the window's events and tests' synthetic ones queue for the next frame.
   static void QueuePointer(PointerEventKind kind, Vec2 position);

@@ -186,11 +186,13 @@ void ScrollRect::LateUpdate() {
     float k = std::min(1.0f, dt * 10);
     velocity_ = velocity_ + (fresh - velocity_) * k;
   }
+  // The first frame after the view is enabled reports where it stands: a listener that lays its
+  // content out by the position (a carousel opening at rest on its first card) hears it even when
+  // nothing moves after that.
   if (!hasPrevious_ || !(viewBounds_ == prevViewBounds_) || !(contentBounds_ == prevContentBounds_) ||
       !(c->anchoredPosition() == prevPosition_)) {
-    bool first = !hasPrevious_;
     UpdatePrevious();
-    if (!first) onValueChanged.Invoke(normalizedPosition());
+    onValueChanged.Invoke(normalizedPosition());
   }
 }
 

@@ -3,7 +3,8 @@
 // when pulled past its ends (elastic, with the pull damped the further it goes), and glides on after
 // release with decaying speed (inertia). The normalised position runs 0..1 from one end of the
 // content to the other and leaves that range during an elastic overshoot; every change of the
-// content's position, by finger, glide or code, raises onValueChanged once per frame.
+// content's position, by finger, glide or code, raises onValueChanged once per frame, and so does the
+// first frame after the view is enabled (with the position it opens at).
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/events/Event.h"

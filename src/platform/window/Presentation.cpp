@@ -40,7 +40,10 @@ Presentation::Presentation(App& app, PresentationOptions options) : app_(app), o
   SetScreen(options_.screenWidth, options_.screenHeight, options_.safeAreaTop, options_.safeAreaBottom);
   tokens_[0] = app_.AddPhaseHandler(FramePhase::Input, [this] { OnInput(); });
   tokens_[1] = app_.AddPhaseHandler(FramePhase::PointerDispatch, [this] {
-    if (!PointerGated()) events_.Process();
+    if (PointerGated())
+      Input::TakePointerThisFrame();
+    else
+      events_.Process();
   });
   tokens_[2] = app_.AddPhaseHandler(FramePhase::Render, [this] { OnRender(); });
   if (window_) window_->SetEventObserver([this](const SDL_Event& e) { ObserveSdlEvent(e); });

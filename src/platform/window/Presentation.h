@@ -83,7 +83,8 @@ class Presentation {
   // Hooks for layers that sit above the canvases (the runner makes them: see app/ScreenOverlays.h). Each Add returns a token for RemoveHook; hooks of
   // a kind run in the order they were added.
   // Before the canvas event system takes this frame's pointer; when any answers true the canvases
-  // get no pointer input this frame.
+  // get no pointer input this frame, and the frame's press and release read false to the
+  // components that ask Input directly.
   int AddPointerGate(std::function<bool()> blocksCanvases);
   // At the end of building the draw list, so what it adds draws above everything. The float is the
   // output scale (output pixels per screen pixel).

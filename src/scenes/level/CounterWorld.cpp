@@ -38,8 +38,8 @@ constexpr float kOnCounterY = 702;
 constexpr Vec2 kFrontCustomerFeet{420, 594};
 constexpr float kRegisterX = 915, kRegisterHeight = 180;
 constexpr float kBagX = 420, kBagHeight = 172;
-constexpr float kQueueSpacing = 1.45f;
-constexpr Vec3 kQueueDirection{-0.32f, 0, 1};
+constexpr float kQueueSpacing = 1.6f;
+constexpr Vec3 kQueueDirection{0, 0, 1};
 
 float HalfViewTangent() { return std::tan(kCameraFieldOfView * 0.5f * kDeg2Rad); }
 
@@ -126,8 +126,8 @@ CharacterManager* BuildCharacterManager() {
   auto* manager = GameObject::Create("Character Manager")->AddComponent<CharacterManager>();
   const Vec3 front = WorldAtScreen(kFrontCustomerFeet, kQueueZ);
   manager->_initialPosition = front;
-  // The queue runs back and a little to the left, away from the register on the right, so the
-  // waiting customers stand clear of it and of one another.
+  // The queue runs straight back; the waiting customers stand alternately right and left of it, a
+  // whole body's width or more to the side, so no head shows behind another.
   manager->_spawnDirection = kQueueDirection;
   manager->_spawnSpacing = kQueueSpacing;
   return manager;

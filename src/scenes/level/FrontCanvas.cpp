@@ -8,6 +8,8 @@
 #include "level/layout/FrontCanvasLayout.h"
 #include "level/layout/SlotGlass.h"
 #include "level/layout/TopBar.h"
+#include "level/layout/TopBarFit.h"
+#include "level/orders/BubbleAnchor.h"
 #include "level/orders/OrderBubble.h"
 #include "level/orders/OrderManager.h"
 #include "level/progress/MoneyTextAnimation.h"
@@ -127,6 +129,9 @@ TopBarParts BuildTopBar(Transform* root) {
   auto* display_ = money->gameObject()->AddComponent<MoneyDisplay>();
   display_->text = AddText(amount, "0", "LeagueSpartan-Black", 60, Color::Hex(kCream), ui::TextAnchor::MiddleCenter);
   parts.moneyCounter = money;
+  auto* fit = topBar->gameObject()->AddComponent<TopBarFit>();
+  fit->_levelDisplay = display;
+  fit->_moneyCounter = money;
   return parts;
 }
 
@@ -251,6 +256,12 @@ FrontCanvas BuildFrontCanvas(render::Camera* camera) {
   layout->_topBarRect = topBar.rect;
   layout->_orderBubbleRect = bubble;
   layout->_minMarginTopBarBuble = kMinMarginTopBarBubble;
+  // Placed over the ordering customer's head once the scene knows its customers.
+  auto* anchor = front.canvas->gameObject()->AddComponent<BubbleAnchor>();
+  anchor->_bubble = bubble;
+  if (Transform* tail = bubble->transform()->Find("Tail")) anchor->_tail = RectTransform::Of(tail->gameObject());
+  anchor->_topBar = topBar.rect;
+  anchor->_marginUnderTopBar = kMinMarginTopBarBubble;
   layout->_bottomContainer = bottom.container;
   layout->_desk = bottom.desk;
   layout->_slots = bottom.slots;

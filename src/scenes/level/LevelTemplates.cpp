@@ -3,12 +3,16 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "level/layout/AmbientGlow.h"
 #include "level/orders/OrderGridItem.h"
 #include "level/slots/DraggableSlot.h"
 #include "level/slots/Slot.h"
@@ -75,9 +79,51 @@ PrefabBuilder OfferVisual(std::string picture) {
   };
 }
 
-// The episode's background as a world sprite that fills the view at kBackgroundDistance.
-PrefabBuilder BackgroundVisual(std::string picture) {
-  return [picture](Transform* parent) {
+// One breathing light of a room, in the background picture's pixels (1080 x 1920, from the top
+// left): its centre, its size and its colour.
+struct RoomLight {
+  Vec2 centre;
+  float size;
+  std::uint32_t colour;
+  float phase;
+};
+
+// Each room's lights: the lanterns, the sun in the window, the neon star, the sign's sparkle, the
+// porthole's sea, the soda sign.
+std::vector<RoomLight> RoomLights(std::string_view episode) {
+  if (episode == "Chinese")
+    return {{{150, 300}, 330, 0xffb347, 0}, {{930, 300}, 330, 0xffb347, 0.5f}, {{150, 760}, 260, 0xffb347, 0.25f},
+            {{930, 760}, 260, 0xffb347, 0.75f}};
+  if (episode == "Drinks") return {{{700, 300}, 360, 0xfff1a8, 0}};
+  if (episode == "FastFood") return {{{540, 680}, 420, 0xff8ab0, 0}};
+  if (episode == "IceCream") return {{{540, 560}, 560, 0xfff6cf, 0}};
+  if (episode == "SeaFood") return {{{540, 420}, 380, 0xbfeaff, 0}};
+  if (episode == "SoftDrink") return {{{540, 420}, 640, 0x9ff3ee, 0}};
+  return {};
+}
+
+void AddRoomLights(GameObject* background, std::string_view episode) {
+  auto glow = render::LoadSprite("Episodes/glow");
+  if (!glow) return;
+  for (const RoomLight& light : RoomLights(episode)) {
+    GameObject* go = GameObject::Create("Room Light", background->transform());
+    // Sprite units are the picture's pixels over 100; a hair in front of the wall.
+    go->transform()->SetLocalPosition({(light.centre.x - 540) / 100, (960 - light.centre.y) / 100, -0.01f});
+    const float scale = light.size / 256;
+    go->transform()->SetLocalScale({scale, scale, 1});
+    auto* renderer = go->AddComponent<render::SpriteRenderer>();
+    renderer->SetSprite(glow);
+    renderer->SetSortingOrder(-99);
+    auto* breath = go->AddComponent<AmbientGlow>();
+    breath->_tint = Color::Hex(light.colour);
+    breath->_phase = light.phase;
+  }
+}
+
+// The episode's background as a world sprite that fills the view at kBackgroundDistance, with its
+// breathing lights.
+PrefabBuilder BackgroundVisual(std::string picture, std::string episode) {
+  return [picture, episode](Transform* parent) {
     GameObject* go = GameObject::Create("Background Visual", parent);
     auto* renderer = go->AddComponent<render::SpriteRenderer>();
     renderer->SetSortingOrder(-100);
@@ -86,6 +132,7 @@ PrefabBuilder BackgroundVisual(std::string picture) {
       const float viewHeight = 2 * kBackgroundDistance * std::tan(30.0f * kDeg2Rad);
       const float scale = kBackgroundMargin * viewHeight / sprite->worldSize().y;
       go->transform()->SetLocalScale({scale, scale, 1});
+      AddRoomLights(go, episode);
     }
     return go;
   };
@@ -179,7 +226,7 @@ void RegisterCatalogueVisuals() {
     auto bundle = QuietJson(resources.Resolve(bundlePath, {".json"}));
     if (!bundle || !bundle->is_object()) continue;
     if (auto background = bundle->value("background", std::string()); !background.empty())
-      Prefabs::Register(background, BackgroundVisual(fmt::format("Episodes/{}/background", episode)));
+      Prefabs::Register(background, BackgroundVisual(fmt::format("Episodes/{}/background", episode), episode));
     if (!bundle->contains("foodItems") || !(*bundle)["foodItems"].is_array()) continue;
     for (const auto& foodPath : (*bundle)["foodItems"]) {
       if (!foodPath.is_string()) continue;

@@ -6,6 +6,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiRoles.h"
 #include "scenes/SceneKit.h"
 
@@ -25,6 +26,14 @@ constexpr float kOverlaySize = 8000;
 // The hand picture's finger tip, which presses the slot: at (85, 26) of its 220 x 260 pixels.
 constexpr Vec2 kHandSize{220, 260};
 constexpr Vec2 kHandPivot{85.0f / 220.0f, 1.0f - 26.0f / 260.0f};
+// The food the finger carries: a little smaller than in its slot, so the hand reads over it.
+constexpr Vec2 kHandFoodSize{170, 170};
+constexpr float kHandFoodAlpha = 0.92f;
+// What to do, in words, over the dimmed window of the room: between the top bar and the bubble.
+constexpr const char* kCaptionText = "Drag the food to the bag!";
+constexpr float kCaptionTop = 400;
+constexpr Vec2 kCaptionSize{1000, 130};
+constexpr float kCaptionFontSize = 76;
 
 }  // namespace
 
@@ -47,6 +56,12 @@ TutorialManager* BuildTutorialCanvas(Transform* frontCanvasRoot) {
   ui::Image* shade = AddImage(overlay, nullptr, Color::Hex(kDimmerColour));
   shade->SetColor(Color{shade->color().r, shade->color().g, shade->color().b, kDimmerAlpha});
   shade->SetRaycastTarget(false);
+  // Shown only with the hand, where the hand presses.
+  circle->gameObject()->GetComponent<ui::Image>()->SetEnabled(false);
+  // The caption comes and goes with the dimmer, outside the mask so the opening never cuts it.
+  RectTransform* caption = MakeRect("Caption", dimmer, {0.5f, 1}, {0.5f, 1}, {0, -kCaptionTop}, kCaptionSize);
+  AddShadowedText(caption, kCaptionText, "LeagueSpartan-Black", kCaptionFontSize, ui::TextAnchor::MiddleCenter);
+  for (ui::Text* text : caption->gameObject()->GetComponentsInChildren<ui::Text>(true)) text->SetRaycastTarget(false);
   dimmer->gameObject()->SetActive(false);
 
   // Guide sticks: part of the canvas's art, not moved by the lesson.
@@ -65,8 +80,15 @@ TutorialManager* BuildTutorialCanvas(Transform* frontCanvasRoot) {
   clockImage->SetRaycastTarget(false);
   clock->gameObject()->SetActive(false);
 
+  // The hand's rectangle moves with its pivot on the finger tip; the food it carries lies under the
+  // picture of the hand, centred on the tip.
   RectTransform* hand = MakeRect("Hand", root, {0, 0}, {0, 0}, {0, 0}, kHandSize, kHandPivot);
-  ui::Image* handImage = AddImage(hand, nullptr);
+  RectTransform* food = MakeRect("Food", hand, kHandPivot, kHandPivot, {0, 0}, kHandFoodSize);
+  ui::Image* foodImage = AddImage(food, nullptr, Color{1, 1, 1, kHandFoodAlpha});
+  foodImage->SetRaycastTarget(false);
+  foodImage->SetPreserveAspect(true);
+  food->gameObject()->SetActive(false);
+  ui::Image* handImage = AddImage(MakeFill("Hand Picture", hand), nullptr);
   handImage->SetRaycastTarget(false);
   hand->gameObject()->SetActive(false);
   ui::UiRole::Set(hand->gameObject(), ui::roles::kTutorialHand);
@@ -89,6 +111,7 @@ TutorialManager* BuildTutorialCanvas(Transform* frontCanvasRoot) {
   manager->_tutorialClock = clockImage;
   manager->_tutorialStick1 = stickImage1;
   manager->_tutorialStick2 = stickImage2;
+  manager->_handFood = foodImage;
   return manager;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The level screen's tutorial canvas: the input catcher, the dimmer with its round soft-edged
-// opening, the hand, the clock that goes onto the order bubble and the two guide sticks. Between
+// opening and its caption, the hand with the food it carries, the clock that goes onto the order
+// bubble and the two guide sticks. Between
 // the slots and the dragged food in drawing order, so a food being dragged stays in sight.
 namespace platform {
 class Transform;

@@ -15,6 +15,7 @@
 #include "truck/OfferManager.h"
 #include "truck/OfferSlot.h"
 #include "truck/TruckSceneController.h"
+#include "truck/TruckWindow.h"
 #include "truck/UnlockedPopup.h"
 
 namespace scenes::truck {
@@ -42,6 +43,20 @@ GameObject* BuildTruck(Transform* parent) {
   RectTransform* truck = MakeRect("Truck", parent, {0.5f, 1}, {0.5f, 1}, {0, -230 - 669 / 2.0f}, {880, 669});
   RectTransform* body = MakeRect("Body", truck, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   Picture(body, "UI/Truck/truck")->SetPreserveAspect(true);
+  // The cook's shelf in the hatch (the picture is 1000 x 760; the shelf's top at y 384, four places
+  // 100 apart from x 230), filled with the episode's foods when the truck comes.
+  auto* window = truck->gameObject()->AddComponent<TruckWindow>();
+  const float scale = 880.0f / 1000.0f;
+  for (int i = 0; i < 4; ++i) {
+    const float x = (230.0f + 100.0f * static_cast<float>(i) - 500.0f) * scale;
+    const float bottom = (760.0f / 2 - 384.0f) * scale;
+    RectTransform* place = MakeRect("Shelf " + std::to_string(i), body, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, bottom},
+                                    {118 * scale, 118 * scale}, {0.5f, 0});
+    ui::Image* picture = Picture(place, nullptr);
+    picture->SetPreserveAspect(true);
+    window->_places.emplace_back(picture);
+    place->gameObject()->SetActive(false);
+  }
   truck->gameObject()->AddComponent<anim::Animator>(anim::LoadController(kTruckController));
   return truck->gameObject();
 }
@@ -56,26 +71,33 @@ OfferSlot* BuildCard(Transform* parent, int index, bool rewarded) {
   auto* slot = card->gameObject()->AddComponent<OfferSlot>();
   slot->_button = button;
 
-  RectTransform* area = MakeRect("Food Area", card, {0.5f, 1}, {0.5f, 1}, {0, -40}, {230, 230}, {0.5f, 1});
+  RectTransform* area = MakeRect("Food Area", card, {0.5f, 1}, {0.5f, 1}, {0, -30}, {206, 206}, {0.5f, 1});
   Picture(area, "UI/Truck/food_area");
   slot->_foodContainer = MakeRect("Food", area, {0, 0}, {1, 1}, {0, 0}, {-20, -20});
+  RectTransform* name = MakeRect("Food Name", card, {0.5f, 0}, {0.5f, 0}, {0, 136}, {kCardWidth - 36, 48}, {0.5f, 0});
+  slot->_foodName = AddText(name, "", "LeagueSpartan-Black", 34, Color::Hex(kPriceBrown), ui::TextAnchor::MiddleCenter);
+  slot->_foodName->SetBestFit(true, 20, 34);
 
-  RectTransform* tag = MakeRect(rewarded ? "Rewarded Badge" : "Price Tag", card, {0.5f, 0}, {0.5f, 0}, {0, 40},
-                                {228, 88}, {0.5f, 0});
-  Picture(tag, rewarded ? "UI/Truck/rewarded_badge" : "UI/Truck/price_tag");
+  // Every card can show either: the last one holds the video's food unless the configuration makes
+  // every offer paid, so each card has both, and the offer it shows picks one.
+  RectTransform* badge = MakeRect("Rewarded Badge", card, {0.5f, 0}, {0.5f, 0}, {0, 40}, {228, 88}, {0.5f, 0});
+  Picture(badge, "UI/Truck/rewarded_badge");
+  RectTransform* icon = MakeRect("Ad Icon", badge, {0, 0.5f}, {0, 0.5f}, {52, 0}, {70, 70});
+  Picture(icon, "UI/Popups/icon_ad")->SetPreserveAspect(true);
+  RectTransform* label = MakeRect("Label", badge, {0, 0}, {1, 1}, {40, 2}, {-90, 0});
+  AddText(label, "FREE", "LeagueSpartan-Black", 46, Color::Hex(kCream), ui::TextAnchor::MiddleCenter);
+  slot->_rewardedBadge = badge->gameObject();
+  badge->gameObject()->SetActive(rewarded);
+
+  RectTransform* tag = MakeRect("Price Tag", card, {0.5f, 0}, {0.5f, 0}, {0, 40}, {228, 88}, {0.5f, 0});
+  Picture(tag, "UI/Truck/price_tag");
   slot->_priceBg = tag->gameObject();
-  if (rewarded) {
-    RectTransform* icon = MakeRect("Ad Icon", tag, {0, 0.5f}, {0, 0.5f}, {52, 0}, {70, 70});
-    Picture(icon, "UI/Popups/icon_ad")->SetPreserveAspect(true);
-    RectTransform* label = MakeRect("Label", tag, {0, 0}, {1, 1}, {40, 2}, {-90, 0});
-    AddText(label, "FREE", "LeagueSpartan-Black", 46, Color::Hex(kCream), ui::TextAnchor::MiddleCenter);
-  } else {
-    RectTransform* coin = MakeRect("Coin", tag, {0, 0.5f}, {0, 0.5f}, {46, 0}, {64, 64});
-    Picture(coin, "UI/Common/coin")->SetPreserveAspect(true);
-    RectTransform* price = MakeRect("Price", tag, {0, 0}, {1, 1}, {36, 2}, {-80, 0});
-    slot->_moneyText =
-        AddText(price, "0", "LeagueSpartan-Black", 50, Color::Hex(kPriceBrown), ui::TextAnchor::MiddleCenter);
-  }
+  RectTransform* coin = MakeRect("Coin", tag, {0, 0.5f}, {0, 0.5f}, {46, 0}, {64, 64});
+  Picture(coin, "UI/Common/coin")->SetPreserveAspect(true);
+  RectTransform* price = MakeRect("Price", tag, {0, 0}, {1, 1}, {36, 2}, {-80, 0});
+  slot->_moneyText =
+      AddText(price, "0", "LeagueSpartan-Black", 50, Color::Hex(kPriceBrown), ui::TextAnchor::MiddleCenter);
+  tag->gameObject()->SetActive(!rewarded);
   RectTransform* tick = MakeRect("Tick", card, {1, 1}, {1, 1}, {-10, -10}, {96, 96}, {1, 1});
   Picture(tick, "UI/Truck/tick");
   slot->_tick = tick->gameObject();
@@ -164,7 +186,8 @@ OfferManager* BuildTruckView(Transform* parent) {
   Picture(stand, "UI/Truck/platform");
   for (int i = 0; i < 3; ++i) controller->_offerSlots.emplace_back(BuildCard(platformRect, i, i == 2));
 
-  controller->_noThanksButton = MakeButton("No Thanks Button", holder, "UI/Truck/button_no_thanks", "NO, THANKS",
+  controller->_noThanksButton = MakeButton("No Thanks Button", holder, "UI/Truck/button_no_thanks",
+                                           TruckSceneController::kNoThanksText,
                                            {0.5f, 0}, {0, 80}, {420, 120});
   ui::UiRole::Set(controller->_noThanksButton->gameObject(), ui::roles::kNoThanks);
   controller->_unlockedPopup = BuildUnlockedPanel(root);

@@ -38,6 +38,8 @@ const char* kNotification = R"({"notification_id":"n","title":"Come back","text"
 std::string File(const std::string& episodes, const std::string& notifications = kNotification) {
   return R"({"version":"test:1","episodeConfigs":[)" + episodes + R"(],"notification_data":[)" + notifications + "]}";
 }
+// The file with more keys at its root (",\"key\":value").
+std::string WithRoot(const std::string& file, const std::string& keys) { return file.substr(0, file.size() - 1) + keys + "}"; }
 
 std::string Review(const std::string& text, const Config::CarefulStarsProbe& probe = {}) {
   return DescribeReview(ReviewConfiguration(text, Bundled, Foods, probe));
@@ -83,6 +85,26 @@ TEST(ConfigReview, EachRuleGivesItsLine) {
       {File(Episode(), R"({"title":"a","text":"b","fire_time_type":2,"fire_delay":2400})"),
        "warning: notification_data[0].fire_delay: fires 100 days after the game is left: later than a player who "
        "left still remembers it\n"},
+      // What the game reads past without a word.
+      {WithRoot(File(Episode(R"("orderDuration")", R"("orderDurationX":3,"orderDuration")")), R"(,"truk":{})"),
+       "warning: episodeConfigs[0].orderDurationX: is not a key the game reads: it is ignored (misspelt?)\n"
+       "warning: truk: is not a key the game reads: it is ignored (misspelt?)\n"},
+      {File(Episode() + "," + Episode(R"("no":1)", R"("no":2)")),
+       "warning: episodeConfigs[1].id: \"Chinese\" is the id of episodeConfigs[0] too: their saved progress is one\n"},
+      {File(Episode("\"rewardedWatchPercentTreshold\":0.7", "\"rewardedWatchPercentTreshold\":50")),
+       "warning: episodeConfigs[0].rewardedWatchPercentTreshold: is above 1 (found 50): no player watches that many "
+       "videos between two trucks, so only the first offer is ever cheap\n"},
+      {File(Episode(R"("itemBasePrice":10.0,"itemPriceIncrement":2.0)", R"("itemBasePrice":0,"itemPriceIncrement":0)")),
+       "warning: episodeConfigs[0].itemBasePrice: and itemPriceIncrement are both 0: every food pays nothing, so the "
+       "player never earns money\n"},
+      // The truck's prices: known keys, bounded.
+      {WithRoot(File(Episode()), R"(,"truck":{"cheapPriceFactor":[0.3,0.5],"dearPriceFactor":[0.6,0.9],"lastOfferRewarded":false})"),
+       ""},
+      {WithRoot(File(Episode()), R"(,"truck":{"cheapPriceFactor":[0.8,0.5],"dearPriceFactor":[1.0,11]})"),
+       "error: truck.cheapPriceFactor: must be [min, max] with min <= max (found [0.8, 0.5])\n"
+       "error: truck.dearPriceFactor[1]: must be from 0 to 10 (found 11)\n"},
+      {WithRoot(File(Episode()), R"(,"truck":{"dearPriceFactor":[1.0]})"),
+       "error: truck.dearPriceFactor: must be [min, max] (found 1 numbers)\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Review(c.text), c.lines) << c.text;
 }

@@ -1,3 +1,4 @@
+#include <cmath>
 // The customers' queue: names, tracks, places, the exit with the bag and the move up.
 #include <algorithm>
 #include <set>
@@ -106,11 +107,17 @@ TEST_F(QueueTest, TheFrontCustomerTakesTheBagAndTheQueueMovesUp) {
   EXPECT_TRUE(bag->IsChildOf(queue[0]->transform()));
   EXPECT_TRUE(InState(queue[0], "HappyExit"));
 
-  // The move up: 1.4 s, only the new front customer walks to the counter's spot.
-  EXPECT_TRUE(queue[1]->isMoving());
-  EXPECT_TRUE(queue[1]->bodyAnimator()->GetBool("isOrdering"));
+  // The move up: those behind step up at once; the new front customer waits until the leaving one
+  // is out of its way (or for a moment at the most), then walks to the counter's spot in 1.4 s.
+  EXPECT_FALSE(queue[1]->isMoving()) << "the leaving customer still stands at the counter";
+  EXPECT_TRUE(queue[2]->isMoving());
   EXPECT_FALSE(queue[2]->bodyAnimator()->GetBool("isOrdering"));
   EXPECT_FALSE(queue[3]->bodyAnimator()->GetBool("isOrdering"));
+  ASSERT_TRUE(StepUntil([&] { return queue[1]->isMoving(); },
+                        static_cast<int>(CharacterManager::kLongestWaitForClear * 60) + 2));
+  EXPECT_TRUE(queue[1]->bodyAnimator()->GetBool("isOrdering"));
+  const float leaverOff = std::fabs(queue[0]->transform()->Find("Model")->position().x - manager()._initialPosition.x);
+  EXPECT_GE(leaverOff, CharacterManager::kClearance) << "the leaving customer has walked clear";
   platform::haptics::Haptics::ClearRecord();
   int frames = 0;
   while (entered == 0 && frames < 120) {
@@ -138,12 +145,20 @@ TEST_F(QueueTest, TheFrontCustomerTakesTheBagAndTheQueueMovesUp) {
   EXPECT_TRUE(bagAnimator->GetCurrentStateInfo().IsName("Creation") || bagAnimator->GetCurrentStateInfo().IsName("Rest"));
 }
 
-TEST_F(QueueTest, AnOrderWithItemsMissingSendsTheCustomerOffAngry) {
+TEST_F(QueueTest, AnOrderWithItemsMissingSendsTheCustomerOffAngryWithoutTheBag) {
   manager().Initialize(2, "FastFood");
   CharacterController* front = Queue().front();
+  platform::Transform* bag = scene().package->transform();
+  int entered = 0, exited = 0;
+  manager().OnCharacterEntered.Add([&] { ++entered; });
+  manager().OnCharacterExited.Add([&] { ++exited; });
   manager().OrderEnded(*OrderWithRemaining(2));
   Step(3);
   EXPECT_TRUE(InState(front, "AngryExit"));
+  ASSERT_TRUE(StepUntil([&] { return exited > 0; }, 400));
+  EXPECT_EQ(bag->parent(), nullptr) << "the unfilled bag was never handed over";
+  EXPECT_TRUE(bag->gameObject()->activeSelf());
+  ASSERT_TRUE(StepUntil([&] { return entered > 0; }, 200)) << "the next customer still comes forward";
 }
 
 TEST_F(QueueTest, TheLastCustomerLeavesWithTheBagHiddenAndNoNewBag) {

@@ -281,7 +281,7 @@ TEST_F(LevelEndEventsTest, AFailedLevelReportsItsRefusalsAndItsItems) {
   ASSERT_NE(fail, nullptr);
   EXPECT_EQ(NamesOf(*fail), (std::vector<std::string>{"user_id", "apps_flyer_id", "game_session_id", "level_index",
                                                       "episode_id", "current_money", "star_progression",
-                                                      "wrong_order", "total_order"}));
+                                                      "wrong_order", "total_order", "config_version"}));
   EXPECT_EQ(ParamOf(*fail, "level_index")->Integer, levelIndex);
   EXPECT_EQ(ParamOf(*fail, "wrong_order")->Integer, refused);
   EXPECT_EQ(ParamOf(*fail, "total_order")->Integer, items);
@@ -305,7 +305,7 @@ TEST_F(LevelEndEventsTest, AWonLevelReportsItsMoneyStarsRefusalsAndItems) {
   EXPECT_EQ(NamesOf(*complete), (std::vector<std::string>{"user_id", "apps_flyer_id", "game_session_id",
                                                           "level_index", "episode_id", "current_money", "money_gained",
                                                           "star_gained", "star_progression", "wrong_order",
-                                                          "total_order"}));
+                                                          "total_order", "config_version"}));
   EXPECT_EQ(ParamOf(*complete, "level_index")->Integer, levelIndex);
   EXPECT_EQ(ParamOf(*complete, "money_gained")->Integer, static_cast<int>(delivered.price));
   EXPECT_EQ(ParamOf(*complete, "star_gained")->Integer, stars);

@@ -2,8 +2,14 @@
 // it blocks, what it pauses, what it counts, and what it leaves behind.
 #include "level/flow/LevelSceneFixture.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
 #include "wiring/ContainerManager.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiRoles.h"
 
 namespace leveltest {
 namespace {
@@ -47,6 +53,79 @@ class TutorialTest : public LevelSceneTest {
       if (wanted && food->id() != wanted->id()) other = food;
     for (const auto& line : order->orderItems()) line->count = line->foodItem == wanted ? 3 : 0;
     return {wanted, other};
+  }
+
+  // Makes the first order want these counts of the unlocked foods in slot order (the rest 0), and
+  // returns those foods.
+  std::vector<std::shared_ptr<FoodItem>> SetFirstOrder(const std::vector<int>& countsBySlot) {
+    const auto foods = UnlockedFoods();
+    std::vector<std::shared_ptr<OrderItem>> lines;
+    std::vector<std::shared_ptr<FoodItem>> wanted;
+    for (size_t i = 0; i < countsBySlot.size() && i < foods.size(); ++i)
+      if (countsBySlot[i] > 0) {
+        lines.push_back(std::make_shared<OrderItem>(foods[i], countsBySlot[i]));
+        wanted.push_back(foods[i]);
+      }
+    // The bubble lists the lines in the order given: the last wanted slot's food first.
+    std::reverse(lines.begin(), lines.end());
+    auto& first = const_cast<std::shared_ptr<Order>&>(level().orders().front());
+    first = std::make_shared<Order>(std::move(lines), first->durationSecs);
+    return wanted;
+  }
+
+  // A point of the front canvas on the screen.
+  static Vec2 OnScreen(platform::Transform* t) {
+    const Vec3 screen = platform::render::Camera::main()->WorldToScreenPoint(t->position());
+    return {screen.x, screen.y};
+  }
+  static bool Inside(RectTransform* rect, Vec2 point) {
+    Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const Vec3& c : corners) {
+      const Vec3 s = platform::render::Camera::main()->WorldToScreenPoint(c);
+      lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+      hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+    }
+    return point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y;
+  }
+  // The slots whose food the current order still wants (and can be served: unlocked), from the
+  // order's lines and the slots' foods.
+  std::vector<Slot*> WantedSlots() {
+    std::vector<Slot*> slots;
+    const auto& order = orders().currentOrder();
+    for (Slot* slot : platform::FindObjectsOfType<Slot>()) {
+      if (!slot->foodItem() || !slot->foodItem()->unlocked) continue;
+      for (const auto& line : order->orderItems())
+        if (line->count > 0 && line->foodItem->id() == slot->foodItem()->id()) slots.push_back(slot);
+    }
+    return slots;
+  }
+
+  // What the hand shows in one loop: where the finger presses and where it lets go (screen pixels),
+  // watched from the hand itself.
+  struct HandMove {
+    Vec2 press, release;
+  };
+  HandMove WatchHand() {
+    HandMove move;
+    EXPECT_TRUE(StepUntil([&] { return tutorial() && !tutorial()->handPressing(); }, 240));
+    EXPECT_TRUE(StepUntil([&] { return tutorial() && tutorial()->handPressing(); }, 240));
+    move.press = OnScreen(tutorial()->_handPosition->transform());
+    EXPECT_TRUE(StepUntil(
+        [&] {
+          if (!tutorial() || !tutorial()->handPressing()) return true;
+          move.release = OnScreen(tutorial()->_handPosition->transform());
+          return false;
+        },
+        240));
+    return move;
+  }
+  // Drags as the hand showed, finger down where it pressed and up where it let go.
+  void Follow(const HandMove& move) {
+    platform::Input::ScriptDrag(move.press, move.release, 10);
+    StepUntil([] { return !platform::Input::scriptRunning(); }, 30);
+    Step();
   }
 
   double startedAt = 0;
@@ -139,6 +218,131 @@ TEST_F(TutorialTest, TheHandLoopsFromTheSlotToTheBagEvery1Point8Seconds) {
     EXPECT_LT((circle->anchoredPosition() - k.circle).Length(), 2.0f);
     EXPECT_EQ(tutorial()->handPressing(), k.pressing);
   }
+}
+
+// The hand presses the slot of a food the order wants: slot 0's when that one is wanted, another
+// when only that is, and after one item of a two-food order the slot of the food still wanted.
+struct HandCase {
+  const char* name;
+  std::vector<int> countsBySlot;  // how many of each unlocked food (in slot order) the order wants
+};
+void PrintTo(const HandCase& c, std::ostream* os) { *os << c.name; }
+
+class TutorialFollowTest : public TutorialTest, public ::testing::WithParamInterface<HandCase> {};
+
+TEST_P(TutorialFollowTest, TheHandShowsAMoveTheOrderAcceptsAndAPlayerWhoFollowsItFillsTheOrder) {
+  ASSERT_GE(UnlockedFoods().size(), GetParam().countsBySlot.size());
+  const auto wanted = SetFirstOrder(GetParam().countsBySlot);
+  Start();
+  const auto order = orders().currentOrder();
+  ASSERT_EQ(order->totalItemCount(), 2);
+
+  // Until the hand shows the dimmer is whole: no opening anywhere, the corner included.
+  StepTo(1.5f);
+  ASSERT_EQ(tutorial()->stage(), TutorialManager::Stage::Intro);
+  EXPECT_FALSE(tutorial()->openingShown());
+
+  for (int item = 0; item < 2; ++item) {
+    SCOPED_TRACE(item);
+    const std::vector<Slot*> slots = WantedSlots();
+    ASSERT_FALSE(slots.empty());
+    const HandMove move = WatchHand();
+    Slot* pressed = nullptr;
+    for (Slot* slot : platform::FindObjectsOfType<Slot>())
+      if (Inside(RectTransform::Of(slot->gameObject()), move.press)) pressed = slot;
+    ASSERT_NE(pressed, nullptr) << "the finger presses no slot";
+    EXPECT_NE(std::find(slots.begin(), slots.end(), pressed), slots.end())
+        << "it presses " << pressed->foodItem()->id() << ", which the order does not want";
+    // The lowest-numbered wanted slot: slot 0 when its food is wanted.
+    for (Slot* slot : slots) EXPECT_LE(pressed->index, slot->index);
+    EXPECT_TRUE(Inside(RectTransform::Of(scene().dropTarget->gameObject()), move.release)) << "it lets go off the bag";
+
+    // The opening is where the finger presses; the food under the finger is the pressed slot's.
+    EXPECT_TRUE(tutorial()->openingShown());
+    StepUntil([&] { return tutorial()->handPressing(); }, 240);
+    EXPECT_LT((OnScreen(tutorial()->_dimmerMaskCircle->transform()) - move.press).Length(), 2.0f);
+    ASSERT_TRUE(tutorial()->_handFood->gameObject()->activeInHierarchy());
+    EXPECT_EQ(tutorial()->_handFood->sprite(), pressed->foodItem()->image().Get());
+
+    Follow(move);
+    EXPECT_EQ(level().wrongItemsDropped(), 0);
+    EXPECT_EQ(level().orderItemsDropped(), item + 1);
+  }
+  EXPECT_EQ(order->remainingItemCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, TutorialFollowTest,
+    ::testing::Values(HandCase{"TwoOfTheFirstSlot", {2}}, HandCase{"TwoOfTheSecondSlot", {0, 2}},
+                      HandCase{"OneEachOfTwoFoods", {1, 1}}),
+    [](const ::testing::TestParamInfo<HandCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TutorialTest, ALevelThatEndsWhileTheLessonShowsLeavesNoTickOverTheNextOne) {
+  // A first order of one item: the lesson waits for its second item in the orders after it, which
+  // all run out, so the level ends with the lesson still showing.
+  SetFirstOrder({1});
+  for (size_t i = 1; i < level().orders().size(); ++i) level().orders()[i]->durationSecs = 0.3f;
+  bool ended = false;
+  level().OnLevelEnded.Add([&] { ended = true; });
+  Start();
+  Follow(WatchHand());
+  ASSERT_EQ(tutorial()->itemsDelivered(), 1);
+  ASSERT_TRUE(StepUntil([&] { return ended; }, 60 * 120));
+  ASSERT_NE(tutorial(), nullptr);
+  ASSERT_EQ(tutorial()->stage(), TutorialManager::Stage::HandLoop);
+
+  // Tried again: the next level's "tap to play" screen, no order running and no countdown heard.
+  auto tryAgain = [] {
+    for (const platform::ui::RoleElement& e : platform::ui::QueryRoles())
+      if (e.role == platform::ui::roles::kRetry && e.interactable) return std::optional<Vec2>(e.rect.center());
+    return std::optional<Vec2>();
+  };
+  ASSERT_TRUE(StepUntil([&] { return tryAgain().has_value(); }, 60 * 5)) << "no try-again button";
+  platform::Input::ScriptTap(*tryAgain());
+  bool loaded = false;
+  level().OnLevelLoadStart.Add([&] { loaded = true; });
+  ASSERT_TRUE(StepUntil([&] { return loaded; }, 60 * 5));
+  Step(30);
+  EXPECT_FALSE(orders().orderRunning());
+  EXPECT_FALSE(Game::Audio::AudioManager::instance->IsPlaying(Game::Audio::AudioType::TimeProgress));
+  EXPECT_EQ(tutorial(), nullptr) << "the lesson went with the level";
+}
+
+// As drawn: the dimmer darkens the corner as much during its first second as once the hand shows
+// (no opening waits there), and the opening lights the slot only when the hand shows.
+TEST_F(TutorialTest, TheDrawnDimmerHasNoOpeningUntilTheHandShowsWhereItPresses) {
+  ShapeFirstOrder();
+  Start();
+  // The brightness of a pixel (bottom-left origin, as the pointer's) on a frame taken now.
+  auto shoot = [&](const char* name) {
+    const std::string file = (data->path / name).string();
+    EXPECT_TRUE(presentation->SaveScreenshot(file));
+    return file;
+  };
+  auto brightness = [](const std::string& file, Vec2 at) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    EXPECT_NE(loaded, nullptr) << file;
+    if (!loaded) return 0;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    const int x = static_cast<int>(at.x), y = rgba->h - 1 - static_cast<int>(at.y);
+    const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    const int sum = p[0] + p[1] + p[2];
+    SDL_FreeSurface(rgba);
+    return sum;
+  };
+  StepTo(1.6f);
+  ASSERT_EQ(tutorial()->stage(), TutorialManager::Stage::Intro);
+  const std::string intro = shoot("intro.png");
+  StepTo(2.0f + 0.3f);  // the hand loop's first press, at the slot
+  ASSERT_EQ(tutorial()->stage(), TutorialManager::Stage::HandLoop);
+  const std::string hand = shoot("hand.png");
+
+  const Vec2 corner{20, 20};
+  const Vec2 slot = OnScreen(tutorial()->_dimmerMaskCircle->transform());
+  EXPECT_NEAR(brightness(intro, corner), brightness(hand, corner), 6) << "a bright disc in the corner";
+  EXPECT_GT(brightness(hand, slot + Vec2{60, 0}), brightness(intro, slot + Vec2{60, 0}) + 40)
+      << "the opening does not light the slot";
 }
 
 // Where the hand must go, taken from the scene's own objects rather than from the tutorial: the

@@ -176,6 +176,28 @@ TEST_F(OrdersTest, PausingFreezesTheTimeAndTheBarUntilResumed) {
   EXPECT_LT(fill->offsetMax().x, frozenOffset);
 }
 
+TEST_F(OrdersTest, ResumingWithNoOrderRunningStartsNoTick) {
+  // Paused orders that then ended, by the last item or by the time: a resume after that (the
+  // tutorial cleared at a level load) has no countdown to tick for.
+  for (const bool byTime : {false, true}) {
+    SCOPED_TRACE(byTime ? "timed out" : "completed");
+    ended.clear();
+    Start({1}, byTime ? 0.3f : 60);
+    scene().orderManager->PauseCountdown();
+    if (byTime) {
+      scene().orderManager->ResumeCountdown();
+      ASSERT_TRUE(StepUntil([&] { return !ended.empty(); }, 60));
+      scene().orderManager->PauseCountdown();
+    } else {
+      ASSERT_TRUE(Drop(0));
+    }
+    ASSERT_FALSE(scene().orderManager->orderRunning());
+    scene().orderManager->ResumeCountdown();
+    Step(3);
+    EXPECT_FALSE(Playing(AudioType::TimeProgress));
+  }
+}
+
 TEST_F(OrdersTest, TheBarShrinksFromTheRightAsTimeRunsOut) {
   OrderBubble* bubble = scene().bubble.get();
   auto order = Start({1}, 10);

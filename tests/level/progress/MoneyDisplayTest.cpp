@@ -138,9 +138,9 @@ TEST_F(MoneyTextTest, OverlappingTextsGrowThePoolAndAHiddenOneIsReusedFirst) {
   EXPECT_EQ(TextOf(0), "$2.5");
 }
 
-// Prices dropped in quick succession stand apart (none over another), each in gold over a dark
-// outline that says the same price.
-TEST_F(MoneyTextTest, QuickDropsFanOutInGoldWithADarkOutline) {
+// Prices dropped in quick succession stand apart (none over another) in one column over the bag,
+// the newest at the bag, each in gold over a dark outline that says the same price.
+TEST_F(MoneyTextTest, QuickDropsStackOverTheBagInGoldWithADarkOutline) {
   const float prices[] = {12, 12, 8};
   for (float price : prices) {
     Drop(price);
@@ -161,9 +161,11 @@ TEST_F(MoneyTextTest, QuickDropsFanOutInGoldWithADarkOutline) {
       }
     }
     for (size_t b = a + 1; b < 3; ++b) {
-      const float ax = RectTransform::Of(texts->pool()[a].get())->anchoredPosition().x;
-      const float bx = RectTransform::Of(texts->pool()[b].get())->anchoredPosition().x;
-      EXPECT_GE(std::fabs(ax - bx), MoneyTextAnimation::kFanStep - 0.01f) << a << " and " << b;
+      const Vec2 pa = RectTransform::Of(texts->pool()[a].get())->anchoredPosition();
+      const Vec2 pb = RectTransform::Of(texts->pool()[b].get())->anchoredPosition();
+      EXPECT_FLOAT_EQ(pa.x, pb.x) << "one column, no drift sideways onto a neighbour";
+      // The earlier one was pushed up once for every later one.
+      EXPECT_NEAR(pa.y - pb.y, static_cast<float>(b - a) * MoneyTextAnimation::kStackStep, 0.01f) << a << " and " << b;
     }
   }
 }

@@ -15,6 +15,7 @@
 #include "data/PrefabManager.h"
 #include "platform/di/Container.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
@@ -225,6 +226,34 @@ TEST_F(EpisodesMapTest, OpensFadingInOnTheCurrentEpisodeWithItCentredAndLarger) 
   EXPECT_EQ(analytics->names(), std::vector<std::string>{"episodes"});
 }
 
+// The map opens at rest on the current episode's card whatever the number played, the first
+// episode's player included (whose opening scroll has nowhere to move): that card in the middle of
+// the screen at 1.2 times its template, and its dot lit.
+class EpisodesMapOpeningTest : public EpisodesMapTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EpisodesMapOpeningTest, OpensCentredOnTheCurrentCardWithItsDotLit) {
+  const std::vector<std::string> all = {"Chinese", "Drinks", "FastFood", "IceCream"};
+  const int played = GetParam();
+  Open(std::vector<std::string>(all.begin(), all.begin() + played));
+  const int current = played - 1;
+  ASSERT_EQ(popup->itemCount(), 5);
+
+  auto centreX = [](platform::ui::RectTransform* rect) {
+    platform::Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    return (corners[0].x + corners[2].x) / 2;
+  };
+  auto* canvas = popup->gameObject()->GetComponentInParent<platform::ui::Canvas>()->rootCanvas();
+  auto* screen = platform::ui::RectTransform::Of(canvas);
+  platform::ui::RectTransform* card = popup->items()[static_cast<size_t>(current)].get();
+  EXPECT_NEAR(centreX(card), centreX(screen), 1.0f);
+  EXPECT_NEAR(Width(current), 1.2f * popup->itemWidth(), 0.5f);
+  EXPECT_NEAR(Scale(current), 1.2f, 1e-3f);
+  EXPECT_EQ(SelectedDot(), current);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayedEpisodes, EpisodesMapOpeningTest, ::testing::Values(1, 2, 4));
+
 TEST_F(EpisodesMapTest, ReleasesHalfwaySnapToTheEvenCard) {
   Open({"Chinese"});
   const float step = popup->step(), width = popup->scrollableWidth();
@@ -252,6 +281,26 @@ TEST_F(EpisodesMapTest, AnyReleaseSnapsToTheNearestCardWithOnePulse) {
   for (const auto& r : platform::haptics::Haptics::Record())
     pulses += r.kind == platform::haptics::HapticKind::LightImpact;
   EXPECT_EQ(pulses, 1);
+}
+
+TEST_F(EpisodesMapTest, AReleaseALayerOverTheScreenCaughtDoesNotSnap) {
+  Open({"Chinese"});
+  const float step = popup->step(), width = popup->scrollableWidth();
+  const float between = 2.7f * step / width;
+  popup->scrollRect()->SetHorizontalNormalizedPosition(between);
+  Step(1, kDt);
+  platform::haptics::Haptics::ClearRecord();
+  // The debug panel (or an ad's overlay) over the map takes the pointer.
+  const int gate = presentation->AddPointerGate([] { return true; });
+  ReleaseAway();
+  Advance(0.3f);
+  EXPECT_NEAR(Position(), between, 1e-3f) << "the map snapped to a release it never got";
+  EXPECT_TRUE(platform::haptics::Haptics::Record().empty());
+
+  presentation->RemoveHook(gate);
+  ReleaseAway();
+  Advance(0.3f);
+  EXPECT_NEAR(Position(), EpisodesCarousel::PositionOf(3, step, width), 1e-3f);
 }
 
 TEST_F(EpisodesMapTest, ADragAcrossTheCardsSnapsWhereTheFingerLifts) {
