@@ -161,6 +161,7 @@ struct DamagedClip {
   const char* file;
   bool stripEvents;
   std::vector<std::string> once;  // parts of the lines said, each exactly once
+  int frames = 12000;             // long enough for three levels at the damage's pace
 };
 
 class DamagedClipRunTest : public DamagedResourcesRunTest, public ::testing::WithParamInterface<DamagedClip> {};
@@ -173,7 +174,7 @@ TEST_P(DamagedClipRunTest, PlayGoesOn) {
                   if (clip.stripEvents) StripEvents(r / clip.file);
                   else Truncate(r / clip.file);
                 },
-                12000, said),
+                clip.frames, said),
             0);
   const auto complaints = Complaints(said);
   EXPECT_EQ(complaints.size(), clip.once.size()) << Joined(complaints);
@@ -189,7 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Animations/Popups/SuccessEntrance", "the success entrance cannot play"}},
         DamagedClip{"Animations/Popups/SuccessEntrance.json", true, {"the success entrance did not end by itself"}},
         DamagedClip{"Animations/Popups/MoneyClaim.json", true, {"the claim animation did not end by itself"}},
-        DamagedClip{"Animations/Characters/Body.json", true, {"a customer's exit animation did not end by itself"}},
+        // Each customer then waits out the exit's time-out: a longer run for the same levels.
+        DamagedClip{"Animations/Characters/Body.json", true, {"a customer's exit animation did not end by itself"},
+                    30000},
         DamagedClip{"Animations/Characters/Face.json", false, {"Animations/Characters/Face"}},
         DamagedClip{"Animations/Package/Bag.json", false, {"Animations/Package/Bag"}},
         DamagedClip{"Animations/Package/Bag.json", true, {"the bag's creation animation did not end by itself"}},
