@@ -15,7 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/json/Json.h"
 #include "platform/log/Log.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 #include "support/AllocationCounter.h"
 

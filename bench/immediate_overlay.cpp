@@ -13,7 +13,7 @@
 #include "platform/immediate/Gui.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/window/Presentation.h"
 
 #include "support/AllocationCounter.h"

@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/DataFolder.h"
 #include "platform/log/Log.h"
+#include "platform/random/Random.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/storage/Store.h"
 #include "platform/ui/CanvasLayers.h"
@@ -26,6 +27,7 @@
 #include "scenes/Scenes.h"
 #include "support/AllocationCounter.h"
 #include "support/FrameTimes.h"
+#include "support/GameScreen.h"
 #include "wiring/ContainerManager.h"
 
 namespace {
@@ -34,39 +36,17 @@ using namespace platform;
 using Clock = std::chrono::steady_clock;
 constexpr float kStep = 1.0f / 60;
 
-struct PlayedLevel {
-  PlayedLevel() {
-    log::SetStderrEnabled(false);
-    char name[] = "/tmp/quobble-bench-XXXXXX";
-    data = ::mkdtemp(name);
-    device::SetDataFolderOverride(data);
-    OpenStore(data);
-    app = std::make_unique<App>();
-    SceneManager::EnsureActiveScene();
-    presentation = std::make_unique<Presentation>(*app, PresentationOptions{});
-    scenes::RegisterGameScenes();
-    bot::PlayerBot::Start(bot::BotStyle::Careful);
-    SceneManager::LoadSceneNow(scenes::kGameSceneName);
+struct PlayedLevel : bench_support::GameScreen {
+  PlayedLevel()
+      : GameScreen("quobble-bench", [] {
+          // The same customers, orders and bot choices every run, so runs draw the same frames.
+          random::Seed(1);
+          bot::PlayerBot::Start(bot::BotStyle::Careful);
+        }) {
     // Into the level: the glass tapped, the first customer at the counter, drags under way.
-    for (int i = 0; i < 240; ++i) app->Step(kStep);
+    Steps(240);
     presentation->SaveScreenshot("/dev/null");  // the headless surface, and every text rasterised once
   }
-  ~PlayedLevel() {
-    presentation.reset();
-    app.reset();
-    CloseStore();
-    device::SetDataFolderOverride({});
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
-  }
-  void Draw() {
-    const auto& list = presentation->BuildDrawList();
-    presentation->backend()->Render(list, Color::Black());
-  }
-
-  std::filesystem::path data;
-  std::unique_ptr<App> app;
-  std::unique_ptr<Presentation> presentation;
 };
 
 PlayedLevel& Level() {

@@ -24,6 +24,7 @@
 #include "scenes/Scenes.h"
 #include "support/AllocationCounter.h"
 #include "support/FrameTimes.h"
+#include "support/GameScreen.h"
 
 namespace {
 
@@ -31,19 +32,9 @@ using namespace platform;
 using Clock = std::chrono::steady_clock;
 constexpr float kStep = 1.0f / 60;
 
-struct PopupScreen {
-  PopupScreen() {
-    log::SetStderrEnabled(false);
-    char name[] = "/tmp/quobble-bench-popups-XXXXXX";
-    data = ::mkdtemp(name);
-    device::SetDataFolderOverride(data);
-    OpenStore(data);
-    app = std::make_unique<App>();
-    SceneManager::EnsureActiveScene();
-    presentation = std::make_unique<Presentation>(*app, PresentationOptions{});
-    scenes::RegisterGameScenes();
-    SceneManager::LoadSceneNow(scenes::kGameSceneName);
-    for (int i = 0; i < 120; ++i) app->Step(kStep);
+struct PopupScreen : bench_support::GameScreen {
+  PopupScreen() : GameScreen("quobble-bench-popups") {
+    Steps(120);
     manager = FindObjectOfType<PopupManager>();
     auto* gameData = FindObjectOfType<GameDataManager>(true);
     request = std::make_shared<SuccessPopupRequest>(3, 86, gameData ? gameData->episodeProgress() : nullptr);
@@ -54,25 +45,12 @@ struct PopupScreen {
     presentation->SaveScreenshot("/dev/null");
     claimEnded = manager->OnMoneyClaimAnimEnded.Subscribe([this] { claimRunning = false; });
   }
-  ~PopupScreen() {
-    claimEnded.Reset();
-    presentation.reset();
-    app.reset();
-    CloseStore();
-    device::SetDataFolderOverride({});
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
-  }
+  ~PopupScreen() { claimEnded.Reset(); }
   void KeepClaimRunning() {
     if (claimRunning) return;
     claimRunning = true;
     manager->ShowMoneyClaimAnimation(true);
   }
-  void Draw() { presentation->backend()->Render(presentation->BuildDrawList(), Color::Black()); }
-
-  std::filesystem::path data;
-  std::unique_ptr<App> app;
-  std::unique_ptr<Presentation> presentation;
   PopupManager* manager = nullptr;
   std::shared_ptr<SuccessPopupRequest> request;
   Subscription claimEnded;

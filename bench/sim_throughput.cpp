@@ -1,10 +1,13 @@
 // The balance simulator's speed: quobble-sim plays the packaged configuration (all episodes) with
 // the careful player, one process per player over every core, and this prints the simulated levels
-// a minute of wall time, with the cores it had and how busy the machine was.
+// a minute of wall time and a minute of processor time (all the players' processes together: the
+// figure that holds on a busy machine), with the cores it had and how busy the machine was.
 //
 //   bench_sim_throughput [--players N] [--jobs N] [--episodes N]   (default: two players a core)
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +18,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Processor seconds (user and system) of the waited-for children so far.
+double ChildrenProcessorSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_CHILDREN, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 double LoadAverage() {
   double load = 0;
@@ -42,7 +53,9 @@ int main(int argc, char** argv) {
                         " --seed 1 --quiet --out '" + out.string() + "'";
   if (!episodes.empty()) command += " --episodes " + episodes;
   command += " > '" + (out / "sim.txt").string() + "' 2>&1";
+  const double processorBefore = ChildrenProcessorSeconds();
   const int status = std::system(command.c_str());
+  const double processor = ChildrenProcessorSeconds() - processorBefore;
   std::ifstream in(out / "sim.txt");
   std::string line;
   long long levels = 0;
@@ -59,5 +72,7 @@ int main(int argc, char** argv) {
   std::printf("sim_throughput: %lld levels by %s players on %s processes at once (%u cores, load %.1f before)\n",
               levels, players.c_str(), jobs.c_str(), cores, loadBefore);
   std::printf("sim_throughput: %.1f s wall, %.0f levels a minute\n", seconds, levels * 60.0 / seconds);
+  std::printf("sim_throughput: %.1f processor-s, %.0f levels a processor-minute (%.4f processor-s a level)\n",
+              processor, levels * 60.0 / std::max(1e-9, processor), processor / std::max(1LL, levels));
   return 0;
 }

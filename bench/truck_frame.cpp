@@ -21,25 +21,16 @@
 #include "scenes/Scenes.h"
 #include "support/AllocationCounter.h"
 #include "support/FrameTimes.h"
+#include "support/GameScreen.h"
 
 namespace {
 
 using namespace platform;
 constexpr float kStep = 1.0f / 60;
 
-struct TruckScreen {
-  TruckScreen() {
-    log::SetStderrEnabled(false);
-    char name[] = "/tmp/quobble-bench-truck-XXXXXX";
-    data = ::mkdtemp(name);
-    device::SetDataFolderOverride(data);
-    OpenStore(data);
-    app = std::make_unique<App>();
-    SceneManager::EnsureActiveScene();
-    presentation = std::make_unique<Presentation>(*app, PresentationOptions{});
-    scenes::RegisterGameScenes();
-    SceneManager::LoadSceneNow(scenes::kGameSceneName);
-    for (int i = 0; i < 60; ++i) app->Step(kStep);
+struct TruckScreen : bench_support::GameScreen {
+  TruckScreen() : GameScreen("quobble-bench-truck") {
+    Steps(60);
     // A won level with an offer queued: the next load shows the truck instead.
     auto* gameData = FindObjectOfType<GameDataManager>(true);
     if (gameData) {
@@ -55,19 +46,6 @@ struct TruckScreen {
     const char* shot = std::getenv("QUOBBLE_BENCH_SHOT");
     presentation->SaveScreenshot(shot && *shot ? shot : "/dev/null");
   }
-  ~TruckScreen() {
-    presentation.reset();
-    app.reset();
-    CloseStore();
-    device::SetDataFolderOverride({});
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
-  }
-  void Draw() { presentation->backend()->Render(presentation->BuildDrawList(), Color::Black()); }
-
-  std::filesystem::path data;
-  std::unique_ptr<App> app;
-  std::unique_ptr<Presentation> presentation;
 };
 
 TruckScreen& Screen() {

@@ -10,7 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasLayers.h"
 #include "platform/ui/Image.h"

@@ -54,7 +54,12 @@ set_source_files_properties(${QUOBBLE_COMMIT_SOURCE} PROPERTIES GENERATED TRUE S
 add_library(quobble_platform STATIC ${PLATFORM_SOURCES} ${QUOBBLE_COMMIT_SOURCE})
 add_dependencies(quobble_platform quobble_commit)
 target_include_directories(quobble_platform PUBLIC ${CMAKE_SOURCE_DIR}/src)
+# The engine reads the build's facts under names of its own (APP_*); the game's code and tests
+# read the same facts under the game's names.
 target_compile_definitions(quobble_platform PUBLIC
+  APP_VERSION="${PROJECT_VERSION}"
+  APP_SOURCE_RESOURCES="${QUOBBLE_RESOURCES_DEFAULT}"
+  $<$<CONFIG:Debug>:APP_DEVELOPMENT_BUILD=1>
   QUOBBLE_VERSION="${PROJECT_VERSION}"
   QUOBBLE_SOURCE_RESOURCES="${QUOBBLE_RESOURCES_DEFAULT}"
   $<$<CONFIG:Debug>:QUOBBLE_DEVELOPMENT_BUILD=1>)

@@ -3,7 +3,7 @@
 # (no debug panel) and no threads.
 set(WEB_LIB "${QUOBBLE_WEB_SYSROOT}/lib")
 set(WEB_INCLUDE "${QUOBBLE_WEB_SYSROOT}/include")
-foreach(archive libSDL2.a libSDL2_image.a libSDL2_ttf.a libSDL2_mixer.a libpng16.a libz.a libfreetype.a
+foreach(archive libSDL2.a libSDL2_image.a libSDL2_ttf.a libSDL2_mixer.a libpng16.a libwebp.a libz.a libfreetype.a
                 libvorbisfile.a libvorbis.a libogg.a libsqlite3.a libfmt.a)
   if(NOT EXISTS "${WEB_LIB}/${archive}")
     message(FATAL_ERROR " ${WEB_LIB}/${archive} is missing: scripts/web builds the web build's libraries")
@@ -17,7 +17,8 @@ function(quobble_web_library name)
 endfunction()
 
 quobble_web_library(SDL2::SDL2 "${WEB_LIB}/libSDL2.a")
-quobble_web_library(PkgConfig::SDL2_IMAGE "${WEB_LIB}/libSDL2_image.a;${WEB_LIB}/libpng16.a;${WEB_LIB}/libz.a")
+quobble_web_library(PkgConfig::SDL2_IMAGE
+  "${WEB_LIB}/libSDL2_image.a;${WEB_LIB}/libpng16.a;${WEB_LIB}/libwebp.a;${WEB_LIB}/libz.a")
 quobble_web_library(PkgConfig::SDL2_TTF "${WEB_LIB}/libSDL2_ttf.a;${WEB_LIB}/libfreetype.a;${WEB_LIB}/libz.a")
 quobble_web_library(PkgConfig::SDL2_MIXER
   "${WEB_LIB}/libSDL2_mixer.a;${WEB_LIB}/libvorbisfile.a;${WEB_LIB}/libvorbis.a;${WEB_LIB}/libogg.a")

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "ads/Reward.h"
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 #include "platform/events/Event.h"
 
 class GameDataManager;

@@ -9,7 +9,7 @@
 #include "frame/LogManager.h"
 #include "frame/VeltCoroutine.h"
 #include "platform/core/App.h"
-#include "platform/routines/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace Ads {
 

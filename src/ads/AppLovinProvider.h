@@ -9,8 +9,8 @@
 
 #include "ads/AdProvider.h"
 #include "ads/AdSettings.h"
-#include "platform/core/Object.h"
-#include "platform/routines/Routine.h"
+#include "platform/base/Object.h"
+#include "platform/core/Routine.h"
 #include "platform/sdk/AdMediation.h"
 
 class VeltCoroutine;

@@ -13,7 +13,7 @@
 #include "ads/IAdAnalytics.h"
 #include "analytics/EventQueuController.h"
 #include "analytics/IAnalyticsManager.h"
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 #include "platform/events/Event.h"
 #include "popups/IUiAnalytics.h"
 #include "truck/TruckAnalytics.h"

@@ -4,8 +4,8 @@
 
 #include "audio/AudioType.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Object.h"
-#include "platform/tweens/Tween.h"
+#include "platform/base/Object.h"
+#include "platform/core/Tween.h"
 
 namespace Game::Audio {
 

@@ -6,8 +6,8 @@
 #include "frame/LogManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/GameObject.h"
-#include "platform/scenes/SceneManager.h"
-#include "platform/tweens/Tween.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Tween.h"
 
 namespace Game::Audio {
 

@@ -18,7 +18,7 @@
 #include "audio/RewardedAdEvents.h"
 #include "audio/SerializableAudioType.h"
 #include "platform/core/Component.h"
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 #include "platform/events/Event.h"
 
 class SettingsManager;

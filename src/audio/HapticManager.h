@@ -7,7 +7,7 @@
 //   HapticManager::LightImpact(2, false);          // pulses for 2 s
 #include "platform/events/Event.h"
 #include "platform/haptics/Haptics.h"
-#include "platform/routines/Routine.h"
+#include "platform/core/Routine.h"
 
 class SettingsManager;
 

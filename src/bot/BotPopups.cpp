@@ -23,7 +23,7 @@ bool BotPopups::TapWhenReady(const std::string& action, const RoleElement* butto
 }
 
 void BotPopups::Report(const Screen& screen, const RoleElement& panel) const {
-  if (screen.Shows(roles::kClaim) || screen.Shows(roles::kClaimDoubled)) {
+  if (panel.role == roles::kPopupSuccess) {
     const RoleElement* money = screen.Find(roles::kMoney, roles::kEarned);
     const std::string amount = money && !money->texts.empty() ? money->texts.front() : "?";
     Say("BotPopups", fmt::format("success popup: {} stars, {} money{}", screen.All(roles::kStar).size(), amount,
@@ -103,14 +103,17 @@ bool BotPopups::Step(const Screen& screen, float deltaTime) {
     Report(screen, *panel);
   }
 
-  if (screen.Shows(roles::kClaim) || screen.Shows(roles::kClaimDoubled) || screen.Shows(roles::kSkip)) {
+  // What the popup is, it says by its role; any other popup is answered by its buttons.
+  if (panel->role == roles::kPopupSuccess) {
     AnswerSuccess(screen, deltaTime);
+  } else if (panel->role == roles::kPopupFinal) {
+    // Every episode is played: nothing more to do here.
   } else if (const RoleElement* retry = screen.FindTappable(roles::kRetry)) {
     if (TapWhenReady("try again", retry, deltaTime)) _handled = true;
   } else if (const RoleElement* next = screen.FindTappable(roles::kNext)) {
     if (TapWhenReady("play", next, deltaTime)) _handled = true;
-  } else if (panel->label == "ComingSoon") {
-    // Every episode is played: nothing more to do here.
+  } else if (const RoleElement* claim = screen.FindTappable(roles::kClaim)) {
+    if (TapWhenReady("claim", claim, deltaTime)) _handled = true;
   } else {
     TapWhenReady("close", screen.FindTappable(roles::kClose), deltaTime);
   }

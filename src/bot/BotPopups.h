@@ -1,9 +1,11 @@
 #pragma once
 // What the player bot does when a popup is up: it looks at the screen as a player would (which panel
 // shows, which of its buttons take taps, whether the toast says the video cannot load) and taps by
-// synthetic pointer input only, after a short reaction time. It knows popups by their buttons' roles
-// (claim, claim-doubled, skip, retry, next, close), so a new popup needs no step of its own here
-// unless it asks for something other than those.
+// synthetic pointer input only, after a short reaction time. A popup says what it is by its role:
+// the success popup ("popup:success") gets its claim, doubled claim or skip, the last one
+// ("popup:final") is left alone, and any other popup ("popup") is answered by its buttons' roles
+// (retry, next, claim, close), so a new popup needs no step of its own here unless it asks for
+// something other than those.
 //
 //   BotPopups popups({.skipDoubling = false});
 //   if (popups.Step(screen, deltaTime)) return;  // a popup is up: leave the level alone this frame

@@ -11,22 +11,27 @@ using platform::ui::RoleElement;
 
 Screen Screen::Look() { return Screen(platform::ui::QueryRoles()); }
 
+bool Screen::IsA(std::string_view role, std::string_view wanted) {
+  return role == wanted || (role.size() > wanted.size() && role.substr(0, wanted.size()) == wanted &&
+                            role[wanted.size()] == ':');
+}
+
 const RoleElement* Screen::Find(std::string_view role, std::string_view label) const {
   for (const RoleElement& e : _elements)
-    if (e.role == role && (label.empty() || e.label == label)) return &e;
+    if (IsA(e.role, role) && (label.empty() || e.label == label)) return &e;
   return nullptr;
 }
 
 const RoleElement* Screen::FindTappable(std::string_view role) const {
   for (const RoleElement& e : _elements)
-    if (e.role == role && e.interactable) return &e;
+    if (IsA(e.role, role) && e.interactable) return &e;
   return nullptr;
 }
 
 std::vector<const RoleElement*> Screen::All(std::string_view role) const {
   std::vector<const RoleElement*> found;
   for (const RoleElement& e : _elements)
-    if (e.role == role) found.push_back(&e);
+    if (IsA(e.role, role)) found.push_back(&e);
   return found;
 }
 

@@ -22,6 +22,9 @@ class Screen {
   // Looks again, in place (no allocation once the screen's elements have been seen).
   void LookAgain() { platform::ui::QueryRoles(_elements); }
 
+  // A role "family:kind" is one of its family: looking for "popup" finds "popup:success" too.
+  static bool IsA(std::string_view role, std::string_view wanted);
+
   // The first visible element with the role (and the label, when one is given); nullptr if none.
   const platform::ui::RoleElement* Find(std::string_view role, std::string_view label = {}) const;
   // The same, among the elements that take taps now.

@@ -11,7 +11,7 @@
 #include "data/CatalogueAsset.h"
 #include "data/EpisodeConfig.h"
 #include "data/FoodItem.h"
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 #include "platform/events/Event.h"
 #include "platform/json/JsonFwd.h"
 

@@ -11,7 +11,7 @@
 #include "data/ConfigData.h"
 #include "data/EnvironmentType.h"
 #include "platform/events/Event.h"
-#include "platform/routines/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace Config {
 

@@ -11,16 +11,6 @@
 
 GameData::GameData() : _userId(VeltUtils::GetDeviceId()) {}
 
-GameData::GameData(GameData&& other) noexcept
-    : userAdvertisementId(std::move(other.userAdvertisementId)),
-      AppsFlyerId(std::move(other.AppsFlyerId)),
-      _userId(std::move(other._userId)),
-      _moneyAmount(other._moneyAmount),
-      _offerSceneQueued(other._offerSceneQueued),
-      _lastAskedUpdateVersion(std::move(other._lastAskedUpdateVersion)),
-      _askedToRate(other._askedToRate),
-      _episodeProgresses(std::move(other._episodeProgresses)) {}
-
 std::shared_ptr<EpisodeProgressData> GameData::currentEpisodeProgress() const {
   return _episodeProgresses.empty() ? nullptr : _episodeProgresses.back();
 }

@@ -18,8 +18,9 @@ class GameData {
  public:
   // A fresh record: no money, no episode, the device's identifier as the user id.
   GameData();
-  // Moves the saved state only: subscribers stay with the object they subscribed to.
-  GameData(GameData&& other) noexcept;
+  // Not moved or copied: it is made in place (loaded or fresh) and held by its manager, and its
+  // subscribers stay with the object they subscribed to.
+  GameData(GameData&&) = delete;
   GameData& operator=(GameData&&) = delete;
 
   // Raised after every change made through the operations below.

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "frame/LogManager.h"
-#include "platform/core/TypeName.h"
+#include "platform/base/TypeName.h"
 #include "platform/json/JsonFwd.h"
 #include "platform/storage/Store.h"
 

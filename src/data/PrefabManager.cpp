@@ -10,7 +10,7 @@
 #include "platform/files/SafeFiles.h"
 #include "platform/json/Json.h"
 #include "platform/resources/Resources.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 namespace {
 

@@ -306,5 +306,8 @@ void Extensions::DestroyAllChildren(platform::Transform* transform) {
   if (!transform) return;
   // A copy: the list is the engine's, and destruction may reorder it.
   const std::vector<platform::Transform*> children = transform->children();
-  for (platform::Transform* child : children) platform::Destroy(child->gameObject());
+  for (platform::Transform* child : children) {
+    child->gameObject()->SetActive(false);
+    platform::Destroy(child->gameObject());
+  }
 }

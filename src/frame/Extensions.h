@@ -11,9 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "frame/EventExtensionMethods.h"
 #include "platform/core/GameObject.h"
 #include "platform/random/Random.h"
-#include "platform/routines/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace platform::ui {
 class Image;
@@ -41,12 +42,11 @@ class Extensions {
   static platform::Routine animateToLocalPosition(platform::Transform* transform, platform::Vec3 target,
                                                   float duration, std::function<void()> callback);
 
-  static void SafeInvoke(const std::function<void()>& action) {
-    if (action) action();
-  }
+  // The null-safe invoke is EventExtensionMethods'; these are its one- and two-argument forms here.
+  static void SafeInvoke(const std::function<void()>& action) { EventExtensionMethods::SafeInvoke(action); }
   template <class T, class V>
   static void SafeInvoke(const std::function<void(T)>& action, V&& value) {
-    if (action) action(std::forward<V>(value));
+    EventExtensionMethods::SafeInvoke(action, std::forward<V>(value));
   }
 
   // --- random selection: every draw comes from the engine's one generator ----------------------
@@ -159,7 +159,8 @@ class Extensions {
   // Only the alpha of the picture's colour changes.
   static void SetAlpha(platform::ui::Image* image, float alpha);
 
-  // The children go at the end of the current frame, as every destruction does.
+  // The children go at the end of the current frame, as every destruction does; they are
+  // deactivated at once, so they leave a layout that arranges them (and the pointer's hits) now.
   static void DestroyAllChildren(platform::Transform* transform);
 
  private:

@@ -3,7 +3,7 @@
 // loads (the same behaviour under the two names the scenes use), and one that switches its object
 // off as soon as it is created.
 #include "platform/core/GameObject.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 class DontDestroy : public platform::Component {
  public:

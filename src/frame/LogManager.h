@@ -6,7 +6,7 @@
 #include <string_view>
 #include <typeinfo>
 
-#include "platform/core/TypeName.h"
+#include "platform/base/TypeName.h"
 
 class LogManager {
  public:

@@ -6,7 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/events/Event.h"
-#include "platform/tweens/Tween.h"
+#include "platform/core/Tween.h"
 
 namespace platform::ui {
 class Image;

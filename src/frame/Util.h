@@ -2,7 +2,7 @@
 // Routines for delayed and next-frame calls; they are returned, not started.
 #include <functional>
 
-#include "platform/routines/Routine.h"
+#include "platform/core/Routine.h"
 
 class Util {
  public:

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "platform/core/GameObject.h"
-#include "platform/routines/Routine.h"
+#include "platform/core/Routine.h"
 
 class VeltCoroutine : public platform::Component {
  public:

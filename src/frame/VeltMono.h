@@ -1,7 +1,7 @@
 #pragma once
 // A stateless routine host that lives for the whole run, for services that are not components.
 #include "platform/core/GameObject.h"
-#include "platform/routines/Routine.h"
+#include "platform/core/Routine.h"
 
 class VeltMono : public platform::Component {
  public:

@@ -11,7 +11,7 @@
 #include "frame/JsonColor.h"
 #include "platform/core/Math.h"
 #include "platform/random/Random.h"
-#include "platform/tweens/Tween.h"
+#include "platform/core/Tween.h"
 
 namespace platform::ui {
 class Canvas;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frame/VeltMono.h"
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 
 class WebHandler {
  public:

@@ -5,7 +5,7 @@
 // one tap does one thing even when several buttons are hit in one frame.
 #include "platform/core/GameObject.h"
 #include "platform/events/Event.h"
-#include "platform/tweens/Tween.h"
+#include "platform/core/Tween.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/UiRoles.h"
 

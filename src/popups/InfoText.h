@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/core/GameObject.h"
-#include "platform/tweens/Tween.h"
+#include "platform/core/Tween.h"
 
 namespace platform::ui {
 class CanvasGroup;

@@ -2,15 +2,10 @@
 
 std::string_view PopupTypeName(PopupType type) {
   switch (type) {
-    case PopupType::Success: return "Success";
-    case PopupType::Fail: return "Fail";
-    case PopupType::Rate: return "Rate";
-    case PopupType::Update: return "Update";
-    case PopupType::Notification: return "Notification";
-    case PopupType::Settings: return "Settings";
-    case PopupType::NewEpisode: return "NewEpisode";
-    case PopupType::Episodes: return "Episodes";
-    case PopupType::ComingSoon: return "ComingSoon";
+#define POPUP_TYPE_NAME(name, number) \
+  case PopupType::name: return #name;
+    POPUP_TYPES(POPUP_TYPE_NAME)
+#undef POPUP_TYPE_NAME
   }
   return "Unknown";
 }

@@ -2,9 +2,13 @@
 
 #include "frame/LogManager.h"
 #include "platform/device/Device.h"
+#include "platform/device/PlatformTraits.h"
 #include "popups/IUiAnalytics.h"
 
-std::string RatingHelper::StoreUrl() { return kStoreUrlPrefix + platform::device::AppIdentifier(); }
+std::string RatingHelper::StoreUrl() {
+  const char* prefix = platform::device::OpensStoreLinks() ? kStoreUrlPrefix : kWebStoreUrlPrefix;
+  return prefix + platform::device::AppIdentifier();
+}
 
 void RatingHelper::OnRateClicked() {
   ReportUiInteraction("rate_button");

@@ -2,7 +2,8 @@
 
 #include "level/characters/CharacterManager.h"
 #include "level/flow/LevelManager.h"
-#include "level/orders/BubbleAnchor.h"
+#include "level/flow/StartOfLevelPopups.h"
+#include "level/layout/BubbleAnchor.h"
 #include "level/orders/OrderManager.h"
 #include "level/package/PackageManager.h"
 #include "level/slots/DropTarget.h"
@@ -47,6 +48,7 @@ void BuildGame(Scene&) {
   installer->_orderManager = front.orderManager;
   installer->_dropTarget = front.dropTarget;
   installer->_levelManager = GameObject::Create("Level Manager")->AddComponent<LevelManager>();
+  installer->_levelManager->gameObject()->AddComponent<StartOfLevelPopups>();
   installer->_slotManager = front.slotManager;
   installer->_popupManager = popups;
   installer->_packageManager = world.packageManager;

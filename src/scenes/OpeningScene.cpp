@@ -18,7 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTweens.h"
 #include "scenes/RunWideObjects.h"
-#include "scenes/SceneKit.h"
+#include "scenes/kit/SceneKit.h"
 #include "wiring/ClientEnvironment.h"
 #include "wiring/OpeningController.h"
 #include "wiring/OpeningInstaller.h"

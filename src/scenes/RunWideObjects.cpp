@@ -12,7 +12,7 @@
 #include "platform/ui/UiRoles.h"
 #include "popups/InfoText.h"
 #include "popups/SaveTroubleNotice.h"
-#include "scenes/SceneKit.h"
+#include "scenes/kit/SceneKit.h"
 
 namespace scenes {
 

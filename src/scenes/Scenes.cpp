@@ -4,7 +4,7 @@
 #include "scenes/OpeningScene.h"
 #include "scenes/RunWideObjects.h"
 #include "scenes/SplashScene.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 namespace scenes {
 

@@ -1,14 +1,14 @@
 #include "scenes/SplashScene.h"
 
 #include "data/Constants.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRoles.h"
 #include "popups/ButtonBase.h"
 #include "popups/UrlButton.h"
-#include "scenes/SceneKit.h"
+#include "scenes/kit/SceneKit.h"
 #include "wiring/Splash.h"
 
 namespace scenes {

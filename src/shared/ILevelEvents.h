@@ -19,6 +19,9 @@ class ILevelEvents {
 
   // At each level load, after the orders are generated, before the truck check and the popups.
   platform::Event<> OnLevelLoadStart;
+  // At each level load that shows the level (not one the truck comes first at): the customers are
+  // on their way in. The start-of-level popups are checked then.
+  platform::Event<> OnLevelShown;
   // When the player starts the level, before the first order starts.
   platform::Event<> OnLevelStarted;
   // When the last customer has left, before the stars are counted.

@@ -16,6 +16,20 @@ template <class T>
 void BindIfSet(platform::di::Container& container, const platform::ObjectRef<T>& reference) {
   if (T* instance = reference.get()) container.BindInstance<T>(instance);
 }
+
+// The drop area, the order and the bag know nothing of each other's events: a food the drop area
+// takes is credited to the order, a credited item bounces the bag, and the drop area is open while
+// an order runs. Each subscription is owned by its listener and goes with it.
+void ConnectDrops(OrderManager* orders, DropTarget* drop, PackageManager* package) {
+  if (!orders) return;
+  if (drop) {
+    drop->OnFoodItemDropped.Add(orders, [orders](const std::shared_ptr<FoodItem>& food) { orders->FoodItemDropped(food); });
+    orders->OnOrderStarted.Add(drop, [drop] { drop->OrderStarted(); });
+    orders->OnOrderEnded.Add(drop, [drop](float) { drop->OrderEnded(); });
+  }
+  if (package)
+    orders->OnOrderItemDropped.Add(package, [package](const std::shared_ptr<FoodItem>&) { package->OrderItemDropped(); });
+}
 }  // namespace
 
 void GameInstaller::InstallBindings(platform::di::Container& container) {
@@ -31,6 +45,7 @@ void GameInstaller::InstallBindings(platform::di::Container& container) {
   BindIfSet(container, _packageManager);
   BindIfSet(container, _offerManager);
   BindIfSet(container, _tutorialManager);
+  ConnectDrops(_orderManager.get(), _dropTarget.get(), _packageManager.get());
   GameInstallerContainer = &container;
 }
 

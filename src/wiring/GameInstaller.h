@@ -2,9 +2,9 @@
 // The Game scene's installer: registers the scene's managers in the scene's own container. The scene
 // builder sets the references to the managers it has placed; a reference left empty is not bound.
 #include "frame/ContainerAccess.h"
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 #include "platform/di/Container.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 class CharacterManager;
 class DropTarget;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
-#include "platform/routines/Routine.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneManager.h"
 
 namespace platform::ui {
 class RectTransform;

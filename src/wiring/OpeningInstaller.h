@@ -2,7 +2,7 @@
 // The Opening scene's installer: registers the run-wide objects of the scene and the run-wide
 // services in the project-wide container.
 #include "platform/core/GameObject.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 class VeltMono;
 class GameDataManager;

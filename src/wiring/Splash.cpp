@@ -2,7 +2,7 @@
 
 #include "frame/Extensions.h"
 #include "frame/VeltScene.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/storage/Store.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiTweens.h"

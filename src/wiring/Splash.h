@@ -5,7 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/events/Event.h"
-#include "platform/tweens/Tween.h"
+#include "platform/core/Tween.h"
 
 class ButtonBase;
 namespace platform::ui {

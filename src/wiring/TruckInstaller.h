@@ -1,7 +1,7 @@
 #pragma once
 // The Truck scene's installer; it registers nothing and only publishes the scene's container.
 #include "platform/di/Container.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 class TruckInstaller : public platform::Installer {
  public:

@@ -19,7 +19,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/sdk/AdMediation.h"
 #include "wiring/ContainerManager.h"
-#include "wiring/FrameFixture.h"
+#include "support/FrameFixture.h"
 
 namespace adstest {
 

@@ -3,7 +3,7 @@
 
 #include "AudioTestSupport.h"
 #include "audio/HapticManager.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 using namespace platform;
 using haptics::HapticKind;

@@ -5,7 +5,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/GameObject.h"
 #include "platform/resources/Resources.h"
-#include "platform/routines/Routine.h"
+#include "platform/core/Routine.h"
 #include "support/AppFixture.h"
 
 using namespace platform;

@@ -21,7 +21,7 @@
 #include "platform/net/Reachability.h"
 #include "scenes/Scenes.h"
 #include "scenes/characters/CustomerPrefabs.h"
-#include "wiring/FrameFixture.h"
+#include "support/FrameFixture.h"
 
 namespace {
 

@@ -18,31 +18,11 @@
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/Store.h"
+#include "support/TempDataFolder.h"
 
 namespace datatest {
 
-// A fresh data folder holding the process-wide store (and the device id) for one test.
-class TempDataFolder {
- public:
-  TempDataFolder() {
-    char name[] = "/tmp/quobble-data-XXXXXX";
-    path = ::mkdtemp(name);
-    platform::device::SetDataFolderOverride(path);
-    platform::device::ForgetDeviceIdForTests();
-    platform::OpenStore(path);
-  }
-  ~TempDataFolder() {
-    platform::CloseStore();
-    platform::device::SetDataFolderOverride({});
-    platform::device::ForgetDeviceIdForTests();
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  TempDataFolder(const TempDataFolder&) = delete;
-  TempDataFolder& operator=(const TempDataFolder&) = delete;
-
-  std::filesystem::path path;
-};
+using testing_support::TempDataFolder;
 
 // The packaged resources of the source tree.
 inline std::filesystem::path PackagedResources() { return platform::FindResourcesRoot(); }

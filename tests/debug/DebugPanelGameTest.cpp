@@ -23,6 +23,7 @@
 #include "wiring/ContainerManager.h"
 #include "wiring/DebugOptionsPanel.h"
 #include "wiring/GameInstaller.h"
+#include "support/GameBoot.h"
 
 namespace {
 
@@ -32,40 +33,19 @@ namespace fs = std::filesystem;
 class DebugPanelGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    log::SetStderrEnabled(false);
-    ClearStatics();
-    Input::Reset();
     DebugOptions::Current().ResetForTests();
-    char name[] = "/tmp/quobble-debug-XXXXXX";
-    data = ::mkdtemp(name);
-    device::SetDataFolderOverride(data);
-    OpenStore(data);
-    app = std::make_unique<App>();
-    SceneManager::EnsureActiveScene();
-    presentation = std::make_unique<Presentation>(*app, PresentationOptions{});
+    boot = std::make_unique<testing_support::GameBoot>(PresentationOptions{}, "quobble-debug");
+    app = boot->app.get();
+    presentation = boot->presentation.get();
     overlays = std::make_unique<ScreenOverlays>(*presentation);
     overlays->debugPanel.SetAvailable(true);
-    scenes::RegisterGameScenes();
     RegisterDebugOptions();
-    SceneManager::LoadSceneNow(scenes::kGameSceneName);
-    Step(3);
+    boot->LoadGame(3);
   }
   void TearDown() override {
     overlays.reset();
-    presentation.reset();
-    app.reset();
-    ClearStatics();
-    Input::Reset();
+    boot.reset();
     DebugOptions::Current().ResetForTests();
-    CloseStore();
-    device::SetDataFolderOverride({});
-    std::error_code ec;
-    fs::remove_all(data, ec);
-  }
-  static void ClearStatics() {
-    di::ResetProjectContainer();
-    ContainerManager::MainContainer = nullptr;
-    GameInstaller::GameInstallerContainer = nullptr;
   }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) app->Step(1.0f / 60);
@@ -78,9 +58,9 @@ class DebugPanelGameTest : public ::testing::Test {
     Step(3);
   }
 
-  fs::path data;
-  std::unique_ptr<App> app;
-  std::unique_ptr<Presentation> presentation;
+  std::unique_ptr<testing_support::GameBoot> boot;
+  App* app = nullptr;
+  Presentation* presentation = nullptr;
   std::unique_ptr<ScreenOverlays> overlays;
 };
 

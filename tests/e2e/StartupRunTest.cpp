@@ -28,7 +28,7 @@
 #include "platform/device/DataFolder.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/storage/Store.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

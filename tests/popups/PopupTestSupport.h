@@ -15,7 +15,7 @@
 #include "popups/PopupBase.h"
 #include "popups/PopupManager.h"
 #include "scenes/GamePopups.h"
-#include "wiring/FrameFixture.h"
+#include "support/FrameFixture.h"
 
 namespace popuptest {
 

@@ -45,6 +45,7 @@
 #include "shared/MoneyDisplay.h"
 #include "wiring/ContainerManager.h"
 #include "wiring/GameInstaller.h"
+#include "support/GameBoot.h"
 
 namespace {
 
@@ -55,39 +56,16 @@ class GameSceneTest : public ::testing::Test {
  protected:
   void SetUp() override { Open({}); }
   void Open(PresentationOptions options) {
-    log::SetStderrEnabled(false);
-    ClearStatics();
-    Input::Reset();
-    char name[] = "/tmp/quobble-scene-XXXXXX";
-    data = ::mkdtemp(name);
-    device::SetDataFolderOverride(data);
-    OpenStore(data);
-    app = std::make_unique<App>();
-    SceneManager::EnsureActiveScene();
-    presentation = std::make_unique<Presentation>(*app, options);
-    scenes::RegisterGameScenes();
-    SceneManager::LoadSceneNow(scenes::kGameSceneName);
-    Step(3);
+    boot = std::make_unique<testing_support::GameBoot>(options, "quobble-scene");
+    app = boot->app.get();
+    presentation = boot->presentation.get();
+    boot->LoadGame(3);
     level = FindObjectOfType<LevelManager>();
     glass = FindObjectOfType<SlotGlass>();
     topBar = FindObjectOfType<TopBar>();
     ASSERT_TRUE(level && glass && topBar);
   }
-  void TearDown() override {
-    presentation.reset();
-    app.reset();
-    ClearStatics();
-    Input::Reset();
-    CloseStore();
-    device::SetDataFolderOverride({});
-    std::error_code ec;
-    fs::remove_all(data, ec);
-  }
-  static void ClearStatics() {
-    di::ResetProjectContainer();
-    ContainerManager::MainContainer = nullptr;
-    GameInstaller::GameInstallerContainer = nullptr;
-  }
+  void TearDown() override { boot.reset(); }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) app->Step(1.0f / 60);
   }
@@ -103,9 +81,9 @@ class GameSceneTest : public ::testing::Test {
   }
   bool GlassShown() const { return glass->_canvasGroup->gameObject()->activeInHierarchy(); }
 
-  fs::path data;
-  std::unique_ptr<App> app;
-  std::unique_ptr<Presentation> presentation;
+  std::unique_ptr<testing_support::GameBoot> boot;
+  App* app = nullptr;
+  Presentation* presentation = nullptr;
   LevelManager* level = nullptr;
   SlotGlass* glass = nullptr;
   TopBar* topBar = nullptr;

@@ -49,27 +49,13 @@ struct AnalyticsLog final : ITruckAnalytics, Ads::IAdAnalytics {
 
 class TruckSceneTest : public leveltest::LevelSceneTest {
  protected:
-  void SetUp() override {
-    platform::log::SetStderrEnabled(false);
-    ClearStatics();
-    platform::Input::Reset();
-    platform::haptics::Haptics::ClearRecord();
-    data = std::make_unique<leveltest::TempDataFolder>();
-    app = std::make_unique<platform::App>();
-    presentation = std::make_unique<platform::Presentation>(*app, Screen());
-    BeforeScene();
-    scenes::RegisterGameScenes();
-    scenes::characters::RegisterPlaceholderCustomers();
+  // The level screen of the level tests builds the real truck view and binds its offer manager;
+  // the truck adds the level's templates and the toast.
+  void AddScenery() override {
     scenes::level::RegisterLevelTemplates();
-    leveltest::RegisterFoodVisuals();
-    leveltest::RegisterTemplates();
     if (!InfoText::instance) platform::DontDestroyOnLoad(scenes::BuildInfoCanvas());
-    overlays = std::make_unique<platform::ScreenOverlays>(*presentation);
-    scenes::truck::RegisterTruckTemplates();
-    // The level screen of the level tests builds the real truck view and binds its offer manager.
-    platform::SceneManager::Register(leveltest::kSceneName, leveltest::BuildLevelScene);
-    platform::SceneManager::LoadSceneNow(leveltest::kSceneName);
-    Step();
+  }
+  void AfterScene() override {
     if (auto* container = ContainerManager::MainContainer) {
       auto analytics = std::make_unique<AnalyticsLog>();
       analytics->lines = &analyticsLines;
@@ -79,8 +65,7 @@ class TruckSceneTest : public leveltest::LevelSceneTest {
     }
   }
 
-  // Runs before the scene (and the ad service) starts.
-  virtual void BeforeScene() {}
+  // BeforeScene runs before the scene (and the ad service) starts.
 
   OfferManager* offers() { return scene().offerManager.get(); }
   TruckSceneController* controller() { return offers()->_truckSceneController.get(); }

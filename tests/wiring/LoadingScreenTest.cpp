@@ -12,7 +12,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/RunWideObjects.h"
 #include "wiring/AnalyticsSdkStartup.h"
-#include "wiring/FrameFixture.h"
+#include "support/FrameFixture.h"
 #include "wiring/OpeningController.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "scenes/SplashScene.h"
 #include "wiring/ClientEnvironment.h"
-#include "wiring/FrameFixture.h"
+#include "support/FrameFixture.h"
 #include "wiring/Splash.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/random/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/tweens/Tween.h"
+#include "platform/core/Tween.h"
 
 using platform::anim::Animator;
 

@@ -22,9 +22,7 @@
 #include "level/tutorial/TutorialManager.h"
 #include "popups/InfoText.h"
 #include "popups/LevelEndPopupRequests.h"
-#include "popups/MetaPopupRequests.h"
 #include "popups/PopupManager.h"
-#include "popups/RatingHelper.h"
 #include "shared/Money.h"
 #include "shared/MoneyDisplay.h"
 #include "truck/OfferManager.h"
@@ -101,28 +99,7 @@ void LevelManager::LoadLevel() {
   if (_gameDataManager->ShouldPresentOffer() && PresentOffer(false)) return;
   _characterManager->Initialize(static_cast<int>(_orders.size()), _episodeProgress->episodeId());
   platform::SceneManager::ReleaseUnusedAssets();
-  CheckPopups();
-}
-
-void LevelManager::CheckPopups() {
-  bool updateAvailable = false, updateNecessary = false;
-  std::string targetVersion;
-  if (_gameConfigManager) _gameConfigManager->IsUpdateAvailable(updateAvailable, updateNecessary, targetVersion);
-  GameData* data = _gameDataManager->gameData();
-  const bool askedBefore = data && data->lastAskedUpdateVersion() == targetVersion;
-  if (data && updateAvailable && (!askedBefore || updateNecessary)) {
-    auto request = std::make_shared<UpdatePopupRequest>();
-    request->setRequired(updateNecessary);
-    request->setShouldDismiss(!updateNecessary);
-    request->setStoreUrl(RatingHelper::StoreUrl());
-    // The version counts as offered only once the popup is really on its way to the screen.
-    if (_popupManager->Present(request, true)) data->AskedToUpdate(targetVersion);
-  }
-
-  if (_gameDataManager->gameOver()) _popupManager->Present(std::make_shared<ComingSoonPopupRequest>(), true);
-
-  if (data && _episodeProgress->isFirstEpisode() && _episodeProgress->currentLevel() == 4 && !data->askedToRate())
-    if (_popupManager->Present(std::make_shared<RatePopupRequest>(), true)) data->AskedToRate();
+  OnLevelShown.Invoke();
 }
 
 // --- play --------------------------------------------------------------------------------------

@@ -71,7 +71,6 @@ class LevelManager : public platform::Component, public ILevelEvents {
 
  private:
   void LoadLevel();
-  void CheckPopups();
   void StartOrder();
   void _orderManager_OnOrderItemDropped(const std::shared_ptr<FoodItem>& food);
   void _orderManager_OnOrderEnded(float progress);

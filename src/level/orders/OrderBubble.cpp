@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "frame/Extensions.h"
-#include "level/flow/Hierarchy.h"
 #include "level/orders/OrderGridItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -62,7 +61,7 @@ void OrderBubble::generateGrid(const Order& order) {
   gridItems.clear();
   RectTransform* grid = _orderGrid.get();
   if (!grid) return;
-  ClearChildren(grid);
+  Extensions::DestroyAllChildren(grid);
   for (const auto& line : order.orderItems()) {
     platform::GameObject* cell = _gridItemPrefab.Instantiate(grid);
     if (!cell) continue;

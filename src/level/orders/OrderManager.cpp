@@ -2,7 +2,6 @@
 
 #include "audio/AudioManager.h"
 #include "level/orders/OrderBubble.h"
-#include "level/slots/DropTarget.h"
 
 using Game::Audio::AudioType;
 
@@ -19,8 +18,6 @@ void StopSound(AudioType type) {
 }
 }  // namespace
 
-void OrderManager::OnInject(DropTarget* dropTarget) { _dropTarget = dropTarget; }
-
 void OrderManager::StartOrder(std::shared_ptr<Order> order) {
   if (!order) return;
   if (_orderCountdown) StopRoutine(_orderCountdown);
@@ -29,9 +26,6 @@ void OrderManager::StartOrder(std::shared_ptr<Order> order) {
   _orderRunning = true;
   if (auto* bubble = _orderBubble.get()) bubble->Show(order);
   OnOrderStarted.Invoke();
-  if (_dropTarget)
-    _dropSubscription = _dropTarget->OnFoodItemDropped.Subscribe(
-        [this](const std::shared_ptr<FoodItem>& food) { _dropTarget_OnFoodItemDropped(food); });
   // The routine's first step runs here, inside StartOrder.
   _orderCountdown = StartRoutine(Countdown(std::move(order)));
 }
@@ -61,8 +55,8 @@ bool OrderManager::ShouldAcceptFoodItem(const FoodItem& food) const {
   return false;
 }
 
-void OrderManager::_dropTarget_OnFoodItemDropped(const std::shared_ptr<FoodItem>& food) {
-  if (!_currentOrder || !food) return;
+void OrderManager::FoodItemDropped(const std::shared_ptr<FoodItem>& food) {
+  if (!_orderRunning || !_currentOrder || !food) return;
   for (const auto& line : _currentOrder->orderItems()) {
     if (!line || !line->foodItem || line->foodItem->id() != food->id() || line->count <= 0) continue;
     --line->count;
@@ -83,7 +77,6 @@ void OrderManager::EndOrder() {
   if (!_orderRunning) return;
   _orderRunning = false;
   StopSound(AudioType::TimeProgress);
-  _dropSubscription.Reset();
   const auto& order = *_currentOrder;
   const float delivered =
       order.totalItemCount() > 0
@@ -105,5 +98,3 @@ void OrderManager::ResumeCountdown() {
     PlaySound(AudioType::TimeProgress, true);
   _countdownPaused = false;
 }
-
-void OrderManager::OnDestroy() { _dropSubscription.Reset(); }

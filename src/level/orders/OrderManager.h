@@ -7,7 +7,6 @@
 #include "data/Order.h"
 #include "platform/core/Engine.h"
 
-class DropTarget;
 class OrderBubble;
 
 class OrderManager : public platform::Component {
@@ -15,13 +14,14 @@ class OrderManager : public platform::Component {
   // Editor settings (set by the scene builder).
   platform::ObjectRef<OrderBubble> _orderBubble;
 
-  void OnInject(DropTarget* dropTarget);
-
   void StartOrder(std::shared_ptr<Order> order);
   // True when the current order has a line for this food (ids compared exactly) still above 0.
   bool ShouldAcceptFoodItem(const FoodItem& food) const;
   void PauseCountdown();
   void ResumeCountdown();
+  // A food the drop area took: credits the running order's line for it (nothing between orders).
+  // The installer connects the drop area's OnFoodItemDropped to it.
+  void FoodItemDropped(const std::shared_ptr<FoodItem>& food);
 
   // The order being served; the last one after it has ended; nullptr before the first.
   const std::shared_ptr<Order>& currentOrder() const { return _currentOrder; }
@@ -35,18 +35,13 @@ class OrderManager : public platform::Component {
   // The food of the line that was credited.
   platform::Event<const std::shared_ptr<FoodItem>&> OnOrderItemDropped;
 
-  void OnDestroy() override;
-
  private:
   platform::Routine Countdown(std::shared_ptr<Order> order);
   void OnTimeOver();
-  void _dropTarget_OnFoodItemDropped(const std::shared_ptr<FoodItem>& food);
   void EndOrder();
 
-  DropTarget* _dropTarget = nullptr;
   std::shared_ptr<Order> _currentOrder;
   platform::RoutineHandle _orderCountdown;
-  platform::Subscription _dropSubscription;
   bool _countdownPaused = false;
   bool _orderRunning = false;
 };

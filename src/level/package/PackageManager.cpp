@@ -1,23 +1,17 @@
 #include "level/package/PackageManager.h"
 
 #include "data/GameDataManager.h"
-#include "level/orders/OrderManager.h"
 #include "level/package/PackageController.h"
 #include "platform/render/SpriteRenderer.h"
 #include "shared/ILevelEvents.h"
 
-void PackageManager::OnInject(OrderManager* orderManager, GameDataManager* gameDataManager,
-                              ILevelEvents* levelManager) {
-  _orderManager = orderManager;
+void PackageManager::OnInject(GameDataManager* gameDataManager, ILevelEvents* levelManager) {
   _gameDataManager = gameDataManager;
   _levelManager = levelManager;
   _levelManager->OnLevelLoadStart.Add(this, [this] { _levelManager_OnLevelLoadStart(); });
 }
 
 void PackageManager::Start() {
-  _orderManager->OnOrderItemDropped.Add(this, [this](const std::shared_ptr<FoodItem>&) {
-    _orderManager_OnOrderItemDropped();
-  });
   auto* package = _package.get();
   auto* renderer = package ? package->packageRenderer() : nullptr;
   if (!renderer || !_gameDataManager) return;
@@ -41,7 +35,7 @@ void PackageManager::_levelManager_OnLevelLoadStart() {
   package->gameObject()->SetActive(true);
 }
 
-void PackageManager::_orderManager_OnOrderItemDropped() {
+void PackageManager::OrderItemDropped() {
   if (auto* package = _package.get()) package->OrderDropped();
 }
 

@@ -7,7 +7,6 @@
 
 class GameDataManager;
 class ILevelEvents;
-class OrderManager;
 class PackageController;
 
 class PackageManager : public platform::Component {
@@ -15,7 +14,7 @@ class PackageManager : public platform::Component {
   // Editor settings (set by the scene builder).
   platform::ObjectRef<PackageController> _package;
 
-  void OnInject(OrderManager* orderManager, GameDataManager* gameDataManager, ILevelEvents* levelManager);
+  void OnInject(GameDataManager* gameDataManager, ILevelEvents* levelManager);
   void Start() override;
 
   // The bag on the screen in pixels, origin bottom-left, from its renderer's bounds right now.
@@ -23,12 +22,13 @@ class PackageManager : public platform::Component {
   platform::Vec3 GetPackagePosition() const;
   void OnCharacterContact(platform::Transform* parent);
   void CharacterExited(bool isLast);
+  // An item the order credited: the bag bounces. The installer connects the order's
+  // OnOrderItemDropped to it.
+  void OrderItemDropped();
 
  private:
   void _levelManager_OnLevelLoadStart();
-  void _orderManager_OnOrderItemDropped();
 
-  OrderManager* _orderManager = nullptr;
   GameDataManager* _gameDataManager = nullptr;
   ILevelEvents* _levelManager = nullptr;
 };

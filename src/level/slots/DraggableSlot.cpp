@@ -7,7 +7,6 @@
 #include "audio/HapticManager.h"
 #include "frame/ContainerAccess.h"
 #include "frame/Extensions.h"
-#include "level/flow/Hierarchy.h"
 #include "level/slots/DropTarget.h"
 #include "level/slots/Slot.h"
 #include "platform/render/Camera.h"
@@ -27,7 +26,7 @@ void DraggableSlot::Initialize(std::shared_ptr<FoodItem> foodItem, Slot* parent)
   _dragActive = false;
   _parent = parent;
   _foodItem = std::move(foodItem);
-  ClearChildren(transform());
+  Extensions::DestroyAllChildren(transform());
   BuildVisual();
 }
 

@@ -11,11 +11,12 @@ using platform::ui::RectTransform;
 void DropTarget::OnInject(OrderManager* orderManager, PackageManager* packageManager) {
   _orderManager = orderManager;
   _packageManager = packageManager;
-  _orderManager->OnOrderStarted.Add(this, [this] { gameObject()->SetActive(true); });
-  _orderManager->OnOrderEnded.Add(this, [this](float) { gameObject()->SetActive(false); });
   // No order runs before the first one starts.
   if (!_orderManager->orderRunning()) gameObject()->SetActive(false);
 }
+
+void DropTarget::OrderStarted() { gameObject()->SetActive(true); }
+void DropTarget::OrderEnded() { gameObject()->SetActive(false); }
 
 void DropTarget::Start() {
   _canvas = GetComponentInParent<platform::ui::Canvas>();

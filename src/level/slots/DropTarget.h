@@ -21,6 +21,9 @@ class DropTarget : public platform::Component {
 
   void OnInject(OrderManager* orderManager, PackageManager* packageManager);
   void Start() override;
+  // Open while an order runs: the installer connects these to the order's start and end.
+  void OrderStarted();
+  void OrderEnded();
 
   bool TryToDrop(const std::shared_ptr<FoodItem>& foodItem);
 

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "frame/Extensions.h"
-#include "level/flow/Hierarchy.h"
 #include "level/slots/DraggableSlot.h"
 #include "level/slots/Slot.h"
 #include "platform/render/Camera.h"
@@ -24,7 +23,7 @@ void SlotManager::ApplyGrid() {
 }
 
 void SlotManager::Initialize(const FoodList& foodItems) {
-  ClearChildren(transform());
+  Extensions::DestroyAllChildren(transform());
   for (int i = 0; i < _grid.count; ++i) {
     platform::GameObject* clone = _slotTemplate.Instantiate(transform());
     if (!clone) continue;

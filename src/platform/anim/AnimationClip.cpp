@@ -1,5 +1,7 @@
 #include "platform/anim/AnimationClip.h"
 
+#include <map>
+
 #include <algorithm>
 #include <fmt/format.h>
 #include <numeric>
@@ -215,6 +217,17 @@ std::shared_ptr<AnimationClip> ParseClip(const json::Json& json, std::string_vie
 
 std::shared_ptr<const AnimationClip> LoadClip(std::string_view path) {
   Resources& resources = AppResources();
+  // Clips are packaged content that every customer plays: parsed once a run and kept, while the
+  // resources stay rooted where they were, however often a scene's assets are unloaded.
+  static struct {
+    std::string root;
+    std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips;
+  } kept;
+  if (kept.root != resources.Root().string()) {
+    kept.root = resources.Root().string();
+    kept.clips.clear();
+  }
+  if (auto it = kept.clips.find(path); it != kept.clips.end()) return it->second;
   // The loaders go with the resources object, which tests may replace; registering is cheap.
   resources.RegisterLoader<AnimationClip>({".json"}, [](const std::filesystem::path&, std::string_view assetPath) {
     auto json = AppResources().LoadJson(assetPath);
@@ -224,7 +237,9 @@ std::shared_ptr<const AnimationClip> LoadClip(std::string_view path) {
     for (const auto& e : errors) log::Error("Animation: " + e);
     return clip;
   });
-  return resources.Load<AnimationClip>(path);
+  std::shared_ptr<const AnimationClip> clip = resources.Load<AnimationClip>(path);
+  if (clip) kept.clips.emplace(std::string(path), clip);
+  return clip;
 }
 
 }  // namespace platform::anim

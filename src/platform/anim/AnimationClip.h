@@ -8,7 +8,7 @@
 
 #include "platform/anim/AnimationEvents.h"
 #include "platform/json/JsonFwd.h"
-#include "platform/tweens/Ease.h"
+#include "platform/core/Ease.h"
 
 namespace platform::anim {
 

@@ -52,7 +52,7 @@ class AnimationEvents {
 template <class T>
 void AnimationEvents::Register(std::string_view name, void (T::*operation)()) {
   Register(name, typeid(T), [operation](Component& c, const AnimationEventArgs&) {
-    auto* t = dynamic_cast<T*>(&c);
+    auto* t = ComponentCast<T>(&c);
     if (t) (t->*operation)();
     return t != nullptr;
   });
@@ -61,7 +61,7 @@ void AnimationEvents::Register(std::string_view name, void (T::*operation)()) {
 template <class T>
 void AnimationEvents::Register(std::string_view name, void (T::*operation)(std::string)) {
   Register(name, typeid(T), [operation](Component& c, const AnimationEventArgs& a) {
-    auto* t = dynamic_cast<T*>(&c);
+    auto* t = ComponentCast<T>(&c);
     if (t) (t->*operation)(a.stringParameter);
     return t != nullptr;
   });
@@ -70,7 +70,7 @@ void AnimationEvents::Register(std::string_view name, void (T::*operation)(std::
 template <class T>
 void AnimationEvents::Register(std::string_view name, void (T::*operation)(const std::string&)) {
   Register(name, typeid(T), [operation](Component& c, const AnimationEventArgs& a) {
-    auto* t = dynamic_cast<T*>(&c);
+    auto* t = ComponentCast<T>(&c);
     if (t) (t->*operation)(a.stringParameter);
     return t != nullptr;
   });
@@ -79,7 +79,7 @@ void AnimationEvents::Register(std::string_view name, void (T::*operation)(const
 template <class T>
 void AnimationEvents::Register(std::string_view name, void (T::*operation)(std::string_view)) {
   Register(name, typeid(T), [operation](Component& c, const AnimationEventArgs& a) {
-    auto* t = dynamic_cast<T*>(&c);
+    auto* t = ComponentCast<T>(&c);
     if (t) (t->*operation)(a.stringParameter);
     return t != nullptr;
   });
@@ -88,7 +88,7 @@ void AnimationEvents::Register(std::string_view name, void (T::*operation)(std::
 template <class T>
 void AnimationEvents::Register(std::string_view name, void (T::*operation)(int)) {
   Register(name, typeid(T), [operation](Component& c, const AnimationEventArgs& a) {
-    auto* t = dynamic_cast<T*>(&c);
+    auto* t = ComponentCast<T>(&c);
     if (t) (t->*operation)(a.intParameter);
     return t != nullptr;
   });
@@ -97,7 +97,7 @@ void AnimationEvents::Register(std::string_view name, void (T::*operation)(int))
 template <class T>
 void AnimationEvents::Register(std::string_view name, void (T::*operation)(float)) {
   Register(name, typeid(T), [operation](Component& c, const AnimationEventArgs& a) {
-    auto* t = dynamic_cast<T*>(&c);
+    auto* t = ComponentCast<T>(&c);
     if (t) (t->*operation)(a.floatParameter);
     return t != nullptr;
   });

@@ -26,7 +26,7 @@
 #include "platform/anim/PropertyBindings.h"
 #include "platform/anim/StateMachineBehaviour.h"
 #include "platform/core/Component.h"
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 
 namespace platform::anim {
 

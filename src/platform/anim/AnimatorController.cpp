@@ -261,6 +261,16 @@ std::shared_ptr<AnimatorController> ParseController(const json::Json& json, std:
 
 std::shared_ptr<const AnimatorController> LoadController(std::string_view path) {
   Resources& resources = AppResources();
+  // Parsed once a run, as its clips are (every customer's face and body play the same ones).
+  static struct {
+    std::string root;
+    std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers;
+  } kept;
+  if (kept.root != resources.Root().string()) {
+    kept.root = resources.Root().string();
+    kept.controllers.clear();
+  }
+  if (auto it = kept.controllers.find(path); it != kept.controllers.end()) return it->second;
   resources.RegisterLoader<AnimatorController>(
       {".json"}, [](const std::filesystem::path&, std::string_view assetPath) {
         auto json = AppResources().LoadJson(assetPath);
@@ -270,7 +280,9 @@ std::shared_ptr<const AnimatorController> LoadController(std::string_view path) 
         for (const auto& e : errors) log::Error("Animation: " + e);
         return controller;
       });
-  return resources.Load<AnimatorController>(path);
+  std::shared_ptr<const AnimatorController> controller = resources.Load<AnimatorController>(path);
+  if (controller) kept.controllers.emplace(std::string(path), controller);
+  return controller;
 }
 
 }  // namespace platform::anim

@@ -23,7 +23,7 @@
 #include "platform/app/StartFailure.h"
 #include "platform/core/App.h"
 #include "platform/log/Log.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/window/Presentation.h"
 
 namespace platform {
@@ -248,9 +248,11 @@ void BrowserFrame(void* state) {
   ++frameWork.frames;
   if (going) return;
   emscripten_cancel_main_loop();
-  loop->Finish();
+  const int code = loop->Finish();
   delete loop;
   web::RunEnded();
+  // The page learns how the run ended (and shows why, when it failed).
+  emscripten_force_exit(code);
 }
 #endif
 
@@ -258,7 +260,7 @@ void BrowserFrame(void* state) {
 
 #ifdef __EMSCRIPTEN__
 // The frames' work since the last call: "frames,mean ms,longest ms"; the count starts again.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_frame_work() {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_frame_work() {
   static std::string answer;
   answer = fmt::format("{},{:.2f},{:.2f}", frameWork.frames, frameWork.frames ? frameWork.totalMs / frameWork.frames : 0.0,
                        frameWork.longestMs);
@@ -270,6 +272,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quobble_frame_work() {
 int RunApp(const LaunchOptions& options, const AppIdentity& identity, const std::function<void(RunContext&)>& setup) {
   auto loop = std::make_unique<FrameLoop>(options, identity);
   SceneManager::EnsureActiveScene();
+#ifdef __EMSCRIPTEN__
+  web::InstallHooks();
+#endif
   RunContext run{*loop->app, *loop->presentation, *loop->overlays};
   if (setup) setup(run);
   if (options.startScene && !RunFailure()) {

@@ -14,7 +14,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/storage/Store.h"
 #include "platform/window/DisplayLoss.h"
 #include "platform/window/Window.h"

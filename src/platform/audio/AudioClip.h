@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/routines/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace platform::audio {
 

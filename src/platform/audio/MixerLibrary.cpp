@@ -17,7 +17,7 @@ const MixerLibrary* Load(std::string& error) {
 #ifdef __EMSCRIPTEN__
   // The web build links the mixer into the page.
   auto bind = [](auto& function, auto* linked) { function = linked; };
-#define QUOBBLE_MIXER_SYMBOL(name) &::name
+#define MIXER_SYMBOL(name) &::name
 #else
   void* handle = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
@@ -29,24 +29,24 @@ const MixerLibrary* Load(std::string& error) {
     function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
     if (!function && error.empty()) error = std::string("SDL2_mixer lacks ") + name;
   };
-#define QUOBBLE_MIXER_SYMBOL(name) #name
+#define MIXER_SYMBOL(name) #name
 #endif
-  bind(library.Init, QUOBBLE_MIXER_SYMBOL(Mix_Init));
-  bind(library.Quit, QUOBBLE_MIXER_SYMBOL(Mix_Quit));
-  bind(library.OpenAudio, QUOBBLE_MIXER_SYMBOL(Mix_OpenAudio));
-  bind(library.CloseAudio, QUOBBLE_MIXER_SYMBOL(Mix_CloseAudio));
-  bind(library.QuerySpec, QUOBBLE_MIXER_SYMBOL(Mix_QuerySpec));
-  bind(library.AllocateChannels, QUOBBLE_MIXER_SYMBOL(Mix_AllocateChannels));
-  bind(library.LoadWAV_RW, QUOBBLE_MIXER_SYMBOL(Mix_LoadWAV_RW));
-  bind(library.FreeChunk, QUOBBLE_MIXER_SYMBOL(Mix_FreeChunk));
-  bind(library.PlayChannelTimed, QUOBBLE_MIXER_SYMBOL(Mix_PlayChannelTimed));
-  bind(library.HaltChannel, QUOBBLE_MIXER_SYMBOL(Mix_HaltChannel));
-  bind(library.Pause, QUOBBLE_MIXER_SYMBOL(Mix_Pause));
-  bind(library.Resume, QUOBBLE_MIXER_SYMBOL(Mix_Resume));
-  bind(library.Volume, QUOBBLE_MIXER_SYMBOL(Mix_Volume));
-  bind(library.Playing, QUOBBLE_MIXER_SYMBOL(Mix_Playing));
-  bind(library.SetPostMix, QUOBBLE_MIXER_SYMBOL(Mix_SetPostMix));
-#undef QUOBBLE_MIXER_SYMBOL
+  bind(library.Init, MIXER_SYMBOL(Mix_Init));
+  bind(library.Quit, MIXER_SYMBOL(Mix_Quit));
+  bind(library.OpenAudio, MIXER_SYMBOL(Mix_OpenAudio));
+  bind(library.CloseAudio, MIXER_SYMBOL(Mix_CloseAudio));
+  bind(library.QuerySpec, MIXER_SYMBOL(Mix_QuerySpec));
+  bind(library.AllocateChannels, MIXER_SYMBOL(Mix_AllocateChannels));
+  bind(library.LoadWAV_RW, MIXER_SYMBOL(Mix_LoadWAV_RW));
+  bind(library.FreeChunk, MIXER_SYMBOL(Mix_FreeChunk));
+  bind(library.PlayChannelTimed, MIXER_SYMBOL(Mix_PlayChannelTimed));
+  bind(library.HaltChannel, MIXER_SYMBOL(Mix_HaltChannel));
+  bind(library.Pause, MIXER_SYMBOL(Mix_Pause));
+  bind(library.Resume, MIXER_SYMBOL(Mix_Resume));
+  bind(library.Volume, MIXER_SYMBOL(Mix_Volume));
+  bind(library.Playing, MIXER_SYMBOL(Mix_Playing));
+  bind(library.SetPostMix, MIXER_SYMBOL(Mix_SetPostMix));
+#undef MIXER_SYMBOL
   // Kept loaded for the rest of the run: decoded clips and the device thread use it until exit.
   return error.empty() ? &library : nullptr;
 }

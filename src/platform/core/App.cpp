@@ -6,9 +6,9 @@
 #include "platform/core/MainThread.h"
 #include "platform/core/World.h"
 #include "platform/di/Container.h"
-#include "platform/routines/Routine.h"
-#include "platform/scenes/SceneManager.h"
-#include "platform/tweens/Tween.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Tween.h"
 
 namespace platform {
 namespace {

@@ -3,10 +3,14 @@
 // Awake (once, when the object is first active) -> OnEnable -> Start (before the first Update)
 // -> Update / LateUpdate every frame -> OnDisable -> OnDestroy.
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 
 namespace platform {
 
@@ -16,6 +20,23 @@ class Routine;
 struct RoutineHandle;
 namespace di {
 class Container;
+}
+
+// A component's type as the engine knows it: one record per most-derived type, holding the casts
+// already asked of it (to which type, and where that part of the object sits), so a lookup by
+// type is a short scan rather than a dynamic_cast, whose type-name compares dominate frames that
+// search components.
+struct ComponentType {
+  static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+  static const ComponentType* Of(const std::type_info& type);
+  mutable std::vector<std::pair<const void*, std::ptrdiff_t>> casts;
+};
+
+// A key unique to each type asked for.
+template <class T>
+const void* ComponentTypeKey() {
+  static const char key = 0;
+  return &key;
 }
 
 class Component : public Object {
@@ -54,6 +75,7 @@ class Component : public Object {
 
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
+  const ComponentType* componentType() const { return type_; }
 
  private:
   friend class World;
@@ -67,8 +89,44 @@ class Component : public Object {
   bool started_ = false;
   bool isTransform_ = false;
   size_t updateIndex_ = 0;
+  const ComponentType* type_ = nullptr;  // set when the world registers the component
+  // Whether the type has its own Update or LateUpdate (unknown counts as yes).
+  bool callsUpdate_ = true;
+  bool callsLateUpdate_ = true;
   // Set for component types that declare OnInject: the scene's container calls it.
   void (*injector_)(Component*, di::Container&) = nullptr;
 };
+
+// Whether T (or a class between it and Component) declares Update / LateUpdate: false only when
+// &T::Update is plainly Component's own.
+template <class T, class = void>
+struct DeclaresUpdate : std::true_type {};
+template <class T>
+struct DeclaresUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::Update), void (Component::*)()>>>
+    : std::false_type {};
+template <class T, class = void>
+struct DeclaresLateUpdate : std::true_type {};
+template <class T>
+struct DeclaresLateUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>>>
+    : std::false_type {};
+
+// The component as a T (a component class or an interface it implements), or nullptr: the same
+// answer as dynamic_cast, remembered per most-derived type. Main thread only, as components are.
+template <class T>
+T* ComponentCast(const Component* constant) {
+  auto* c = const_cast<Component*>(constant);
+  if (!c) return nullptr;
+  const ComponentType* type = c->componentType();
+  if (!type) return dynamic_cast<T*>(c);
+  const void* want = ComponentTypeKey<T>();
+  for (const auto& [key, offset] : type->casts)
+    if (key == want)
+      return offset == ComponentType::kNotA ? nullptr
+                                            : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+  T* cast = dynamic_cast<T*>(c);
+  type->casts.emplace_back(want, cast ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(c)
+                                      : ComponentType::kNotA);
+  return cast;
+}
 
 }  // namespace platform

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "platform/routines/Routine.h"
-#include "platform/scenes/Scene.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 
 namespace platform {
 
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-  return World::CreateObject(std::move(name), parent, std::make_unique<Transform>());
+  return CreateWith<Transform>(std::move(name), parent);
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
@@ -35,6 +35,7 @@ void GameObject::RefreshActiveInHierarchy() {
   bool now = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  World::NoteHierarchyChange();
   auto& world = World::Current();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
@@ -110,6 +111,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->act
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  World::NoteHierarchyChange();
   if (!gameObject_->activeInHierarchy()) return;
   auto& world = World::Current();
   if (enabled)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 // The container defines the injection templates that AddComponent instantiates.
@@ -99,7 +99,10 @@ void CollectInChildren(const Transform* t, bool includeInactive, const std::func
 
 template <class TTransform>
 GameObject* GameObject::CreateWith(std::string name, Transform* parent) {
-  return World::CreateObject(std::move(name), parent, std::make_unique<TTransform>());
+  auto transform = std::make_unique<TTransform>();
+  static_cast<Component*>(transform.get())->callsUpdate_ = DeclaresUpdate<TTransform>::value;
+  static_cast<Component*>(transform.get())->callsLateUpdate_ = DeclaresLateUpdate<TTransform>::value;
+  return World::CreateObject(std::move(name), parent, std::move(transform));
 }
 
 template <class T, class... Args>
@@ -109,6 +112,8 @@ T* GameObject::AddComponent(Args&&... args) {
   if constexpr (HasOnInject<T>) {
     static_cast<Component*>(raw)->injector_ = &InjectThunk<T>;
   }
+  static_cast<Component*>(raw)->callsUpdate_ = DeclaresUpdate<T>::value;
+  static_cast<Component*>(raw)->callsLateUpdate_ = DeclaresLateUpdate<T>::value;
   Attach(std::move(component));
   return raw;
 }
@@ -116,7 +121,7 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = ComponentCast<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -124,7 +129,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
   return out;
 }
 
@@ -132,7 +137,7 @@ template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
   T* found = nullptr;
   detail::CollectInChildren(transform_, includeInactive, [&](Component* c) {
-    if (auto* t = dynamic_cast<T*>(c)) {
+    if (auto* t = ComponentCast<T>(c)) {
       found = t;
       return false;
     }
@@ -145,7 +150,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
   detail::CollectInChildren(transform_, includeInactive, [&](Component* c) {
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    if (auto* t = ComponentCast<T>(c)) out.push_back(t);
     return true;
   });
   return out;
@@ -165,7 +170,7 @@ T* FindObjectOfType(bool includeInactive) {
   for (Component* c : World::Current().allComponents()) {
     if (!c || c->IsDestroyPending()) continue;
     if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) return t;
+    if (auto* t = ComponentCast<T>(c)) return t;
   }
   return nullptr;
 }
@@ -176,7 +181,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
   for (Component* c : World::Current().allComponents()) {
     if (!c || c->IsDestroyPending()) continue;
     if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    if (auto* t = ComponentCast<T>(c)) out.push_back(t);
   }
   return out;
 }

@@ -4,8 +4,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
-#include "platform/scenes/Scene.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 
 namespace platform {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
-#include "platform/scenes/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace platform {
 
@@ -41,8 +41,18 @@ const Mat4& Transform::localToWorldMatrix() const {
     Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
     localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     dirty_ = false;
+    inverseStale_ = true;
   }
   return localToWorld_;
+}
+
+const Mat4& Transform::worldToLocalMatrix() const {
+  const Mat4& toWorld = localToWorldMatrix();
+  if (inverseStale_) {
+    worldToLocal_ = toWorld.Inverse();
+    inverseStale_ = false;
+  }
+  return worldToLocal_;
 }
 
 Vec3 Transform::position() const {
@@ -77,6 +87,7 @@ std::vector<Transform*>& Transform::SiblingList() {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+  World::NoteHierarchyChange();
   Vec3 worldPos = position();
   Quat worldRot = rotation();
   Vec3 worldScale = lossyScale();

@@ -31,7 +31,8 @@ class Transform : public Component {
   Vec3 lossyScale() const;
 
   const Mat4& localToWorldMatrix() const;
-  Mat4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+  // Kept until the transform or a parent moves: pointer tests and moving parts ask for it often.
+  const Mat4& worldToLocalMatrix() const;
   Vec3 TransformPoint(Vec3 local) const { return localToWorldMatrix().MultiplyPoint3x4(local); }
   Vec3 InverseTransformPoint(Vec3 world) const { return worldToLocalMatrix().MultiplyPoint3x4(world); }
   Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
@@ -75,6 +76,8 @@ class Transform : public Component {
   std::vector<Transform*> children_;
   mutable Mat4 localToWorld_;
   mutable bool dirty_ = true;
+  mutable Mat4 worldToLocal_;
+  mutable bool inverseStale_ = true;  // localToWorld_ changed since worldToLocal_ was made
 };
 
 }  // namespace platform

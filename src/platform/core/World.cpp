@@ -2,16 +2,24 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
 
 #include "platform/core/GameObject.h"
-#include "platform/routines/Routine.h"
-#include "platform/scenes/Scene.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 
 namespace platform {
 namespace {
 World* currentWorld = nullptr;
-}
+std::uint64_t hierarchyChanges = 1;
+}  // namespace
+
+std::uint64_t World::hierarchyVersion() { return hierarchyChanges; }
+void World::NoteHierarchyChange() { ++hierarchyChanges; }
 
 World::World() {
   assert(!currentWorld && "one world at a time");
@@ -74,13 +82,27 @@ void World::EndConstruction() {
   pendingActivation_.clear();
 }
 
+const ComponentType* ComponentType::Of(const std::type_info& type) {
+  static auto* types = new std::unordered_map<std::type_index, std::unique_ptr<ComponentType>>();
+  auto& slot = (*types)[std::type_index(type)];
+  if (!slot) slot = std::make_unique<ComponentType>();
+  return slot.get();
+}
+
 void World::RegisterComponent(Component* component) {
+  NoteHierarchyChange();
+  component->type_ = ComponentType::Of(typeid(*component));
   component->updateIndex_ = components_.size();
   components_.push_back(component);
+  calls_.push_back(static_cast<std::uint8_t>(kWaitsForStart | (component->callsUpdate_ ? kCallsUpdate : 0) |
+                                             (component->callsLateUpdate_ ? kCallsLateUpdate : 0)));
 }
 
 void World::Unregister(Component* c) {
-  if (c->updateIndex_ < components_.size() && components_[c->updateIndex_] == c) components_[c->updateIndex_] = nullptr;
+  if (c->updateIndex_ < components_.size() && components_[c->updateIndex_] == c) {
+    components_[c->updateIndex_] = nullptr;
+    calls_[c->updateIndex_] = 0;
+  }
   std::replace(pendingActivation_.begin(), pendingActivation_.end(), c, static_cast<Component*>(nullptr));
   componentsDirty_ = true;
 }
@@ -112,24 +134,45 @@ void World::DeactivateComponent(Component* c) {
 
 void World::RunStartAndUpdate() {
   // Only components that existed when the phase began take part; newcomers start next frame.
+  // The flags beside the list spare a visit to the many components that have nothing to do.
   const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
+  ForEachFlagged(kWaitsForStart, count, [this](size_t i) {
     Component* c = components_[i];
-    if (!c || c->started_ || !c->enableCalled_ || c->destroyPending_) continue;
+    if (!c || c->started_ || !c->enableCalled_ || c->destroyPending_) return;
     c->started_ = true;
+    calls_[i] &= static_cast<std::uint8_t>(~kWaitsForStart);
     c->Start();
-  }
-  for (size_t i = 0; i < count; ++i) {
+  });
+  ForEachFlagged(kCallsUpdate, count, [this](size_t i) {
     Component* c = components_[i];
     if (c && c->started_ && c->enableCalled_ && !c->destroyPending_) c->Update();
-  }
+  });
 }
 
 void World::RunLateUpdate() {
-  const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
+  ForEachFlagged(kCallsLateUpdate, components_.size(), [this](size_t i) {
     Component* c = components_[i];
     if (c && c->started_ && c->enableCalled_ && !c->destroyPending_) c->LateUpdate();
+  });
+}
+
+// Visits the first `count` components whose flags have `flag`, eight flags read at a time: most
+// components have nothing to do in a phase. The visit may add components (the list may move).
+template <class Visit>
+void World::ForEachFlagged(std::uint8_t flag, size_t count, Visit visit) {
+  const std::uint64_t spread = 0x0101010101010101ull * flag;
+  size_t i = 0;
+  while (i < count) {
+    if (i + 8 <= count) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, calls_.data() + i, sizeof eight);
+      if (!(eight & spread)) {
+        i += 8;
+        continue;
+      }
+    }
+    if (calls_[i] & flag) visit(i);
+    ++i;
   }
 }
 
@@ -160,6 +203,7 @@ void World::ProcessDestroyQueue() {
 }
 
 void World::DestroyImmediate(Component* c) {
+  NoteHierarchyChange();
   if (c->isTransform_) {
     DestroyImmediate(c->gameObject());
     return;
@@ -178,6 +222,7 @@ void World::DestroyImmediate(Component* c) {
 }
 
 void World::DestroyImmediate(GameObject* go) {
+  NoteHierarchyChange();
   go->destroyPending_ = true;
   // Detach first so that the subtree leaves its parent's or scene's list in one step.
   Transform* t = go->transform();
@@ -233,8 +278,16 @@ void World::CompactObjects() {
 }
 
 void World::CompactComponents() {
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateIndex_ = i;
+  size_t kept = 0;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (!components_[i]) continue;
+    components_[kept] = components_[i];
+    calls_[kept] = calls_[i];
+    components_[kept]->updateIndex_ = kept;
+    ++kept;
+  }
+  components_.resize(kept);
+  calls_.resize(kept);
   componentsDirty_ = false;
 }
 
@@ -251,6 +304,7 @@ void World::DestroyAll() {
   }
   EndDestroyBatch();
   components_.clear();
+  calls_.clear();
   pendingActivation_.clear();
   destroyQueue_.clear();
   destroyQueueLiveness_.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Owns every game object of the run, keeps the update list, and carries out deferred destruction.
 #include <cstddef>
 #include <memory>
@@ -19,6 +20,11 @@ class World {
   ~World();
 
   static World& Current();
+  // Counts changes that can change which objects are above which and what is active and enabled
+  // there (parents, activity, components enabled, added or destroyed); caches of hierarchy walks
+  // compare it.
+  static std::uint64_t hierarchyVersion();
+  static void NoteHierarchyChange();
 
   static GameObject* CreateObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
   static void MoveTreeToScene(GameObject* object, Scene* scene);
@@ -66,6 +72,11 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  // Beside each of components_: whether it waits for Start, and whether it has Update or LateUpdate.
+  static constexpr std::uint8_t kWaitsForStart = 1, kCallsUpdate = 2, kCallsLateUpdate = 4;
+  std::vector<std::uint8_t> calls_;
+  template <class Visit>
+  void ForEachFlagged(std::uint8_t flag, size_t count, Visit visit);
   std::vector<Component*> pendingActivation_;
   std::vector<Object*> destroyQueue_;
   std::vector<std::shared_ptr<struct Liveness>> destroyQueueLiveness_;

@@ -15,6 +15,7 @@
 
 #include "platform/core/App.h"
 #include "platform/device/Device.h"
+#include "platform/immediate/Gui.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderBackend.h"
@@ -55,6 +56,7 @@ class ContextScope {
 DebugPanel::DebugPanel(Presentation& presentation)
     : presentation_(presentation), available_(device::IsDevelopmentBuild()) {
   currentPanel = this;
+  immediate::Gui::SetLayerAbove(this, [this] { return capturedPointerThisFrame(); });
   hooks_[0] = presentation_.AddPointerGate([this] { return OnPointerDispatch(); });
   hooks_[1] = presentation_.AddSdlEventObserver([this](const SDL_Event& e) { OnSdlEvent(e); });
   hooks_[2] = presentation_.AddAfterDrawHook([this](render::RenderBackend& b) { OnAfterDraw(b); });
@@ -66,6 +68,7 @@ DebugPanel::~DebugPanel() {
   for (int token : hooks_)
     if (token) presentation_.RemoveHook(token);
   if (currentPanel == this) currentPanel = nullptr;
+  immediate::Gui::ClearLayerAbove(this);
 }
 
 DebugPanel* DebugPanel::current() { return currentPanel; }

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <mutex>
 #include <random>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -25,10 +26,6 @@
 #include "platform/files/SafeFiles.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
-
-#ifdef __EMSCRIPTEN__
-#include "platform/web/WebPage.h"
-#endif
 
 extern char** environ;
 
@@ -198,8 +195,8 @@ const DeviceOptions& Options() { return State().options; }
 OsFamily Os() { return Options().os; }
 
 std::string_view AppVersion() {
-#ifdef QUOBBLE_VERSION
-  return QUOBBLE_VERSION;
+#ifdef APP_VERSION
+  return APP_VERSION;
 #else
   return "0.0.0";
 #endif
@@ -209,7 +206,7 @@ const std::string& AppIdentifier() { return Options().appIdentifier; }
 const std::string& DisplayName() { return Options().displayName; }
 
 bool IsDevelopmentBuild() {
-#ifdef QUOBBLE_DEVELOPMENT_BUILD
+#ifdef APP_DEVELOPMENT_BUILD
   return true;
 #else
   return false;
@@ -267,6 +264,13 @@ void ForgetDeviceIdForTests() {
   state.deviceId.clear();
 }
 
+namespace {
+std::atomic<AddressOpener> opener{nullptr};
+AddressOpener Opener() { return opener.load(); }
+}  // namespace
+
+void SetAddressOpener(AddressOpener chosen) { opener.store(chosen); }
+
 OpenUrlResult OpenUrl(std::string_view url) {
   if (!IsOpenableAddress(url)) {
     log::Error(fmt::format("Device: refused to open \"{}\": only http, https and market addresses without spaces",
@@ -283,15 +287,19 @@ OpenUrlResult OpenUrl(std::string_view url) {
     log::Info(fmt::format("Device: open address {} (headless run: not opened)", url));
     return OpenUrlResult::LoggedHeadless;
   }
-#ifdef __EMSCRIPTEN__
-  // A page opens addresses in a new tab of its browser.
-  if (!web::OpenInNewTab(std::string(url))) {
-    log::Error(fmt::format("Device: the browser did not open {}", url));
-    return OpenUrlResult::Failed;
+  if (AddressOpener opener = Opener()) {
+    if (!opener(std::string(url))) {
+      log::Error(fmt::format("Device: the platform did not open {}", url));
+      return OpenUrlResult::Failed;
+    }
+    log::Info(fmt::format("Device: opened {} through the platform", url));
+    return OpenUrlResult::Opened;
   }
-  log::Info(fmt::format("Device: opened {} in a new tab", url));
-  return OpenUrlResult::Opened;
-#endif
+#ifdef __EMSCRIPTEN__
+  // A page has no programs to start (and its C library no posix_spawnp): only its opener opens.
+  log::Error(fmt::format("Device: no way to open {} in this page", url));
+  return OpenUrlResult::Failed;
+#else
   std::string program = options.urlOpener;
   std::string address(url);
   std::vector<char*> argv = {program.data(), address.data(), nullptr};
@@ -320,6 +328,7 @@ OpenUrlResult OpenUrl(std::string_view url) {
   }).detach();
   log::Info(fmt::format("Device: asked {} to open {}", program, url));
   return OpenUrlResult::Opened;
+#endif
 }
 
 std::optional<ScreenSize> ParseScreenSize(std::string_view text) {

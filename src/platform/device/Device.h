@@ -70,6 +70,10 @@ std::string NewRandomUuid();
 enum class OpenUrlResult { Opened, LoggedHeadless, Refused, Failed };
 // Only http, https and market addresses, without spaces or control characters; the handler is
 // started directly (no shell) with the address as its one argument. Headless runs only log it.
+// A platform with its own way of opening an address (a web page: a new tab) sets it, and OpenUrl
+// hands the checked address to it instead of starting a handler; it returns false when refused.
+using AddressOpener = bool (*)(const std::string& url);
+void SetAddressOpener(AddressOpener opener);
 OpenUrlResult OpenUrl(std::string_view url);
 
 // Flag values; nullopt for text that is not one.

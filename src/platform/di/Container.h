@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/TypeName.h"
+#include "platform/base/TypeName.h"
 #include "platform/di/Inject.h"
 
 namespace platform::di {

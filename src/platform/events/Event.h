@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 
 namespace platform {
 

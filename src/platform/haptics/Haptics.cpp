@@ -9,6 +9,10 @@
 #include "platform/core/App.h"
 #include "platform/log/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
+
 namespace platform::haptics {
 namespace {
 
@@ -53,6 +57,11 @@ void Append(const HapticRequest& request) {
 }
 
 void RumbleDevice(const Rumble& r) {
+#ifdef __EMSCRIPTEN__
+  // A phone's browser vibrates the phone itself (where it can: navigator.vibrate).
+  if (std::max(r.low, r.high) > 0) web::Vibrate(static_cast<int>(r.milliseconds));
+  return;
+#endif
   State& s = S();
   if (s.controller) SDL_GameControllerRumble(s.controller, Motor(r.low), Motor(r.high), r.milliseconds);
   else if (s.haptic) SDL_HapticRumblePlay(s.haptic, std::max(r.low, r.high), r.milliseconds);

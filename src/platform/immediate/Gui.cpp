@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/debugpanel/DebugPanel.h"
 #include "platform/input/Input.h"
 #include "platform/render/TextRaster.h"
 #include "platform/ui/EventSystem.h"
@@ -59,6 +58,7 @@ void PanelHandle::Reset() {
 
 Gui::Gui(Presentation& presentation) : presentation_(presentation) {
   currentGui = this;
+  ui::SetDrawnRoles(&roleButtons_);
   hooks_[0] = presentation_.AddPointerGate([this] { return RunPanels(); });
   hooks_[1] = presentation_.AddOverlayDrawer([this](render::DrawList& list, float scale) { Draw(list, scale); });
 }
@@ -67,9 +67,25 @@ Gui::~Gui() {
   for (int token : hooks_)
     if (token) presentation_.RemoveHook(token);
   if (currentGui == this) currentGui = nullptr;
+  ui::ClearDrawnRoles(&roleButtons_);
 }
 
 Gui* Gui::current() { return currentGui; }
+
+namespace {
+struct LayerAbove {
+  const void* layer = nullptr;
+  std::function<bool()> tookPointer;
+} layerAbove;
+}  // namespace
+
+void Gui::SetLayerAbove(const void* layer, std::function<bool()> tookPointerThisFrame) {
+  layerAbove = {layer, std::move(tookPointerThisFrame)};
+}
+
+void Gui::ClearLayerAbove(const void* layer) {
+  if (layerAbove.layer == layer) layerAbove = {};
+}
 
 PanelHandle Gui::AddPanel(std::function<void(Gui&)> draw, PanelOptions options) {
   int id = nextPanelId++;
@@ -120,8 +136,7 @@ bool Gui::RunPanels() {
   TrackPointer();
   const int topModal = TopModalIndex();
   // The debug panel draws above this layer and has had the pointer first.
-  const debugpanel::DebugPanel* debugPanel = debugpanel::DebugPanel::current();
-  const bool takenAbove = debugPanel && debugPanel->capturedPointerThisFrame();
+  const bool takenAbove = layerAbove.tookPointer && layerAbove.tookPointer();
   running_ = true;
   const size_t count = panels_.size();
   for (size_t i = 0; i < count; ++i) {

@@ -29,6 +29,7 @@
 #include "platform/render/Geometry.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRoles.h"
 
 namespace platform {
 class Presentation;
@@ -88,6 +89,11 @@ class Gui {
   // The presentation's Gui, or nullptr when there is no presentation.
   static Gui* current();
 
+  // A layer drawn above this one that has the pointer first (the debug panel) registers how to ask
+  // whether it took the pointer this frame, and takes the registration back when it goes.
+  static void SetLayerAbove(const void* layer, std::function<bool()> tookPointerThisFrame);
+  static void ClearLayerAbove(const void* layer);
+
   // Panels: ids are unique in the process; removing an unknown id does nothing. A panel added or
   // removed by a panel's callback takes effect from the next panel run.
   [[nodiscard]] PanelHandle AddPanel(std::function<void(Gui&)> draw, PanelOptions options = {});
@@ -105,12 +111,7 @@ class Gui {
   bool Button(Rect rect, std::string_view text, const ButtonStyle& style = {}, std::string_view role = {});
 
   // This frame's buttons with a role; interactable unless a modal panel above keeps them from input.
-  struct RoleButton {
-    std::string role;
-    std::string text;
-    Rect rect;
-    bool interactable = false;
-  };
+  using RoleButton = ui::DrawnRole;
   const std::vector<RoleButton>& roleButtons() const { return roleButtons_; }
 
   // This frame's outcome: the canvases were kept from the pointer; the pointer is over a box or a

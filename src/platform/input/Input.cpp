@@ -3,10 +3,6 @@
 #include <array>
 #include <deque>
 
-#ifdef __EMSCRIPTEN__
-#include "platform/web/TouchRelay.h"
-#endif
-
 namespace platform {
 namespace {
 
@@ -31,6 +27,13 @@ State& S() {
   return state;
 }
 
+Input::GestureRelay& Relay() {
+  static Input::GestureRelay relay;
+  return relay;
+}
+
+bool Relayed(Vec2 from, Vec2 to, int moveFrames) { return Relay().relay && Relay().relay(from, to, moveFrames); }
+
 }  // namespace
 
 Vec2 Input::pointerPosition() { return S().position; }
@@ -45,18 +48,14 @@ void Input::QueuePointer(PointerEventKind kind, Vec2 position) { S().queued.push
 void Input::QueueKey(Key key) { S().queuedKeys.push_back(key); }
 
 void Input::ScriptTap(Vec2 position) {
-#ifdef __EMSCRIPTEN__
-  if (web::RelayGesture(position, position, 0)) return;
-#endif
+  if (Relayed(position, position, 0)) return;
   auto& s = S();
   s.script.push_back({{PointerEventKind::Down, position}});
   s.script.push_back({{PointerEventKind::Up, position}});
 }
 
 void Input::ScriptDrag(Vec2 from, Vec2 to, int moveFrames) {
-#ifdef __EMSCRIPTEN__
-  if (web::RelayGesture(from, to, moveFrames)) return;
-#endif
+  if (Relayed(from, to, moveFrames)) return;
   auto& s = S();
   s.script.push_back({{PointerEventKind::Down, from}});
   for (int i = 1; i <= moveFrames; ++i) {
@@ -67,9 +66,7 @@ void Input::ScriptDrag(Vec2 from, Vec2 to, int moveFrames) {
 }
 
 bool Input::scriptRunning() {
-#ifdef __EMSCRIPTEN__
-  if (web::RelayedGestureRunning()) return true;
-#endif
+  if (Relay().running && Relay().running()) return true;
   return !S().script.empty();
 }
 
@@ -100,6 +97,8 @@ void Input::BeginFrame() {
   for (Key k : s.queuedKeys) s.keys[static_cast<size_t>(k)] = true;
   s.queuedKeys.clear();
 }
+
+void Input::SetGestureRelay(GestureRelay relay) { Relay() = relay; }
 
 void Input::Reset() { S() = State{}; }
 

@@ -54,6 +54,15 @@ class Input {
   static void ScriptDrag(Vec2 from, Vec2 to, int moveFrames);
   static bool scriptRunning();
 
+  // Something that performs scripted gestures another way (a web page makes them real touches):
+  // `relay` returns false for a gesture it does not take, which is then scripted as everywhere;
+  // `running` says one of its gestures is under way. The app sets it; Reset keeps it.
+  struct GestureRelay {
+    bool (*relay)(Vec2 from, Vec2 to, int moveFrames) = nullptr;
+    bool (*running)() = nullptr;
+  };
+  static void SetGestureRelay(GestureRelay relay);
+
   // The Input phase: makes what was queued this frame's state.
   static void BeginFrame();
   // Forgets everything (a new run or test).

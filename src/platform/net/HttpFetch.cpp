@@ -14,18 +14,18 @@
 #include "platform/net/Http.h"
 
 // clang-format off
-EM_JS(void, quobble_fetch_start, (int id, const char* urlText, double timeoutMs, double maxBytes), {
+EM_JS(void, engine_fetch_start, (int id, const char* urlText, double timeoutMs, double maxBytes), {
   var url = UTF8ToString(urlText);
-  var done = Module._quobble_fetch_done;
+  var done = Module._engine_fetch_done;
   var controller = typeof AbortController === 'function' ? new AbortController() : null;
   var finished = false;
   var timedOut = false;
-  Module.quobbleFetches = Module.quobbleFetches || {};
+  Module.engineFetches = Module.engineFetches || {};
   function finish(networkError, status, text, bytes) {
     if (finished) return;
     finished = true;
     clearTimeout(timer);
-    delete Module.quobbleFetches[id];
+    delete Module.engineFetches[id];
     var errorPtr = 0, bodyPtr = 0, length = 0;
     if (text) {
       var size = lengthBytesUTF8(text) + 1;
@@ -44,11 +44,11 @@ EM_JS(void, quobble_fetch_start, (int id, const char* urlText, double timeoutMs,
     if (controller) controller.abort();
     finish(true, 0, 'the transfer timed out after ' + timeoutMs + ' ms', null);
   }, timeoutMs);
-  Module.quobbleFetches[id] = function () {
+  Module.engineFetches[id] = function () {
     finished = true;
     clearTimeout(timer);
     if (controller) controller.abort();
-    delete Module.quobbleFetches[id];
+    delete Module.engineFetches[id];
   };
   var started = /^https:/i.test(url);
   var scheme = /^([a-z][a-z0-9+.-]*):/i.exec(url);
@@ -84,8 +84,8 @@ EM_JS(void, quobble_fetch_start, (int id, const char* urlText, double timeoutMs,
     });
 });
 
-EM_JS(void, quobble_fetch_cancel, (int id), {
-  var cancel = Module.quobbleFetches && Module.quobbleFetches[id];
+EM_JS(void, engine_fetch_cancel, (int id), {
+  var cancel = Module.engineFetches && Module.engineFetches[id];
   if (cancel) cancel();
 });
 // clang-format on
@@ -126,7 +126,7 @@ HttpRequest& HttpRequest::operator=(HttpRequest&& other) noexcept {
 void HttpRequest::Cancel() {
   if (!transfer_ || transfer_->done) return;
   Running().erase(transfer_->id);
-  quobble_fetch_cancel(transfer_->id);
+  engine_fetch_cancel(transfer_->id);
 }
 
 bool HttpRequest::IsDone() const { return transfer_ && transfer_->done; }
@@ -142,7 +142,7 @@ HttpRequest HttpGet(std::string url, const HttpGetOptions& options) {
   request.transfer_->id = nextId++;
   Running()[request.transfer_->id] = request.transfer_;
   const double timeoutMs = options.timeoutSeconds > 0 ? options.timeoutSeconds * 1000.0 : 1.0;
-  quobble_fetch_start(request.transfer_->id, url.c_str(), timeoutMs, static_cast<double>(options.maxBodyBytes));
+  engine_fetch_start(request.transfer_->id, url.c_str(), timeoutMs, static_cast<double>(options.maxBodyBytes));
   return request;
 }
 
@@ -150,7 +150,7 @@ HttpRequest HttpGet(std::string url, const HttpGetOptions& options) {
 
 // The page's answer to one transfer; the result reaches its request through the main-thread queue,
 // as the desktop build's worker delivers it.
-extern "C" EMSCRIPTEN_KEEPALIVE void quobble_fetch_done(int id, int networkError, int status, char* errorText,
+extern "C" EMSCRIPTEN_KEEPALIVE void engine_fetch_done(int id, int networkError, int status, char* errorText,
                                                           std::uint8_t* body, int length) {
   using namespace platform::net;
   HttpResponse response;

@@ -20,7 +20,7 @@ std::atomic<int> forcedReachability{-1};
 
 #ifdef __EMSCRIPTEN__
 // clang-format off
-EM_JS(int, quobble_browser_online, (), {
+EM_JS(int, engine_browser_online, (), {
   return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0;
 });
 // clang-format on
@@ -29,7 +29,7 @@ EM_JS(int, quobble_browser_online, (), {
 std::vector<NetworkInterface> ListInterfaces() {
   NetworkInterface browser;
   browser.name = "browser";
-  browser.up = browser.running = browser.hasAddress = quobble_browser_online() != 0;
+  browser.up = browser.running = browser.hasAddress = engine_browser_online() != 0;
   return {browser};
 }
 #else

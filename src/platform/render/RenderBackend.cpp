@@ -65,7 +65,8 @@ bool IsProcessorGl(SDL_Renderer* renderer) {
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, int screenWidth, int screenHeight) {
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer && IsProcessorGl(renderer) && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+  const bool processorGl = renderer && IsProcessorGl(renderer) && !SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (processorGl) {
     log::Info("Renderer: OpenGL runs on the processor here; drawing with SDL's software renderer");
     SDL_DestroyRenderer(renderer);
     renderer = nullptr;
@@ -96,6 +97,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window
   }
   auto backend = std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, window, nullptr, software));
   backend->vsync_ = vsync;
+  backend->foundProcessorGl_ = processorGl;
   backend->SetScreenSize(screenWidth, screenHeight);
   return backend;
 }
@@ -130,6 +132,7 @@ SdlRenderBackend::~SdlRenderBackend() {
   for (auto& m : maskTargets_) {
     if (m.target) SDL_DestroyTexture(m.target);
     if (m.result) SDL_DestroyTexture(m.result);
+    if (m.hole) SDL_DestroyTexture(m.hole);
   }
   EndRendererGeneration(generation_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -145,6 +148,7 @@ void SdlRenderBackend::SetScreenSize(int width, int height) {
     for (auto& m : maskTargets_) {
       if (m.target) SDL_DestroyTexture(m.target);
       if (m.result) SDL_DestroyTexture(m.result);
+    if (m.hole) SDL_DestroyTexture(m.hole);
     }
     SDL_DestroyRenderer(renderer_);
     EndRendererGeneration(generation_);
@@ -213,7 +217,7 @@ void SdlRenderBackend::Render(const DrawList& list, Color background) {
 }
 
 bool SdlRenderBackend::CoversScreen(const DrawList& list, const DrawCommand& c) const {
-  if (c.op != DrawOp::Quad || !c.texture || !c.texture->opaque() || c.color.a < 1 || !c.texture->surface()) return false;
+  if (c.op != DrawOp::Quad || !c.texture || !c.texture->opaque() || c.color.a < 1) return false;
   const DrawVertex* v = &list.vertices()[c.first];
   if (!IsAxisAligned(v)) return false;
   const Vec2 a = ToOutput(v[1].position), b = ToOutput(v[3].position);
@@ -376,7 +380,7 @@ bool SdlRenderBackend::CopyAroundCore(SDL_Texture* texture, const SDL_Rect& from
 // blender: many times slower than a copy. A rotation too small to move a corner by half a pixel is
 // drawn as a plain copy; others as a copy turned once and kept while it is drawn.
 bool SdlRenderBackend::DrawRotated(const DrawCommand& c, const DrawVertex* v) {
-  if (!c.texture || !c.texture->surface()) return false;
+  if (!c.texture || c.texture->width() <= 0) return false;
   Vec2 corners[4];
   for (int i = 0; i < 4; ++i) corners[i] = ToOutput(v[i].position);
   Parallelogram shape;
@@ -421,7 +425,13 @@ bool SdlRenderBackend::DrawRotated(const DrawCommand& c, const DrawVertex* v) {
       SDL_DestroyTexture(copy);
       return false;
     }
-    SDL_Surface* source = c.texture->surface();
+    const Texture::Pixels sourcePixels = c.texture->ReadPixels();
+    SDL_Surface* source = sourcePixels.surface();
+    if (!source) {
+      SDL_UnlockTexture(copy);
+      SDL_DestroyTexture(copy);
+      return false;
+    }
     DrawParallelogramCopy(static_cast<const std::uint32_t*>(source->pixels), source->w, source->h, source->pitch,
                           shape, bottom, side, static_cast<std::uint32_t*>(pixels), boxW, boxH, pitch);
     TintPixels(static_cast<std::uint32_t*>(pixels), boxW, boxH, pitch, tint);
@@ -453,6 +463,16 @@ bool SdlRenderBackend::DrawRotated(const DrawCommand& c, const DrawVertex* v) {
 void SdlRenderBackend::FillBlended(const SDL_Rect& area, Color color) {
   const SDL_Color sdl = ToSdl(color);
   const std::uint32_t rgb = static_cast<std::uint32_t>(sdl.r) << 16 | static_cast<std::uint32_t>(sdl.g) << 8 | sdl.b;
+  // Headless, the output is our own surface: blended there in place, several times faster.
+  if (surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_GetRenderTarget(renderer_)) {
+    SDL_Rect clip = ToSdlRect(clipStack_.back()), bounds{0, 0, surface_->w, surface_->h}, inside{}, drawn{};
+    if (!SDL_IntersectRect(&clip, &bounds, &inside) || !SDL_IntersectRect(&area, &inside, &drawn)) return;
+    SDL_RenderFlush(renderer_);
+    auto* first = static_cast<std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(drawn.y) * surface_->pitch +
+                  static_cast<std::ptrdiff_t>(drawn.x) * 4;
+    BlendConstant(reinterpret_cast<std::uint32_t*>(first), drawn.w, drawn.h, surface_->pitch, rgb, sdl.a);
+    return;
+  }
   constexpr int kStripWidth = 1024, kStripHeight = 64;
   SDL_Texture* strip = nullptr;
   for (auto& f : fills_) {
@@ -540,20 +560,22 @@ size_t SdlRenderBackend::DrawMasked(const DrawList& list, size_t beginIndex) {
 
   Vec2 q[4];
   for (int i = 0; i < 4; ++i) q[i] = ToOutput(mv[i].position) + targetOrigin_;
-  Rect region = clipStack_.back();
-  if (!mask.invertedMask) {
-    Vec2 lo = q[0], hi = q[0];
-    for (auto& p : q) {
-      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    region = Rect::Intersect(region, Rect::MinMax(lo, hi));
+  Vec2 lo = q[0], hi = q[0];
+  for (auto& p : q) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
   }
-  SDL_Rect area = ToSdlRect(region);
+  // Only the mask picture's box needs the mask: an inverted one lets the content show as drawn
+  // everywhere else, so that is drawn straight through and only the box goes the slow way.
+  SDL_Rect area = ToSdlRect(Rect::Intersect(clipStack_.back(), Rect::MinMax(lo, hi)));
+  if (mask.invertedMask) DrawAroundBox(list, beginIndex, end, area);
+  const Rect region{static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w),
+                    static_cast<float>(area.h)};
   if (area.w <= 0 || area.h <= 0 || !mask.texture) return end + 1;
 
   if (maskDepth_ >= static_cast<int>(maskTargets_.size())) maskTargets_.resize(maskDepth_ + 1);
   MaskTarget& t = maskTargets_[maskDepth_];
+  if (mask.invertedMask && DrawHole(list, beginIndex, end, t, q, area)) return end + 1;
   if (!t.target || t.width < area.w || t.height < area.h) {
     if (t.target) SDL_DestroyTexture(t.target);
     if (t.result) SDL_DestroyTexture(t.result);
@@ -586,36 +608,20 @@ size_t SdlRenderBackend::DrawMasked(const DrawList& list, size_t beginIndex) {
   SDL_Rect readArea{0, 0, area.w, area.h};
   SDL_RenderReadPixels(renderer_, &readArea, SDL_PIXELFORMAT_ARGB8888, t.pixels.data(), area.w * 4);
 
-  // The mask quad's texture coordinates at a pixel: solve p = q0 + a (q3 - q0) + b (q1 - q0).
-  Vec2 ex = q[3] - q[0], ey = q[1] - q[0];
-  float det = ex.x * ey.y - ex.y * ey.x;
-  const Texture& shape = *mask.texture;
-  Vec2 uv0 = mv[0].uv, uvX = mv[3].uv - mv[0].uv, uvY = mv[1].uv - mv[0].uv;
+  const std::vector<float>& coverage = CoverageOf(t, mask, mv, q, area);
   auto* bytes = reinterpret_cast<std::uint8_t*>(t.pixels.data());
-  for (int y = 0; y < area.h; ++y) {
-    for (int x = 0; x < area.w; ++x) {
-      Vec2 p{area.x + x + 0.5f - q[0].x, area.y + y + 0.5f - q[0].y};
-      float a = 0;
-      if (std::fabs(det) > 1e-6f) {
-        float s = (p.x * ey.y - p.y * ey.x) / det;
-        float r = (ex.x * p.y - ex.y * p.x) / det;
-        if (s >= 0 && s <= 1 && r >= 0 && r <= 1) {
-          Vec2 uv = uv0 + uvX * s + uvY * r;
-          a = shape.AlphaAt(uv.x, uv.y);
-        }
-      }
-      if (mask.invertedMask) a = 1 - a;
-      std::uint8_t* px = bytes + (static_cast<size_t>(y) * area.w + x) * 4;
-      float alpha = px[3] * a;
-      if (alpha < 0.5f) {
-        px[0] = px[1] = px[2] = px[3] = 0;
-        continue;
-      }
-      // Back to straight alpha for SDL's ordinary blending.
-      float unpremultiply = 1.0f / std::max(1.0f, static_cast<float>(px[3]));
-      for (int ch = 0; ch < 3; ++ch) px[ch] = static_cast<std::uint8_t>(std::min(255.0f, px[ch] * 255.0f * unpremultiply));
-      px[3] = static_cast<std::uint8_t>(std::lround(alpha));
+  const size_t count = static_cast<size_t>(area.w) * area.h;
+  for (size_t i = 0; i < count; ++i) {
+    std::uint8_t* px = bytes + i * 4;
+    const float alpha = px[3] * coverage[i];
+    if (alpha < 0.5f) {
+      px[0] = px[1] = px[2] = px[3] = 0;
+      continue;
     }
+    // Back to straight alpha for SDL's ordinary blending.
+    const float unpremultiply = 255.0f / std::max(1.0f, static_cast<float>(px[3]));
+    for (int ch = 0; ch < 3; ++ch) px[ch] = static_cast<std::uint8_t>(std::min(255.0f, px[ch] * unpremultiply));
+    px[3] = static_cast<std::uint8_t>(std::lround(alpha));
   }
   SDL_UpdateTexture(t.result, &readArea, t.pixels.data(), area.w * 4);
 
@@ -626,6 +632,117 @@ size_t SdlRenderBackend::DrawMasked(const DrawList& list, size_t beginIndex) {
                 static_cast<float>(area.h)};
   SDL_RenderCopyF(renderer_, t.result, &readArea, &dst);
   return end + 1;
+}
+
+// A dimmer with an opening: an inverted mask over one plain colour that covers the mask's box. The
+// box is then a picture of the colour with the mask's shape cut out, made once and copied each
+// frame, with no read-back and no pass over its pixels.
+bool SdlRenderBackend::DrawHole(const DrawList& list, size_t beginIndex, size_t end, MaskTarget& t, const Vec2 q[4],
+                                const SDL_Rect& area) {
+  const auto& commands = list.commands();
+  if (end != beginIndex + 2 || end >= commands.size()) return false;
+  const DrawCommand& mask = commands[beginIndex];
+  const DrawCommand& fill = commands[beginIndex + 1];
+  if (fill.op != DrawOp::Quad || fill.texture) return false;
+  const DrawVertex* v = &list.vertices()[fill.first];
+  if (!IsAxisAligned(v)) return false;
+  const Vec2 a = ToOutput(v[1].position) + targetOrigin_, b = ToOutput(v[3].position) + targetOrigin_;
+  if (std::min(a.x, b.x) > area.x || std::min(a.y, b.y) > area.y || std::max(a.x, b.x) < area.x + area.w ||
+      std::max(a.y, b.y) < area.y + area.h)
+    return false;
+  const SDL_Color colour = ToSdl(fill.color);
+  const std::uint32_t tint = TintOf(colour);
+  const std::vector<float>& coverage = CoverageOf(t, mask, &list.vertices()[mask.first], q, area);
+  if (!t.hole || !(t.holeShape == t.shape) || t.holeTint != tint) {
+    if (!t.hole || t.holeWidth != area.w || t.holeHeight != area.h) {
+      if (t.hole) SDL_DestroyTexture(t.hole);
+      t.hole = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, area.w, area.h);
+      if (!t.hole) return false;
+      SDL_SetTextureBlendMode(t.hole, SDL_BLENDMODE_BLEND);
+      t.holeWidth = area.w;
+      t.holeHeight = area.h;
+    }
+    const std::uint32_t rgb = static_cast<std::uint32_t>(colour.r) << 16 | static_cast<std::uint32_t>(colour.g) << 8 |
+                              colour.b;
+    t.pixels.resize(coverage.size());
+    for (size_t i = 0; i < coverage.size(); ++i) {
+      const float alpha = colour.a * coverage[i];
+      t.pixels[i] = alpha < 0.5f ? 0u : static_cast<std::uint32_t>(std::lround(alpha)) << 24 | rgb;
+    }
+    SDL_UpdateTexture(t.hole, nullptr, t.pixels.data(), area.w * 4);
+    t.holeShape = t.shape;
+    t.holeTint = tint;
+  }
+  SDL_SetTextureColorMod(t.hole, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t.hole, 255);
+  const SDL_Rect dst{area.x - static_cast<int>(targetOrigin_.x), area.y - static_cast<int>(targetOrigin_.y), area.w,
+                     area.h};
+  SDL_RenderCopy(renderer_, t.hole, nullptr, &dst);
+  return true;
+}
+
+// How much of each pixel of the area the mask lets through, 0 to 1. The mask's shape seldom changes
+// from frame to frame (a tutorial's opening stands still, or moves by whole pixels), so the
+// figures are kept while the picture, its placement in the area and the area's size stay the same.
+const std::vector<float>& SdlRenderBackend::CoverageOf(MaskTarget& t, const DrawCommand& mask, const DrawVertex* mv,
+                                                       const Vec2 q[4], const SDL_Rect& area) {
+  MaskShape shape{mask.texture.get(), mask.invertedMask, area.w, area.h, {}, {}};
+  const Vec2 origin{static_cast<float>(area.x), static_cast<float>(area.y)};
+  for (int i = 0; i < 4; ++i) {
+    shape.corners[i] = q[i] - origin;
+    shape.uvs[i] = mv[i].uv;
+  }
+  if (t.shape == shape && t.shapeTexture.lock() == mask.texture) return t.coverage;
+  t.shape = shape;
+  t.shapeTexture = mask.texture;
+  t.coverage.resize(static_cast<size_t>(area.w) * area.h);
+  // The mask quad's texture coordinates at a pixel: solve p = q0 + a (q3 - q0) + b (q1 - q0).
+  const Vec2* c = shape.corners;
+  const Vec2 ex = c[3] - c[0], ey = c[1] - c[0];
+  const float det = ex.x * ey.y - ex.y * ey.x;
+  const Texture::Pixels picture = mask.texture->ReadPixels();
+  const Vec2 uv0 = mv[0].uv, uvX = mv[3].uv - mv[0].uv, uvY = mv[1].uv - mv[0].uv;
+  for (int y = 0; y < area.h; ++y) {
+    for (int x = 0; x < area.w; ++x) {
+      const Vec2 p{x + 0.5f - c[0].x, y + 0.5f - c[0].y};
+      float a = 0;
+      if (std::fabs(det) > 1e-6f) {
+        const float s = (p.x * ey.y - p.y * ey.x) / det;
+        const float r = (ex.x * p.y - ex.y * p.x) / det;
+        if (s >= 0 && s <= 1 && r >= 0 && r <= 1) {
+          const Vec2 uv = uv0 + uvX * s + uvY * r;
+          a = picture.AlphaAt(uv.x, uv.y);
+        }
+      }
+      t.coverage[static_cast<size_t>(y) * area.w + x] = mask.invertedMask ? 1 - a : a;
+    }
+  }
+  return t.coverage;
+}
+
+// The content between a mask's begin and end, drawn directly in the four bands of the clip around
+// a box (the box itself left out; all of the clip when the box is empty).
+void SdlRenderBackend::DrawAroundBox(const DrawList& list, size_t beginIndex, size_t end, const SDL_Rect& box) {
+  const Rect clip = clipStack_.back();
+  std::vector<Rect> bands;
+  if (box.w <= 0 || box.h <= 0) {
+    bands.push_back(clip);
+  } else {
+    const float left = static_cast<float>(box.x), right = static_cast<float>(box.x + box.w);
+    const float top = static_cast<float>(box.y), bottom = static_cast<float>(box.y + box.h);
+    bands = {Rect::MinMax(clip.min(), {clip.xMax(), top}), Rect::MinMax({clip.x, bottom}, clip.max()),
+             Rect::MinMax({clip.x, top}, {left, bottom}), Rect::MinMax({right, top}, {clip.xMax(), bottom})};
+  }
+  for (const Rect& band : bands) {
+    const Rect visible = Rect::Intersect(clip, band);
+    if (visible.width <= 0 || visible.height <= 0) continue;
+    clipStack_.push_back(visible);
+    ApplyClip();
+    size_t index = beginIndex + 1;
+    DrawRange(list, index, end);
+    clipStack_.pop_back();
+  }
+  ApplyClip();
 }
 
 SDL_Texture* SdlRenderBackend::ScaledCopyFor(const std::shared_ptr<Texture>& texture, const SDL_Rect& src, int dstW,
@@ -640,7 +757,8 @@ SDL_Texture* SdlRenderBackend::ScaledCopyFor(const std::shared_ptr<Texture>& tex
       return s.copy;
     }
   }
-  SDL_Surface* source = texture->surface();
+  const Texture::Pixels sourcePixels = texture->ReadPixels();
+  SDL_Surface* source = sourcePixels.surface();
   if (!source) return nullptr;
   SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, dstW, dstH);
   if (!copy) return nullptr;

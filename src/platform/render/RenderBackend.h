@@ -67,6 +67,8 @@ class SdlRenderBackend final : public RenderBackend {
   std::uint64_t generation() const override { return generation_; }
   bool isSoftware() const override { return software_; }
   bool hasVsync() const override { return vsync_; }
+  // True when an OpenGL renderer was made, found to run on the processor and set aside.
+  bool foundProcessorGl() const { return foundProcessorGl_; }
 
  private:
   SdlRenderBackend(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface, bool software);
@@ -86,11 +88,13 @@ class SdlRenderBackend final : public RenderBackend {
   void DrawTriangles(const DrawList& list, const DrawCommand& c, std::uint32_t first, std::uint32_t count);
   void ApplyClip();
   size_t DrawMasked(const DrawList& list, size_t beginIndex);
+  void DrawAroundBox(const DrawList& list, size_t beginIndex, size_t end, const SDL_Rect& box);
   SDL_Texture* GpuTexture(const Texture* texture);
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Window* window_ = nullptr;
   bool vsync_ = false;
+  bool foundProcessorGl_ = false;
   SDL_Surface* surface_ = nullptr;  // headless output
   bool software_ = false;
   std::uint64_t generation_ = 0;
@@ -102,12 +106,38 @@ class SdlRenderBackend final : public RenderBackend {
   std::vector<Rect> clipStack_;  // in output pixels
   std::vector<::SDL_Vertex> geometry_;
   std::vector<int> indices_;
+  // A mask picture laid on a masked area: the key of the area's coverage figures.
+  struct MaskShape {
+    const Texture* texture = nullptr;
+    bool inverted = false;
+    int width = 0, height = 0;
+    Vec2 corners[4];  // the quad in the area's pixels
+    Vec2 uvs[4];
+    bool operator==(const MaskShape& o) const {
+      if (texture != o.texture || inverted != o.inverted || width != o.width || height != o.height) return false;
+      for (int i = 0; i < 4; ++i)
+        if (!(corners[i] == o.corners[i]) || !(uvs[i] == o.uvs[i])) return false;
+      return true;
+    }
+  };
   struct MaskTarget {
     SDL_Texture* target = nullptr;
     SDL_Texture* result = nullptr;
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;
+    MaskShape shape;
+    std::weak_ptr<Texture> shapeTexture;
+    std::vector<float> coverage;
+    // A plain colour with the shape cut out (DrawHole), and what it was made for.
+    SDL_Texture* hole = nullptr;
+    int holeWidth = 0, holeHeight = 0;
+    MaskShape holeShape;
+    std::uint32_t holeTint = 0;
   };
+  bool DrawHole(const DrawList& list, size_t beginIndex, size_t end, MaskTarget& t, const Vec2 q[4],
+                const SDL_Rect& area);
+  const std::vector<float>& CoverageOf(MaskTarget& t, const DrawCommand& mask, const DrawVertex* mv, const Vec2 q[4],
+                                       const SDL_Rect& area);
   std::vector<MaskTarget> maskTargets_;
   int maskDepth_ = 0;
 

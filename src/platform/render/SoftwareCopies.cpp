@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -124,6 +128,43 @@ void DrawParallelogramCopy(const std::uint32_t* source, int sourceWidth, int sou
       const int tx = std::clamp(static_cast<int>(x), 0, sourceWidth - 1);
       const int ty = std::clamp(static_cast<int>(y), 0, sourceHeight - 1);
       row[i] = source[ty * sourceStride + tx];
+    }
+  }
+}
+
+void BlendConstant(std::uint32_t* pixels, int width, int height, int pitch, std::uint32_t rgb, std::uint8_t alpha) {
+  const std::uint32_t a = alpha, keep = 255 - a;
+  // Per channel in memory order (blue, green, red, alpha): the colour's share, the alpha channel's
+  // source being opaque.
+  const std::uint32_t share[4] = {(rgb & 0xff) * a, (rgb >> 8 & 0xff) * a, (rgb >> 16 & 0xff) * a, 255 * a};
+  auto blend = [&](std::uint32_t d, int channel) {
+    const std::uint32_t x = d * keep + share[channel] + 128;
+    return (x + (x >> 8)) >> 8;
+  };
+  for (int j = 0; j < height; ++j) {
+    auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels) + j * pitch);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keep16 = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i share16 = _mm_setr_epi16(static_cast<short>(share[0]), static_cast<short>(share[1]),
+                                           static_cast<short>(share[2]), static_cast<short>(share[3]),
+                                           static_cast<short>(share[0]), static_cast<short>(share[1]),
+                                           static_cast<short>(share[2]), static_cast<short>(share[3]));
+    const __m128i half = _mm_set1_epi16(128);
+    auto lanes = [&](__m128i d) {
+      __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d, keep16), share16), half);
+      return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= width; i += 4) {
+      const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+      const __m128i lo = lanes(_mm_unpacklo_epi8(px, zero)), hi = lanes(_mm_unpackhi_epi8(px, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < width; ++i) {
+      const std::uint32_t p = row[i];
+      row[i] = blend(p >> 24, 3) << 24 | blend(p >> 16 & 0xff, 2) << 16 | blend(p >> 8 & 0xff, 1) << 8 | blend(p & 0xff, 0);
     }
   }
 }

@@ -44,6 +44,10 @@ void DrawParallelogramCopy(const std::uint32_t* source, int sourceWidth, int sou
                            const Parallelogram& shape, Vec2 bottom, Vec2 side, std::uint32_t* pixels, int boxWidth,
                            int boxHeight, int pitch);
 
+// Blends an opaque colour (0xRRGGBB) over pixels (ARGB8888) with a constant alpha, rounded as
+// (d (255 - a) + s a) / 255: a dimmer's darkening, without SDL's general per-pixel blender.
+void BlendConstant(std::uint32_t* pixels, int width, int height, int pitch, std::uint32_t rgb, std::uint8_t alpha);
+
 // Multiplies pixels (ARGB8888) by a colour given as RGBA.
 void TintPixels(std::uint32_t* pixels, int width, int height, int pitch, std::uint32_t tint);
 

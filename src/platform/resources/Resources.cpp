@@ -86,8 +86,8 @@ std::filesystem::path ChooseResourcesRoot(const char* environmentValue, const st
 }
 
 std::filesystem::path FindResourcesRoot(const std::string& variable, const std::string& installedName) {
-#ifdef QUOBBLE_SOURCE_RESOURCES
-  const std::filesystem::path compiledDefault = QUOBBLE_SOURCE_RESOURCES;
+#ifdef APP_SOURCE_RESOURCES
+  const std::filesystem::path compiledDefault = APP_SOURCE_RESOURCES;
 #else
   const std::filesystem::path compiledDefault;
 #endif

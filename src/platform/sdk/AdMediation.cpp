@@ -38,15 +38,15 @@ bool IsValidAdUnitId(const std::string& unitId) {
   return std::all_of(unitId.begin(), unitId.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-RewardedOverlayLayout RewardedOverlayLayout::For(float w, float h) {
+RewardedOverlayLayout RewardedOverlayLayout::For(float w, float h, float safeTop, float safeBottom) {
   const float u = h / 1920.0f;
   RewardedOverlayLayout l;
   l.screenWidth = w;
   l.screenHeight = h;
   l.video = {0, h * 0.25f, w, h * 0.5f};
   l.progressBack = {w * 0.1f, h * 0.25f - 60 * u, w * 0.8f, 24 * u};
-  l.skipOrClose = {w - 300 * u, h - 190 * u, 260 * u, 110 * u};
-  l.learnMore = {w * 0.2f, 140 * u, w * 0.6f, 140 * u};
+  l.skipOrClose = {w - 300 * u, h - 190 * u - std::max(0.0f, safeTop), 260 * u, 110 * u};
+  l.learnMore = {w * 0.2f, 140 * u + std::max(0.0f, safeBottom), w * 0.6f, 140 * u};
   return l;
 }
 
@@ -307,7 +307,8 @@ struct SimulatedAdMediation::State {
     const device::ScreenSize screen = device::Screen();
     const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
     const float u = h / 1920.0f;
-    const auto layout = RewardedOverlayLayout::For(w, h);
+    const device::SafeAreaInsets unsafe = device::SafeArea();
+    const auto layout = RewardedOverlayLayout::For(w, h, static_cast<float>(unsafe.top), static_cast<float>(unsafe.bottom));
     auto rect = [](const RewardedOverlayLayout::Box& b) { return Rect{b.x, b.y, b.width, b.height}; };
     const float duration = std::max(options.videoSeconds, 0.001f);
     const float progress = std::clamp(elapsed / duration, 0.0f, 1.0f);
@@ -322,7 +323,7 @@ struct SimulatedAdMediation::State {
     gui.Label({0, layout.video.y + layout.video.height * 0.55f, w, 140 * u}, "Rewarded video", static_cast<int>(96 * u));
     gui.Label({0, layout.video.y + layout.video.height * 0.3f, w, 90 * u}, "Watch to the end to get your reward",
               static_cast<int>(44 * u));
-    gui.Label({40 * u, h - 170 * u, w * 0.5f, 70 * u}, "Sponsored", static_cast<int>(40 * u), Color(0.8f, 0.8f, 0.8f, 1),
+    gui.Label({40 * u, layout.skipOrClose.y + 20 * u, w * 0.5f, 70 * u}, "Sponsored", static_cast<int>(40 * u), Color(0.8f, 0.8f, 0.8f, 1),
               ui::TextAnchor::MiddleLeft);
 
     gui.Box(rect(layout.progressBack), Color(1, 1, 1, 0.25f));
@@ -416,20 +417,20 @@ void SimulatedAdMediation::SetRewardedAdExtraParameter(const std::string& unitId
   state_->units[unitId].extraParameters[key] = value;
 }
 
-#define QUOBBLE_ADD_HANDLER(Name, list, Type)                               \
+#define ADD_REWARDED_HANDLER(Name, list, Type)                               \
   AdMediationSdk::HandlerId SimulatedAdMediation::Name(Type handler) {      \
     const HandlerId id = state_->NewId();                                   \
     state_->list.entries.emplace_back(id, std::move(handler));              \
     return id;                                                              \
   }
-QUOBBLE_ADD_HANDLER(AddRewardedAdClickedHandler, clicked, UnitHandler)
-QUOBBLE_ADD_HANDLER(AddRewardedAdDisplayedHandler, displayed, UnitHandler)
-QUOBBLE_ADD_HANDLER(AddRewardedAdHiddenHandler, hidden, UnitHandler)
-QUOBBLE_ADD_HANDLER(AddRewardedAdLoadedHandler, loaded, UnitHandler)
-QUOBBLE_ADD_HANDLER(AddRewardedAdLoadFailedHandler, loadFailed, UnitErrorHandler)
-QUOBBLE_ADD_HANDLER(AddRewardedAdReceivedRewardHandler, receivedReward, RewardHandler)
-QUOBBLE_ADD_HANDLER(AddRewardedAdFailedToDisplayHandler, failedToDisplay, UnitErrorHandler)
-#undef QUOBBLE_ADD_HANDLER
+ADD_REWARDED_HANDLER(AddRewardedAdClickedHandler, clicked, UnitHandler)
+ADD_REWARDED_HANDLER(AddRewardedAdDisplayedHandler, displayed, UnitHandler)
+ADD_REWARDED_HANDLER(AddRewardedAdHiddenHandler, hidden, UnitHandler)
+ADD_REWARDED_HANDLER(AddRewardedAdLoadedHandler, loaded, UnitHandler)
+ADD_REWARDED_HANDLER(AddRewardedAdLoadFailedHandler, loadFailed, UnitErrorHandler)
+ADD_REWARDED_HANDLER(AddRewardedAdReceivedRewardHandler, receivedReward, RewardHandler)
+ADD_REWARDED_HANDLER(AddRewardedAdFailedToDisplayHandler, failedToDisplay, UnitErrorHandler)
+#undef ADD_REWARDED_HANDLER
 
 void SimulatedAdMediation::RemoveHandler(HandlerId id) {
   State& s = *state_;

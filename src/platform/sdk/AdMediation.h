@@ -103,7 +103,8 @@ struct RewardedOverlayLayout {
     float x, y, width, height;
   };
   Box video, progressBack, skipOrClose, learnMore;
-  static RewardedOverlayLayout For(float screenWidth, float screenHeight);
+  // The unsafe bands (a notch at the top, a home bar at the bottom) hold no button.
+  static RewardedOverlayLayout For(float screenWidth, float screenHeight, float safeTop = 0, float safeBottom = 0);
 };
 
 // The process's SDK. Made on first use from the options of ConfigureSimulatedAdNetwork, on the

@@ -67,16 +67,16 @@ float Canvas::ScaleFactorFor(Vec2 screen, Vec2 reference, float match) {
   return std::exp2(w + (h - w) * Clamp01(match));
 }
 
-bool Canvas::isRootCanvas() const {
-  for (Transform* t = transform()->parent(); t; t = t->parent())
-    if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) return false;
-  return true;
-}
+bool Canvas::isRootCanvas() const { return const_cast<Canvas*>(this)->rootCanvas() == this; }
 
 Canvas* Canvas::rootCanvas() {
+  // The walk up is remembered until the hierarchy changes: layout and drawing ask every frame.
+  if (rootVersion_ == World::hierarchyVersion()) return root_;
   Canvas* root = this;
   for (Transform* t = transform()->parent(); t; t = t->parent())
     if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) root = c;
+  root_ = root;
+  rootVersion_ = World::hierarchyVersion();
   return root;
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 #include "platform/render/Camera.h"
 
 namespace platform::ui {
@@ -105,6 +105,8 @@ class Canvas : public Component {
   void RestoreNestedPose(RectTransform* rt);
   NestedPose nestedPose_;
   bool standingInAsRoot_ = false;
+  Canvas* root_ = nullptr;           // rootCanvas() as of rootVersion_
+  std::uint64_t rootVersion_ = 0;
 };
 
 }  // namespace platform::ui

@@ -84,27 +84,27 @@ NodeParts PartsOf(GameObject* go) {
     Component* comp = c.get();
     if (!comp->enabled()) continue;
     if (!p.graphic)
-      if (auto* g = dynamic_cast<Graphic*>(comp)) {
+      if (auto* g = ComponentCast<Graphic>(comp)) {
         p.graphic = g;
         continue;
       }
     if (!p.group)
-      if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
+      if (auto* g = ComponentCast<CanvasGroup>(comp)) {
         p.group = g;
         continue;
       }
     if (!p.rectMask)
-      if (auto* m = dynamic_cast<RectMask2D*>(comp)) {
+      if (auto* m = ComponentCast<RectMask2D>(comp)) {
         p.rectMask = m;
         continue;
       }
     if (!p.mask)
-      if (auto* m = dynamic_cast<Mask*>(comp)) {
+      if (auto* m = ComponentCast<Mask>(comp)) {
         p.mask = m;
         continue;
       }
     if (!p.canvas)
-      if (auto* cv = dynamic_cast<Canvas*>(comp)) p.canvas = cv;
+      if (auto* cv = ComponentCast<Canvas>(comp)) p.canvas = cv;
   }
   return p;
 }
@@ -165,14 +165,14 @@ struct DrawWalker {
     if (parts.group) alpha = parts.group->ignoreParentGroups() ? parts.group->alpha() : alpha * parts.group->alpha();
     context.alpha = alpha;
 
-    auto* image = parts.mask ? dynamic_cast<Image*>(parts.graphic) : nullptr;
+    auto* image = parts.mask ? ComponentCast<Image>(parts.graphic) : nullptr;
     bool alphaMask = image && image->sprite();
     if (parts.graphic && (!parts.mask || parts.mask->showMaskGraphic())) parts.graphic->Populate(context);
     if (t->childCount() == 0) return;
 
     bool clipped = false;
     if (parts.rectMask || (parts.mask && !alphaMask && !parts.mask->inverted())) {
-      auto* rt = dynamic_cast<RectTransform*>(t);
+      auto* rt = ComponentCast<RectTransform>(t);
       if (rt) {
         Vec2 q[4];
         ScreenQuadOf(rt, context.camera, q);
@@ -219,7 +219,7 @@ struct RayWalker {
     if (parts.graphic && blocks && parts.graphic->raycastTarget()) candidates->push_back({parts.graphic, clip});
     if (t->childCount() == 0) return;
     if (parts.rectMask || (parts.mask && !parts.mask->inverted())) {
-      if (auto* rt = dynamic_cast<RectTransform*>(t)) {
+      if (auto* rt = ComponentCast<RectTransform>(t)) {
         Vec2 q[4];
         ScreenQuadOf(rt, camera, q);
         Rect r = BoundsOf(q);

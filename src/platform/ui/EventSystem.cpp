@@ -17,7 +17,7 @@ template <class Handler>
 bool CanHandle(GameObject* go) {
   if (!go || !go->activeInHierarchy()) return false;
   for (auto& c : go->components())
-    if (c->isActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) return true;
+    if (c->isActiveAndEnabled() && ComponentCast<Handler>(c.get())) return true;
   return false;
 }
 
@@ -31,7 +31,7 @@ bool Execute(GameObject* go, Call call) {
   for (size_t i = 0; i < count && i < go->components().size(); ++i) {
     Component* c = go->components()[i].get();
     if (!c->isActiveAndEnabled()) continue;
-    if (auto* h = dynamic_cast<Handler*>(c)) {
+    if (auto* h = ComponentCast<Handler>(c)) {
       call(*h);
       handled = true;
     }

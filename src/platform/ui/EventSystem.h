@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 #include "platform/ui/EventHandlers.h"
 
 namespace platform::ui {

@@ -113,7 +113,7 @@ size_t LayoutGroup::pendingCount() { return Queue().size(); }
 const std::vector<RectTransform*>& LayoutGroup::LayoutChildren() {
   children_.clear();
   for (Transform* t : transform()->children()) {
-    auto* rt = dynamic_cast<RectTransform*>(t);
+    auto* rt = ComponentCast<RectTransform>(t);
     if (!rt || !rt->gameObject()->activeInHierarchy()) continue;
     auto* element = rt->gameObject()->GetComponent<LayoutElement>();
     if (element && element->isActiveAndEnabled() && element->ignoreLayout()) continue;

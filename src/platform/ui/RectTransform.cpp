@@ -19,7 +19,7 @@ Rect ComputeRect(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta, con
 RectTransform::RectTransform() = default;
 
 RectTransform* RectTransform::Of(GameObject* object) {
-  return object ? dynamic_cast<RectTransform*>(object->transform()) : nullptr;
+  return object ? ComponentCast<RectTransform>(object->transform()) : nullptr;
 }
 
 RectTransform* RectTransform::Of(Component* component) {
@@ -27,7 +27,7 @@ RectTransform* RectTransform::Of(Component* component) {
 }
 
 Rect RectTransform::ParentRect() const {
-  if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+  if (auto* p = ComponentCast<const RectTransform>(parent())) return p->rect();
   return {};
 }
 
@@ -60,7 +60,7 @@ void RectTransform::Recalculate(bool moveToKeepAnchored) {
   if (next == rect_) return;
   rect_ = next;
   for (Transform* child : children())
-    if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->Recalculate(true);
+    if (auto* rt = ComponentCast<RectTransform>(child)) rt->Recalculate(true);
   OnRectChanged();
 }
 
@@ -221,7 +221,7 @@ void RectTransform::OnParentChanged() {
   if (!(next == rect_)) {
     rect_ = next;
     for (Transform* child : children())
-      if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->Recalculate(true);
+      if (auto* rt = ComponentCast<RectTransform>(child)) rt->Recalculate(true);
     if (auto* group = gameObject()->GetComponent<LayoutGroup>()) group->SetDirty();
   }
   if (auto* old = lastParent_.get(); old && old != parent())

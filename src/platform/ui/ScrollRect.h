@@ -6,7 +6,7 @@
 // content's position, by finger, glide or code, raises onValueChanged once per frame, and so does the
 // first frame after the view is enabled (with the position it opens at).
 #include "platform/core/Component.h"
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 #include "platform/events/Event.h"
 #include "platform/render/Geometry.h"
 #include "platform/ui/EventHandlers.h"

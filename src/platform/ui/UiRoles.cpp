@@ -5,7 +5,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/device/Device.h"
-#include "platform/immediate/Gui.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -40,15 +39,15 @@ Reach ReachOf(const Transform* t, ReachMemo& memo) {
   bool ignoreParentGroups = false;
   for (const auto& component : t->gameObject()->components()) {
     Component* c = component.get();
-    if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+    if (auto* canvas = ComponentCast<Canvas>(c)) {
       if (!canvas->enabled()) own.drawn = false;
       if (!own.canvas) own.canvas = canvas;
-    } else if (auto* group = dynamic_cast<CanvasGroup*>(c); group && group->enabled()) {
+    } else if (auto* group = ComponentCast<CanvasGroup>(c); group && group->enabled()) {
       own.alpha *= group->alpha();
       if (!group->interactable() || !group->blocksRaycasts()) own.groupsLet = false;
       if (group->ignoreParentGroups()) ignoreParentGroups = true;
     }
-    if (auto* gate = dynamic_cast<IInteractable*>(c); gate && !gate->IsInteractable()) own.gatesLet = false;
+    if (auto* gate = ComponentCast<IInteractable>(c); gate && !gate->IsInteractable()) own.gatesLet = false;
   }
   Reach reach = own;
   if (const Transform* parent = t->parent()) {
@@ -88,14 +87,17 @@ void ReadContent(const Transform* t, RoleElement& element, size_t& texts, size_t
   if (!object->activeSelf()) return;
   for (const auto& component : object->components()) {
     if (!component->enabled()) continue;
-    if (auto* text = dynamic_cast<const Text*>(component.get())) {
+    if (auto* text = ComponentCast<const Text>(component.get())) {
       if (!text->text().empty()) Put(element.texts, texts, text->text());
-    } else if (auto* image = dynamic_cast<const Image*>(component.get())) {
+    } else if (auto* image = ComponentCast<const Image>(component.get())) {
       if (image->sprite() && !image->sprite()->name().empty()) Put(element.pictures, pictures, image->sprite()->name());
     }
   }
   for (int i = 0; i < t->childCount(); ++i) ReadContent(t->GetChild(i), element, texts, pictures);
 }
+
+// The immediate-mode layer's tapped elements, handed over by it (it draws above the canvases).
+const std::vector<DrawnRole>* drawnRoles = nullptr;
 
 }  // namespace
 
@@ -119,6 +121,11 @@ void UiRole::OnDisable() {
 
 bool RoleElement::Shows(std::string_view text) const {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+void SetDrawnRoles(const std::vector<DrawnRole>* drawn) { drawnRoles = drawn; }
+void ClearDrawnRoles(const std::vector<DrawnRole>* drawn) {
+  if (drawnRoles == drawn) drawnRoles = nullptr;
 }
 
 std::vector<RoleElement> QueryRoles() {
@@ -160,8 +167,8 @@ void QueryRoles(std::vector<RoleElement>& found) {
     element.texts.resize(texts);
     element.pictures.resize(pictures);
   }
-  if (const immediate::Gui* gui = immediate::Gui::current()) {
-    for (const immediate::Gui::RoleButton& button : gui->roleButtons()) {
+  if (const std::vector<DrawnRole>* drawn = drawnRoles) {
+    for (const DrawnRole& button : *drawn) {
       RoleElement& element = next();
       element.role = button.role;
       element.label.clear();

@@ -41,8 +41,12 @@ inline constexpr const char* kMap = "map";                  // opens the episode
 // The first level's tutorial.
 inline constexpr const char* kTutorialHold = "tutorial-hold";  // the tutorial holds the level: touches wait
 inline constexpr const char* kTutorialHand = "tutorial-hand";  // the hand that shows the drag
-// Popups. The panel carries kPopup with the popup's type name as its label.
+// Popups. The panel carries a popup role with the popup's type name as its label: kPopup for a
+// popup a player answers by its buttons (claim, next, retry, close, ...), or a kind of popup that
+// asks for more ("popup:<kind>", which is a popup too: finding kPopup finds it).
 inline constexpr const char* kPopup = "popup";
+inline constexpr const char* kPopupSuccess = "popup:success";  // a level won: its money claimed once, or doubled
+inline constexpr const char* kPopupFinal = "popup:final";      // nothing left to do (every episode played)
 inline constexpr const char* kDimmer = "dimmer";            // the shade behind a popup or the claim
 inline constexpr const char* kStar = "star";                // a lit star of the success popup
 inline constexpr const char* kMoney = "money";              // a money amount shown as text; label: kEarned or kWallet
@@ -102,6 +106,19 @@ class IInteractable {
   virtual ~IInteractable() = default;
   virtual bool IsInteractable() const = 0;
 };
+
+// A tappable element drawn outside the canvases (an immediate-mode button with a role). What draws
+// such elements keeps this frame's list and hands it to the query while it lives.
+struct DrawnRole {
+  std::string role;
+  std::string text;
+  Rect rect;  // screen pixels, origin bottom-left
+  bool interactable = false;
+};
+// The list the query reads beside the canvases; nullptr hands none. Pass the same list to take it
+// back (a list that is no longer the handed one is left alone).
+void SetDrawnRoles(const std::vector<DrawnRole>* drawn);
+void ClearDrawnRoles(const std::vector<DrawnRole>* drawn);
 
 struct RoleElement {
   std::string role;

@@ -4,7 +4,7 @@
 //
 //   UiTweens::Fade(group, 0, 0.2f).OnComplete([group] { group->gameObject()->SetActive(false); });
 //   UiTweens::AnchorPosX(rect, -130, 0.3f);
-#include "platform/tweens/Tween.h"
+#include "platform/core/Tween.h"
 
 namespace platform::ui {
 

@@ -15,7 +15,14 @@ void DataFolderChanged();
 // The frame loop ended (the program quit): the store is closed and the data folder written back.
 void RunEnded();
 
+// Vibrates the phone for `milliseconds` where the browser can (navigator.vibrate); otherwise nothing.
+void Vibrate(int milliseconds);
+
 // Opens an address in a new tab of the browser; false when the browser refused (a pop-up blocker).
 bool OpenInNewTab(const std::string& url);
+
+// Hands the engine the page's ways of doing what it declares hooks for: addresses open in a new tab
+// (device), scripted gestures become real touches when the page asked for it (input).
+void InstallHooks();
 
 }  // namespace platform::web

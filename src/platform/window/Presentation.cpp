@@ -17,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasLayers.h"
 #include "platform/ui/UiTweens.h"
+#include "platform/window/RendererMemo.h"
 
 namespace platform {
 namespace {
@@ -30,8 +31,13 @@ Presentation::Presentation(App& app, PresentationOptions options) : app_(app), o
   ui::RegisterAnimatableProperties();
   Input::Reset();
   if (!options_.headless) {
+    window::UseRememberedSoftwareRenderer();
     window_ = window::Window::Create(options_.windowWidth, options_.windowHeight, options_.title);
-    if (window_) backend_ = render::SdlRenderBackend::ForWindow(window_->sdl(), options_.screenWidth, options_.screenHeight);
+    if (window_) {
+      auto backend = render::SdlRenderBackend::ForWindow(window_->sdl(), options_.screenWidth, options_.screenHeight);
+      if (backend && backend->foundProcessorGl()) window::RememberProcessorGl();
+      backend_ = std::move(backend);
+    }
     if (!backend_) {
       log::Warning("Presentation: no window could be shown; running headless");
       window_.reset();

@@ -11,7 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
-#include "scenes/SceneKit.h"
+#include "scenes/kit/SceneKit.h"
 #include "level/layout/EpisodeSurfaces.h"
 #include "scenes/level/LevelTemplates.h"
 #include "truck/DisableOnTruck.h"

@@ -3,7 +3,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
-#include "scenes/SceneKit.h"
+#include "scenes/kit/SceneKit.h"
 #include "scenes/level/LevelTemplates.h"
 #include "shared/EpisodeProgress.h"
 

@@ -6,10 +6,11 @@
 
 #include "level/layout/EpisodeSurfaces.h"
 #include "level/layout/FrontCanvasLayout.h"
+#include "platform/log/Log.h"
 #include "level/layout/SlotGlass.h"
 #include "level/layout/TopBar.h"
 #include "level/layout/TopBarFit.h"
-#include "level/orders/BubbleAnchor.h"
+#include "level/layout/BubbleAnchor.h"
 #include "level/orders/OrderBubble.h"
 #include "level/orders/OrderManager.h"
 #include "level/progress/MoneyTextAnimation.h"
@@ -23,7 +24,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiRoles.h"
 #include "popups/ButtonBase.h"
-#include "scenes/SceneKit.h"
+#include "scenes/kit/SceneKit.h"
 #include "scenes/level/CounterWorld.h"
 #include "scenes/level/EpisodeProgressView.h"
 #include "scenes/level/LevelTemplates.h"
@@ -177,6 +178,8 @@ struct Bottom {
 };
 
 Bottom BuildBottom(Transform* root) {
+  if (const std::string misfit = kSlotGrid.Misfit(DeskSlotArea(false), DeskSlotArea(true)); !misfit.empty())
+    log::Error(fmt::format("FrontCanvas: the slot grid does not fit the desk: {}", misfit));
   Bottom b;
   b.container = MakeRect("Bottom Container", root, {0, 0}, {1, 0}, {0, 0}, {0, kDeskHeight}, {0.5f, 0});
   ui::Image* deskPicture = AddImage(b.container, "UI/Level/desk");
@@ -230,6 +233,15 @@ DropTarget* BuildDropArea(Transform* root) {
 }
 
 }  // namespace
+
+const SlotGrid& DeskSlotGrid() { return kSlotGrid; }
+
+Vec2 DeskSlotArea(bool narrow) {
+  constexpr float kReferenceWidth = 1080;
+  // The lowered desk hides that share of the slot area's height.
+  const float height = (kDeskHeight - 2 * kSlotInset) * (narrow ? 1 - FrontCanvasLayout::kNarrowLowering : 1);
+  return {kReferenceWidth - 2 * kSlotInset, height};
+}
 
 FrontCanvas BuildFrontCanvas(render::Camera* camera) {
   RegisterLevelTemplates();

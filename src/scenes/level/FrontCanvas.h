@@ -3,6 +3,8 @@
 // top bar (buttons, then the star bar and level number), the money counter, the order bubble, the
 // desk with the food slots, the glass with the episode widget and the pulsing tap prompt, the
 // invisible drop area over the bag and the floating price texts.
+#include "platform/core/Math.h"
+
 namespace platform {
 class Transform;
 }
@@ -16,6 +18,7 @@ class RectTransform;
 class DropTarget;
 class OrderManager;
 class SlotManager;
+struct SlotGrid;
 
 namespace scenes::level {
 
@@ -28,6 +31,10 @@ struct FrontCanvas {
 };
 
 FrontCanvas BuildFrontCanvas(platform::render::Camera* camera);
+// The desk's slot grid, and the area its slots have on the reference screen (on narrow screens the
+// lowered desk leaves less). Building the canvas logs an error naming what does not fit.
+const SlotGrid& DeskSlotGrid();
+platform::Vec2 DeskSlotArea(bool narrow);
 // The floating price texts sit above the rest of the screen, under the popups.
 void BuildFloatingTexts(platform::Transform* canvasRoot);
 

@@ -28,7 +28,7 @@
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRoles.h"
-#include "scenes/SceneKit.h"
+#include "scenes/kit/SceneKit.h"
 
 namespace scenes::level {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRoles.h"
-#include "scenes/SceneKit.h"
+#include "scenes/kit/SceneKit.h"
 
 namespace scenes::level {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRoles.h"
 #include "popups/ButtonBase.h"
-#include "scenes/SceneKit.h"
+#include "scenes/kit/SceneKit.h"
 #include "shared/MoneyDisplay.h"
 #include "truck/BackLights.h"
 #include "truck/FoodPlatform.h"

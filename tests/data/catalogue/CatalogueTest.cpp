@@ -9,7 +9,7 @@
 #include "data/DataTestSupport.h"
 #include "data/PrefabManager.h"
 #include "platform/json/Json.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "support/AppFixture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "platform/net/Reachability.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/storage/Store.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "frame/VeltSceneManager.h"
 #include "platform/ui/Image.h"
 #include "scenes/RunWideObjects.h"
-#include "wiring/FrameFixture.h"
+#include "support/FrameFixture.h"
 
 namespace {
 

@@ -78,6 +78,7 @@ TEST_F(ComponentsTest, DestroyAllChildrenRemovesThemAtTheEndOfTheFrame) {
 
   Extensions::DestroyAllChildren(parent->transform());
   EXPECT_EQ(parent->transform()->childCount(), 2) << "still there until the frame ends";
+  EXPECT_FALSE(child->activeSelf()) << "out of the layout and the pointer's hits at once";
   Step();
   EXPECT_EQ(parent->transform()->childCount(), 0);
   EXPECT_FALSE(childRef);

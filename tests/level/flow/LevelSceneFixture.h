@@ -20,6 +20,7 @@
 #include "level/characters/CharacterController.h"
 #include "level/characters/CharacterManager.h"
 #include "level/flow/LevelManager.h"
+#include "level/flow/StartOfLevelPopups.h"
 #include "level/orders/CashRegisterController.h"
 #include "level/orders/OrderBubble.h"
 #include "level/orders/OrderGridItem.h"
@@ -58,6 +59,9 @@
 #include "truck/OfferManager.h"
 #include "wiring/ContainerManager.h"
 #include "wiring/GameInstaller.h"
+#include "scenes/level/FrontCanvas.h"
+#include "support/GameBoot.h"
+#include "support/TempDataFolder.h"
 
 namespace leveltest {
 
@@ -70,22 +74,7 @@ inline constexpr const char* kSceneName = "LevelLogicTest";
 inline constexpr const char* kSlotTemplate = "Test/Level/Slot";
 inline constexpr const char* kCellTemplate = "Test/Level/OrderCell";
 
-class TempDataFolder {
- public:
-  TempDataFolder() {
-    char name[] = "/tmp/quobble-level-XXXXXX";
-    path = ::mkdtemp(name);
-    platform::device::SetDataFolderOverride(path);
-    platform::OpenStore(path);
-  }
-  ~TempDataFolder() {
-    platform::CloseStore();
-    platform::device::SetDataFolderOverride({});
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
-};
+using testing_support::TempDataFolder;
 
 inline RectTransform* MakeRect(const std::string& name, platform::Transform* parent, Vec2 anchorMin, Vec2 anchorMax,
                                Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
@@ -224,10 +213,12 @@ inline void BuildLevelScene(platform::Scene&) {
   bubble->_gridItemPrefab = VisualTemplate(kCellTemplate);
   s.bubble = bubble;
 
-  RectTransform* slotsRect = MakeRect("Slots", root, {0.5f, 0}, {0.5f, 0}, {0, 300}, {960, 480});
+  // The game's own slot grid, in a slot area of the desk's size.
+  RectTransform* slotsRect =
+      MakeRect("Slots", root, {0.5f, 0}, {0.5f, 0}, {0, 300}, scenes::level::DeskSlotArea(false));
   auto* slotGrid = slotsRect->gameObject()->AddComponent<platform::ui::GridLayoutGroup>();
   auto* slotManager = slotsRect->gameObject()->AddComponent<SlotManager>();
-  slotManager->_grid = {.cellSize = {240, 240}, .spacing = {0, 0}};
+  slotManager->_grid = scenes::level::DeskSlotGrid();
   slotManager->_slotTemplate = VisualTemplate(kSlotTemplate);
   slotManager->gridLayout = slotGrid;
   s.slotManager = slotManager;
@@ -248,6 +239,7 @@ inline void BuildLevelScene(platform::Scene&) {
   packageManager->_package = package;
   s.packageManager = packageManager;
   s.levelManager = managers->AddComponent<LevelManager>();
+  managers->AddComponent<StartOfLevelPopups>();
 
   s.popupManager = scenes::BuildGamePopups(root, nullptr);
   if (WithoutPopup()) {
@@ -297,6 +289,12 @@ class LevelSceneTest : public ::testing::Test {
  protected:
   virtual platform::PresentationOptions Screen() const { return {}; }
 
+  // Hooks for a fixture built on this one: before the scenes are registered (the ad service's
+  // settings), once the templates are (more of the game's scenery), and after the first frame.
+  virtual void BeforeScene() {}
+  virtual void AddScenery() {}
+  virtual void AfterScene() {}
+
   void SetUp() override {
     platform::log::SetStderrEnabled(false);
     ClearStatics();
@@ -305,15 +303,18 @@ class LevelSceneTest : public ::testing::Test {
     data = std::make_unique<TempDataFolder>();
     app = std::make_unique<platform::App>();
     presentation = std::make_unique<platform::Presentation>(*app, Screen());
+    BeforeScene();
     overlays = std::make_unique<platform::ScreenOverlays>(*presentation);
     scenes::RegisterGameScenes();
     scenes::characters::RegisterPlaceholderCustomers();
     RegisterFoodVisuals();
     RegisterTemplates();
     scenes::truck::RegisterTruckTemplates();
+    AddScenery();
     platform::SceneManager::Register(kSceneName, BuildLevelScene);
     platform::SceneManager::LoadSceneNow(kSceneName);
     Step();
+    AfterScene();
   }
   void TearDown() override {
     overlays.reset();
@@ -324,11 +325,7 @@ class LevelSceneTest : public ::testing::Test {
     platform::Input::Reset();
   }
 
-  static void ClearStatics() {
-    platform::di::ResetProjectContainer();
-    ContainerManager::MainContainer = nullptr;
-    GameInstaller::GameInstallerContainer = nullptr;
-  }
+  static void ClearStatics() { testing_support::ClearGameStatics(); }
 
   void Step(int frames = 1, float dt = 1.0f / 60.0f) {
     for (int i = 0; i < frames; ++i) app->Step(dt);

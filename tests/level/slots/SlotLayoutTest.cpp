@@ -8,8 +8,7 @@ namespace {
 
 struct ScreenCase {
   int width, height;
-  float cellSize;
-  Vec2 spacing;
+  bool narrow;  // the grid's compact form: its cells scaled by narrowCellScale, its narrow spacing
 };
 
 class SlotGridTest : public LevelSceneTest, public ::testing::WithParamInterface<ScreenCase> {
@@ -23,18 +22,21 @@ class SlotGridTest : public LevelSceneTest, public ::testing::WithParamInterface
 };
 
 TEST_P(SlotGridTest, NarrowScreensShrinkTheCellsAndSetTheSpacing) {
+  const SlotGrid& desk = scenes::level::DeskSlotGrid();
+  const Vec2 cell = GetParam().narrow ? desk.cellSize * desk.narrowCellScale : desk.cellSize;
+  const Vec2 spacing = GetParam().narrow ? desk.narrowSpacing : desk.spacing;
   auto* grid = scene().slotManager->gridLayout.get();
-  EXPECT_FLOAT_EQ(grid->cellSize().x, GetParam().cellSize);
-  EXPECT_FLOAT_EQ(grid->cellSize().y, GetParam().cellSize);
-  EXPECT_FLOAT_EQ(grid->spacing().x, GetParam().spacing.x);
-  EXPECT_FLOAT_EQ(grid->spacing().y, GetParam().spacing.y);
+  EXPECT_FLOAT_EQ(grid->cellSize().x, cell.x);
+  EXPECT_FLOAT_EQ(grid->cellSize().y, cell.y);
+  EXPECT_FLOAT_EQ(grid->spacing().x, spacing.x);
+  EXPECT_FLOAT_EQ(grid->spacing().y, spacing.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SlotGridTest,
-                         ::testing::Values(ScreenCase{1080, 1920, 240, {0, 0}},     // 0.5625: as authored
-                                           ScreenCase{1080, 2160, 228, {22, 50}},   // 0.5: compact
-                                           ScreenCase{1080, 2108, 240, {0, 0}},     // 0.51233: just above
-                                           ScreenCase{1080, 2109, 228, {22, 50}}));  // 0.51209: just below
+                         ::testing::Values(ScreenCase{1080, 1920, false},   // 0.5625: as authored
+                                           ScreenCase{1080, 2160, true},    // 0.5: compact
+                                           ScreenCase{1080, 2108, false},   // 0.51233: just above
+                                           ScreenCase{1080, 2109, true}));  // 0.51209: just below
 
 class SlotRowTest : public LevelSceneTest {};
 

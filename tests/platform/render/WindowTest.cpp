@@ -15,7 +15,7 @@
 #include "platform/core/Math.h"
 #include "platform/device/DataFolder.h"
 #include "platform/log/Log.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/window/Presentation.h"
 #include "platform/window/Window.h"
 

@@ -9,6 +9,7 @@
 #include "popups/LevelEndPopupRequests.h"
 #include "popups/MoneyClaimAnimation.h"
 #include "popups/PopupTestSupport.h"
+#include "scenes/popups/PopupKit.h"
 #include "support/AppFixture.h"
 
 namespace {
@@ -42,7 +43,7 @@ class PopupManagerTest : public PopupTest {
 };
 
 TEST_F(PopupManagerTest, EveryChildPanelIsCollectedHiddenAndTheDimmerStartsOff) {
-  EXPECT_EQ(manager->allPopups().size(), scenes::GamePopupRegistry().size());
+  EXPECT_EQ(manager->allPopups().size(), scenes::popups::Registry().size());
   for (auto& panel : manager->allPopups()) EXPECT_FALSE(Shown(panel.get())) << PopupTypeName(panel->type());
   ASSERT_NE(manager->moneyClaim(), nullptr);
   EXPECT_FALSE(manager->dimmer()->gameObject()->activeSelf());

@@ -29,7 +29,7 @@
 #include "popups/SuccessPopupController.h"
 #include "scenes/Scenes.h"
 #include "wiring/ContainerManager.h"
-#include "wiring/FrameFixture.h"
+#include "support/FrameFixture.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "popups/ImageOutline.h"
 #include "popups/ScaleAnimation.h"
 #include "popups/ToggleButton.h"
-#include "wiring/FrameFixture.h"
+#include "support/FrameFixture.h"
 
 namespace {
 

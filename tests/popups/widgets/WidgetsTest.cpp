@@ -12,7 +12,7 @@
 #include "popups/UrlButton.h"
 #include "scenes/RunWideObjects.h"
 #include "support/AppFixture.h"
-#include "wiring/FrameFixture.h"
+#include "support/FrameFixture.h"
 
 namespace {
 

@@ -8,16 +8,16 @@ Module['preRun'].push(function () {
   var kept = home + '/.local/share';
   FS.mkdirTree(kept);
   FS.mount(IDBFS, {}, kept);
-  addRunDependency('quobble-data-folder');
+  addRunDependency('engine-data-folder');
   FS.syncfs(true, function (error) {
     if (error) console.warn('WARN the saved game could not be read back from the browser: ' + error);
-    removeRunDependency('quobble-data-folder');
+    removeRunDependency('engine-data-folder');
   });
 
   // One write-back at a time; a change during one is written by the next.
   var writing = false;
   var again = false;
-  Module['quobbleSyncDataFolder'] = function () {
+  Module['engineSyncDataFolder'] = function () {
     if (writing) {
       again = true;
       return;
@@ -28,13 +28,13 @@ Module['preRun'].push(function () {
       if (error) console.warn('WARN the game could not be saved in the browser: ' + error);
       if (again) {
         again = false;
-        Module['quobbleSyncDataFolder']();
+        Module['engineSyncDataFolder']();
       }
     });
   };
 
   function hidden() {
-    if (typeof Module['_quobble_page_hidden'] === 'function' && runtimeInitialized) Module['_quobble_page_hidden']();
+    if (typeof Module['_engine_page_hidden'] === 'function' && runtimeInitialized) Module['_engine_page_hidden']();
   }
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') hidden();

@@ -8,8 +8,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/events/Event.h"
-#include "platform/routines/Routine.h"
-#include "platform/scenes/Scene.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
 
 namespace platform {
 

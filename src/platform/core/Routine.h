@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 
 namespace platform {
 

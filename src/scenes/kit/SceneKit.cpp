@@ -1,4 +1,4 @@
-#include "scenes/SceneKit.h"
+#include "scenes/kit/SceneKit.h"
 
 #include "platform/device/Device.h"
 #include "platform/render/Screen.h"

@@ -1,4 +1,4 @@
-#include "platform/tweens/Tween.h"
+#include "platform/core/Tween.h"
 
 #include <algorithm>
 #include <cassert>

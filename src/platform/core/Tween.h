@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/core/Object.h"
-#include "platform/tweens/Ease.h"
+#include "platform/base/Object.h"
+#include "platform/core/Ease.h"
 
 namespace platform {
 

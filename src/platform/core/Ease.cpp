@@ -1,4 +1,4 @@
-#include "platform/tweens/Ease.h"
+#include "platform/core/Ease.h"
 
 #include <algorithm>
 #include <cmath>

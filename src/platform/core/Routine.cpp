@@ -1,4 +1,4 @@
-#include "platform/routines/Routine.h"
+#include "platform/core/Routine.h"
 
 #include <algorithm>
 #include <cassert>

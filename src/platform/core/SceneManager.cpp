@@ -1,4 +1,4 @@
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 #include <algorithm>
 #include <cassert>

@@ -15,32 +15,19 @@
 #include "platform/device/DataFolder.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
-#include "platform/scenes/SceneManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/storage/Store.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/window/Presentation.h"
 #include "support/AppFixture.h"
 #include "wiring/ContainerManager.h"
 #include "wiring/GameInstaller.h"
+#include "support/GameBoot.h"
+#include "support/TempDataFolder.h"
 
 namespace frametest {
 
-class TempDataFolder {
- public:
-  TempDataFolder() {
-    char name[] = "/tmp/quobble-frame-XXXXXX";
-    path = ::mkdtemp(name);
-    platform::device::SetDataFolderOverride(path);
-    platform::OpenStore(path);
-  }
-  ~TempDataFolder() {
-    platform::CloseStore();
-    platform::device::SetDataFolderOverride({});
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
-};
+using testing_support::TempDataFolder;
 
 class FrameTest : public ::testing::Test {
  protected:
@@ -59,11 +46,7 @@ class FrameTest : public ::testing::Test {
     platform::Input::Reset();
   }
 
-  static void ClearStatics() {
-    platform::di::ResetProjectContainer();
-    ContainerManager::MainContainer = nullptr;
-    GameInstaller::GameInstallerContainer = nullptr;
-  }
+  static void ClearStatics() { testing_support::ClearGameStatics(); }
 
   void Step(int frames = 1, float dt = 1.0f / 60.0f) {
     for (int i = 0; i < frames; ++i) app->Step(dt);

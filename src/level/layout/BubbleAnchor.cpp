@@ -1,4 +1,4 @@
-#include "level/orders/BubbleAnchor.h"
+#include "level/layout/BubbleAnchor.h"
 
 #include <algorithm>
 

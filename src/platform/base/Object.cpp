@@ -1,9 +1,9 @@
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/core/TypeName.h"
+#include "platform/base/TypeName.h"
 
 namespace platform {
 namespace {
