@@ -108,13 +108,27 @@ void AnalyticsManager::LevelCompleteEvent(int levelIndex, float moneyEarned, int
   LogEvent("level_complete", p);
 }
 
+// A truck visit resumed at start (the game was closed with an offer due) comes before any level of
+// this run: it belongs to the level won before, in the current episode, and has a session of its own.
+void AnalyticsManager::ResumeVisitContext() {
+  if (_lastLevelIndex >= 0) return;
+  GameDataManager* data = _gameDataManager.get();
+  const auto episode = data ? data->episodeProgress() : nullptr;
+  if (!episode) return;
+  _lastLevelIndex = episode->totalLevelIndex() - 1;
+  _episodeId = episode->episodeId();
+  if (!_gameSessionId) _gameSessionId = platform::device::NewRandomUuid();
+}
+
 void AnalyticsManager::TruckArrivedEvent(float totalCost) {
+  ResumeVisitContext();
   auto p = Common();
   Append(p, {LastLevelIndex(), {"episode_id", _episodeId}, CurrentMoney(), {"items_total_cost", totalCost}});
   LogEvent("truck_arrived", p);
 }
 
 void AnalyticsManager::TruckItemClaimEvent(const std::string& itemName, int price) {
+  ResumeVisitContext();
   auto p = Common();
   Append(p, {LastLevelIndex(), {"episode_id", _episodeId}, CurrentMoney(), {"item_name", itemName}, {"item_price", price}});
   LogEvent("truck_item_claim", p);

@@ -72,6 +72,7 @@ class AnalyticsManager final : public IAnalyticsManager,
   int lastLevelIndex() const { return _lastLevelIndex; }
 
  private:
+  void ResumeVisitContext();
   std::vector<AnalyticsParameter> Common();
   AnalyticsParameter AppsFlyerIdParam();
   AnalyticsParameter CurrentMoney() const;

@@ -101,13 +101,28 @@ void CheckEpisode(const EpisodeConfig& episode, const std::string& at, const Bun
   CheckIntervals(episode, at, check);
 }
 
+constexpr int kUnitSeconds[] = {1, 60, 3600};
+constexpr const char* kUnitNames[] = {"seconds", "minutes", "hours"};
+
 void CheckNotifications(const ConfigData& record, Checker& check) {
   if (!record.NotificationDatas) return;
-  for (std::size_t i = 0; i < record.NotificationDatas->size(); ++i) {
+  const std::size_t count = record.NotificationDatas->size();
+  if (count > kMaxNotifications) {
+    check.Fail("notification_data", fmt::format("must list at most {} notifications (found {})", kMaxNotifications, count));
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
     const NotificationData& notification = (*record.NotificationDatas)[i];
     const std::string at = fmt::format("notification_data[{}].", i);
-    check.Within(at + "fire_time_type", static_cast<int>(notification.FireTimeSettings), 0, 2);
+    const int unit = static_cast<int>(notification.FireTimeSettings);
+    check.Within(at + "fire_time_type", unit, 0, 2);
     check.AtLeast(at + "fire_delay", notification.FireDelay, 0);
+    if (unit >= 0 && unit <= 2) {
+      const int longest = static_cast<int>(kMaxNotificationDelaySeconds / kUnitSeconds[unit]);
+      if (notification.FireDelay > longest)
+        check.Fail(at + "fire_delay", fmt::format("must be at most {} {}, a year (found {})", longest,
+                                                  kUnitNames[unit], notification.FireDelay));
+    }
   }
 }
 
@@ -154,6 +169,12 @@ std::vector<ConfigProblem> CheckConfigurationFully(const ConfigData& record, con
   // A list of the wrong type reads as empty; that is said once, above.
   if (record.episodeConfigs.empty() && check.problems.empty())
     check.Fail("episodeConfigs", "must list at least one episode");
+  if (record.episodeConfigs.size() > kMaxEpisodes) {
+    check.Fail("episodeConfigs", fmt::format("must list at most {} episodes (found {})", kMaxEpisodes,
+                                             record.episodeConfigs.size()));
+    CheckNotifications(record, check);
+    return check.problems;
+  }
   std::set<int> positions;
   for (std::size_t i = 0; i < record.episodeConfigs.size(); ++i) {
     const EpisodeConfig& episode = record.episodeConfigs[i];

@@ -6,6 +6,7 @@
 // level, episode ids that are plain names of packaged bundles, no two episodes at the same position).
 // Every problem is reported with its JSON path, so a person can find it in the file; the game names
 // the first.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +16,9 @@
 #include "data/ConfigData.h"
 
 namespace Config {
+
+// The largest configuration file the game reads: the most a download may bring.
+inline constexpr std::size_t kMaxConfigBytes = 4 * 1024 * 1024;
 
 struct ConfigProblem {
   // Where, as a JSON path ("episodeConfigs[2].numLevels"); empty for the text as a whole.

@@ -1,6 +1,7 @@
 #pragma once
 // The records of the configuration file: its root, the latest published app versions and the local
 // notifications. Each is made with its defaults and filled from the keys present.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,12 @@ class LatestVersionData {
     field("ios_status", ios_status);
   }
 };
+
+// The most the game schedules or goes through: longer lists and later notifications are refused by the
+// configuration check (a phone keeps a few dozen pending notifications at most).
+inline constexpr std::size_t kMaxNotifications = 64;
+inline constexpr long long kMaxNotificationDelaySeconds = 365LL * 24 * 3600;
+inline constexpr std::size_t kMaxEpisodes = 1000;
 
 // The unit of a notification's delay.
 enum class FireTimeSettings : int { Second = 0, Minute = 1, Hour = 2 };

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "data/ConfigCheck.h"
+#include "platform/files/SafeFiles.h"
 #include "data/ConfigUrl.h"
 #include "frame/LogManager.h"
 #include "frame/VeltCoroutine.h"
@@ -203,14 +204,14 @@ void GameConfigManager::ReadPackagedCopy(std::string_view why) {
 }
 
 bool GameConfigManager::ReadConfigFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    LogManager::LogError(this, "cannot read the configuration file " + file + "; playing the packaged one");
+  const platform::files::ReadResult read =
+      platform::files::ReadAtMost(file, kMaxConfigBytes, platform::files::Kind::Any);
+  if (!read.text) {
+    LogManager::LogError(this, "cannot read the configuration file " + file + " (" + read.error +
+                                   "); playing the packaged one");
     return false;
   }
-  CheckedConfiguration checked = ReadConfiguration(text.str());
+  CheckedConfiguration checked = ReadConfiguration(*read.text);
   if (checked.problem) {
     LogManager::LogError(this, "the configuration file " + file + " is not usable: " + checked.problem->Describe() +
                                    "; playing the packaged one");

@@ -20,6 +20,10 @@ void GameData::MoneyAmountChanged(float difference) {
   OnStateChanged.Invoke();
 }
 
+void GameData::RemoveLastEpisode() {
+  if (!_episodeProgresses.empty()) _episodeProgresses.pop_back();
+}
+
 void GameData::AddNewEpisode(std::shared_ptr<EpisodeProgressData> episode) {
   if (!episode) return;
   episode->_episodeIndex = static_cast<int>(_episodeProgresses.size());

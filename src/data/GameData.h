@@ -42,6 +42,8 @@ class GameData {
   void MoneyAmountChanged(float difference);
   // Numbers the episode and appends it; raises nothing.
   void AddNewEpisode(std::shared_ptr<EpisodeProgressData> episode);
+  // Takes the last episode out of the list (a stored episode that cannot be played). Raises no event.
+  void RemoveLastEpisode();
   void OfferSceneStateChanged(bool queued);
   void AskedToUpdate(std::string targetVersion);
   void AskedToRate();

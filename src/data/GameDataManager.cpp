@@ -4,6 +4,7 @@
 
 #include "data/GameConfigManager.h"
 #include "data/PersistenceManager.h"
+#include "data/PrefabManager.h"
 #include "frame/Extensions.h"
 #include "frame/LogManager.h"
 
@@ -30,6 +31,8 @@ void GameDataManager::Initialize() {
   _gameData = stored ? std::shared_ptr<GameData>(std::move(stored)) : std::make_shared<GameData>();
   SubscribeSave(_gameData->OnStateChanged);
 
+  if (DropUnpackagedEpisodes()) state = StoredRecord::Repaired;
+
   _isUserDataLoaded = true;
   OnUserDataLoaded.Invoke();
 
@@ -43,6 +46,24 @@ void GameDataManager::Initialize() {
     if (_prefabManager) _prefabManager->LoadPrefabDataFor(current->episodeId());
     current->OnPrefabDataLoaded();
   }
+}
+
+// A stored current episode whose bundle is not packaged (an update renamed or removed it) could never
+// be played: it is taken out, the stored text kept aside first, and the player goes on with the next
+// episode the configuration names. Money and the episodes before it stay.
+bool GameDataManager::DropUnpackagedEpisodes() {
+  if (!_prefabManager) return false;
+  std::string dropped;
+  while (auto current = episodeProgress()) {
+    if (PrefabManager::HasBundleFor(current->episodeId())) break;
+    dropped += (dropped.empty() ? "\"" : ", \"") + current->episodeId() + "\"";
+    _gameData->RemoveLastEpisode();
+  }
+  if (dropped.empty()) return false;
+  if (_persistenceManager)
+    _persistenceManager->KeepStoredValue("game_data", "names episodes that are not packaged (" + dropped +
+                                                          "); playing on with the next episode", true);
+  return true;
 }
 
 void GameDataManager::HandleProgress() {

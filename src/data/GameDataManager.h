@@ -72,6 +72,7 @@ class GameDataManager : public platform::Component {
   void RequestSave();
   void SaveNow();
   void SubscribeSave(platform::Event<>& event);
+  bool DropUnpackagedEpisodes();
   std::optional<std::string> NextEpisodeId();
 
   Config::GameConfigManager* _configManager = nullptr;

@@ -66,6 +66,9 @@ class PersistenceManager {
   // another value is there already, the first numbered variant ("<key>_unreadable_2", ...) that is
   // free or holds the same value.
   static std::string UnreadableCopyKey(std::string_view key);
+  // Copies the stored value of `key` exactly as it is to its unreadable copy, and says in one line
+  // what is wrong with it (`what`) and where it is kept.
+  void KeepStoredValue(const std::string& key, const std::string& what, bool error);
 
  private:
   std::optional<std::string> KeyFor(std::type_index type, const std::string& typeName) const;
@@ -73,7 +76,6 @@ class PersistenceManager {
   bool ReadStored(const std::string& key, const std::function<platform::json::ReadReport(std::string_view)>& read,
                   std::vector<std::string>& wrongKeys);
   // Copies the stored value of `key` aside and writes the one line about it.
-  void KeepStoredValue(const std::string& key, const std::string& what, bool error);
   // Reports a record that was read with some of its values replaced; Repaired, or Read when none were.
   StoredRecord ReportReplacedValues(const std::string& key, const std::vector<std::string>& wrongKeys,
                                     const std::vector<std::string>& repaired);

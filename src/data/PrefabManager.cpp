@@ -7,11 +7,16 @@
 #include "frame/Extensions.h"
 #include "frame/LogManager.h"
 #include "platform/app/StartFailure.h"
+#include "platform/files/SafeFiles.h"
 #include "platform/json/Json.h"
 #include "platform/resources/Resources.h"
 #include "platform/core/SceneManager.h"
 
 namespace {
+
+constexpr std::size_t kLargestPackagedJson = 16 * 1024 * 1024;
+
+bool RequiredFileCanBeRead(const std::string& path, const std::string& what);
 
 struct PrefabManagerSettings {
   std::vector<std::string> episodeDatas;
@@ -32,6 +37,8 @@ void PrefabManager::Awake() {
 
 void PrefabManager::LoadSettings(std::string_view path) {
   _settingsGiven = true;
+  // Without the catalogue no food has its visuals and no episode its background: nothing can be played.
+  if (!RequiredFileCanBeRead(std::string(path), "the catalogue")) return;
   auto json = platform::AppResources().LoadJson(path);
   if (!json) return;
   PrefabManagerSettings settings;
@@ -69,26 +76,38 @@ void PrefabManager::LoadPrefabDataFor(const std::string& episodeId) {
   platform::SceneManager::ReleaseUnusedAssets();
 }
 
-// Without its bundle an episode has no foods, and every level of it would be lost: the run ends,
+namespace {
+
+// A packaged file the game cannot be played without: when it is missing or damaged the run ends,
 // naming the file, in one line (the resources say nothing more about it).
-bool PrefabManager::BundleCanBeRead(const std::string& path) {
+bool RequiredFileCanBeRead(const std::string& path, const std::string& what) {
   auto& resources = platform::AppResources();
   const std::string file = path + ".json";
   std::string problem;
   if (const auto found = resources.Resolve(path, {".json"})) {
-    std::ifstream in(*found, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const platform::files::ReadResult read = platform::files::ReadAtMost(*found, kLargestPackagedJson);
     platform::json::Json parsed;
     platform::json::ReadReport report;
-    if (!platform::json::ParseText(text, parsed, report)) problem = "is damaged (" + report.error + ")";
+    if (!read.text) problem = "cannot be read (" + read.error + ")";
+    else if (!platform::json::ParseText(*read.text, parsed, report)) problem = "is damaged (" + report.error + ")";
+    else if (!parsed.is_object()) problem = "is damaged (it holds no record)";
   } else {
     problem = "is missing from " + resources.Root().string();
   }
   if (problem.empty()) return true;
-  const std::string line = "The game cannot go on: the episode bundle " + file + " " + problem;
+  const std::string line = "The game cannot go on: " + what + " " + file + " " + problem;
   if (resources.ReportFailure(path, line)) platform::FailRun(line, true);
   return false;
 }
+
+}  // namespace
+
+bool PrefabManager::HasBundleFor(const std::string& episodeId) {
+  return platform::AppResources().Resolve(kBundleFolder + episodeId, {".json"}).has_value();
+}
+
+// Without its bundle an episode has no foods, and every level of it would be lost.
+bool PrefabManager::BundleCanBeRead(const std::string& path) { return RequiredFileCanBeRead(path, "the episode bundle"); }
 
 void PrefabManager::ReleaseBundle(const std::shared_ptr<EpisodePrefabData>& previous,
                                   const std::shared_ptr<EpisodePrefabData>& next) {

@@ -43,6 +43,9 @@ class PrefabManager : public platform::Component {
   // Reads the settings from a record (the packaged one unless told otherwise).
   void LoadSettings(std::string_view path = kSettingsPath);
 
+  // Whether the packaged resources hold the episode's bundle.
+  static bool HasBundleFor(const std::string& episodeId);
+
  private:
   bool BundleCanBeRead(const std::string& path);
   void ReleaseBundle(const std::shared_ptr<EpisodePrefabData>& previous,

@@ -13,6 +13,7 @@ std::string_view InfoText::Message(Type type) {
     case Type::NoRewarded: return "Video can't be loaded at this time.";
     case Type::InsufficientFunds: return "You don't have enough funds.";
     case Type::CheckConnection: return "Check your internet connection!";
+    case Type::CannotSave: return "The disk is full: progress can't be saved.";
   }
   return "";
 }

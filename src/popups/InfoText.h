@@ -16,7 +16,7 @@ class Text;
 
 class InfoText : public platform::Component {
  public:
-  enum class Type { NoRewarded = 0, InsufficientFunds = 1, CheckConnection = 2 };
+  enum class Type { NoRewarded = 0, InsufficientFunds = 1, CheckConnection = 2, CannotSave = 3 };
 
   static constexpr float kStartY = -100;
   static constexpr float kSlideDuration = 0.4f;

@@ -40,7 +40,9 @@ void MoneyClaimAnimation::ShowMoneyClaimAnimation(bool isDouble) {
     animator->SetTrigger(trigger);
     Extensions::InvokeWithDelay(this, kLongestClaimSeconds, [this, claim] {
       if (claim != _claim || !_waiting) return;
-      LogManager::LogWarning(this, "the claim animation did not end by itself; the claim ends now");
+      static bool said = false;
+      if (!said) LogManager::LogWarning(this, "the claim animation did not end by itself; claims end after a wait");
+      said = true;
       MoneyClaimAnimationEnded();
     });
   } else {

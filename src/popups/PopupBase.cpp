@@ -28,6 +28,10 @@ void PopupBase::SetRequest(std::shared_ptr<PopupRequestBase> request) {
 
 void PopupBase::Present(std::shared_ptr<PopupRequestBase> request) {
   SetRequest(std::move(request));
+  ScaleIn();
+}
+
+void PopupBase::ScaleIn() {
   _animation.Kill();
   platform::Transform* t = transform();
   t->SetLocalScale({0, 0, 0});

@@ -57,6 +57,9 @@ class PopupBase : public platform::Component, public platform::ui::IInteractable
  protected:
   // Raises OnDismissStarted (for subclasses that dismiss their own way).
   void DismissStarted();
+  // The base scale-in from zero, ending in HandlePresentEnd (for subclasses whose own entrance
+  // cannot play).
+  void ScaleIn();
 
   platform::ObjectRef<ButtonBase> _closeButton;
   platform::Tween _animation;

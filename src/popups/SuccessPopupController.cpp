@@ -6,6 +6,7 @@
 #include "audio/HapticManager.h"
 #include "data/FoodItem.h"
 #include "frame/Extensions.h"
+#include "frame/LogManager.h"
 #include "platform/anim/AnimationEvents.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
@@ -88,10 +89,7 @@ void SuccessPopupController::Present(std::shared_ptr<PopupRequestBase> request) 
   }
 
   gameObject()->SetActive(true);
-  if (auto* animator = _animator.get()) {
-    animator->SetEnabled(true);
-    animator->SetInteger("stars", success->starCount());
-  }
+  PlayEntrance(success->starCount());
   if (auto* progress = _episodeProgress.get(); progress && success->episodeProgressData())
     progress->SetProgress(*success->episodeProgressData());
 
@@ -104,6 +102,33 @@ void SuccessPopupController::Present(std::shared_ptr<PopupRequestBase> request) 
     });
   }
   PlayOnce(Game::Audio::AudioType::WinPopup);
+}
+
+// The entrance is the panel's own clip; one that cannot play, or never reaches its end, leaves the
+// player a panel that scales in as every other does, so the level can always be claimed.
+void SuccessPopupController::PlayEntrance(int starCount) {
+  const std::uint64_t presentation = ++_presentation;
+  auto* animator = _animator.get();
+  if (!animator || !animator->controller() || !animator->HasParameter("stars")) {
+    EnterWithoutEntrance("the success entrance cannot play (no animation with \"stars\"); the popup scales in");
+    return;
+  }
+  animator->SetEnabled(true);
+  animator->SetInteger("stars", starCount);
+  Extensions::InvokeWithDelay(this, kLongestEntranceSeconds, [this, presentation] {
+    if (presentation != _presentation || _isVisible || !successRequest()) return;
+    EnterWithoutEntrance("the success entrance did not end by itself; the popup scales in");
+  });
+}
+
+void SuccessPopupController::EnterWithoutEntrance(const char* why) {
+  static bool said = false;
+  if (!said) {
+    said = true;
+    LogManager::LogWarning(this, why);
+  }
+  if (auto* animator = _animator.get()) animator->SetEnabled(false);
+  ScaleIn();
 }
 
 void SuccessPopupController::HandlePresentEnd() {
@@ -125,6 +150,7 @@ void SuccessPopupController::ClaimClicked() {
 }
 
 void SuccessPopupController::Dismiss(std::function<void()> onComplete) {
+  ++_presentation;
   if (auto* animator = _animator.get()) animator->SetEnabled(false);
   PopupBase::Dismiss(std::move(onComplete));
 }

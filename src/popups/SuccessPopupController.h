@@ -3,6 +3,7 @@
 // (doubled through a rewarded video, or plain with a gifted food) and skip. Its entrance is its own
 // animation, driven by the integer parameter "stars"; the clips call StarDisplayed as each star
 // lands and HandlePresentEnd at the end.
+#include <cstdint>
 #include "popups/PopupBase.h"
 
 class EpisodeProgress;
@@ -19,6 +20,9 @@ class SuccessPopupController : public PopupBase {
  public:
   // The skip button appears this long after the presentation starts (never with a gifted food).
   static constexpr float kSkipDelay = 4;
+  // Far longer than the entrance takes: a clip that has not ended by then never will, and the panel
+  // scales in by itself.
+  static constexpr float kLongestEntranceSeconds = 5;
 
   // Scene settings.
   struct Parts {
@@ -55,6 +59,10 @@ class SuccessPopupController : public PopupBase {
  private:
   void ClaimClicked();
   SuccessPopupRequest* successRequest() const;
+  void PlayEntrance(int starCount);
+  void EnterWithoutEntrance(const char* why);
+
+  std::uint64_t _presentation = 0;
 
   platform::ObjectRef<ButtonBase> _claimButton;
   platform::ObjectRef<ButtonBase> _skipButton;

@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRoles.h"
 #include "popups/InfoText.h"
+#include "popups/SaveTroubleNotice.h"
 #include "scenes/kit/SceneKit.h"
 
 namespace scenes {
@@ -49,6 +50,8 @@ GameObject* BuildInfoCanvas(Transform* parent) {
   text->SetBestFit(true, 28, 44);
   auto* info = root->AddComponent<InfoText>();
   info->SetParts(text, pill, group);
+  // Beside the toast, not on it: the toast's object is switched off while nothing shows.
+  GameObject::Create("SaveTroubleNotice", parent)->AddComponent<SaveTroubleNotice>();
   ui::UiRole::Set(pill->gameObject(), ui::roles::kToast);
   return root;
 }

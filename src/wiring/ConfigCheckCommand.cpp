@@ -17,7 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "data/ConfigCheck.h"
 #include "data/ConfigReview.h"
+#include "platform/files/SafeFiles.h"
 #include "wiring/Splash.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/Store.h"
@@ -28,15 +30,6 @@ extern char** environ;
 namespace sim {
 
 namespace {
-
-std::optional<std::string> ReadFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
-}
 
 // The signal that stopped the check (0: none), raised again once the test play is cleaned up, so the
 // check ends as stopped, never with a verdict.
@@ -169,11 +162,14 @@ int RunConfigCheck(const CheckOptions& options, const platform::AppIdentity& ide
     std::printf("error: %s is a directory, not a configuration file\n", file.c_str());
     return 1;
   }
-  const std::optional<std::string> text = ReadFile(file);
-  if (!text) {
-    std::printf("error: cannot read %s\n", file.c_str());
+  // The file the operator names is read whatever it is (a FIFO too), up to what a download may bring.
+  const platform::files::ReadResult read =
+      platform::files::ReadAtMost(file, Config::kMaxConfigBytes, platform::files::Kind::Any);
+  if (!read.text) {
+    std::printf("error: cannot read %s (%s)\n", file.c_str(), read.error.c_str());
     return 1;
   }
+  const std::optional<std::string>& text = read.text;
   std::error_code ec;
   const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
   Config::CarefulStarsProbe probe;

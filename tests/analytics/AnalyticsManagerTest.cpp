@@ -242,6 +242,24 @@ TEST_F(AnalyticsTest, TwoLevelStartsGiveTwoSessionIdsSeededOrNotAndASeededRunRep
   EXPECT_NE(seeded2, seededDevice);
 }
 
+// The game closed with an offer due shows the truck at the next start, before any level is played.
+TEST_F(AnalyticsTest, AResumedTruckVisitCarriesTheLevelWonBeforeItsEpisodeAndASession) {
+  for (int i = 0; i < 3; ++i) gameData->LevelPassed();
+  Start();
+  WaitForAnswer();
+  manager->TruckArrivedEvent(120);
+  manager->TruckItemClaimEvent("dumpling", 30);
+  const auto sent = Sent();
+  ASSERT_EQ(sent.size(), 2u);
+  for (const json& event : sent) {
+    EXPECT_EQ(*Param(event, "level_index"), 3) << "the third level was won before the truck";
+    EXPECT_EQ(*Param(event, "episode_id"), "Chinese");
+    ASSERT_TRUE(Param(event, "game_session_id"));
+    EXPECT_FALSE(Param(event, "game_session_id")->get<std::string>().empty());
+  }
+  EXPECT_EQ(*Param(sent[0], "game_session_id"), *Param(sent[1], "game_session_id"));
+}
+
 TEST_F(AnalyticsTest, ParametersHaveTheirTypes) {
   Start();
   WaitForAnswer();

@@ -1,4 +1,8 @@
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
+#include <limits>
 
 #include "analytics/AnalyticsFixture.h"
 #include "analytics/AndroidNotificationController.h"
@@ -60,6 +64,64 @@ TEST(FireTimeTest, EachUnitCountsFromTheSchedulingMomentAndAnUnknownUnitFiresAtO
   for (const auto& [unit, delay, after] : cases)
     EXPECT_EQ(AndroidNotificationController::FireTime(kNow, static_cast<FireTimeSettings>(unit), delay), kNow + after)
         << "unit " << unit << " delay " << delay;
+}
+
+TEST(FireTimeTest, ADelayBeyondWhatTheClockHoldsSaturatesInsteadOfWrappingIntoThePast) {
+  using std::chrono::hours;
+  const auto last = system_clock::time_point::max();
+  const std::vector<std::tuple<int, int>> cases = {{2, 3'000'000}, {2, std::numeric_limits<int>::max()},
+                                                   {1, std::numeric_limits<int>::max()}};
+  for (const auto& [unit, delay] : cases) {
+    const auto fires = AndroidNotificationController::FireTime(kNow, static_cast<FireTimeSettings>(unit), delay);
+    EXPECT_GT(fires, kNow + hours(24 * 365 * 200)) << "unit " << unit << " delay " << delay;
+    EXPECT_LE(fires, last);
+    EXPECT_GT(fires, last - std::chrono::seconds(2)) << "the clock's last second";
+  }
+  EXPECT_EQ(AndroidNotificationController::FireTime(kNow, FireTimeSettings::Hour, -5), kNow) << "a negative delay fires at once";
+}
+
+// The whole list is written once per scheduling, however long it is.
+TEST(DesktopNotificationsTest, ABatchIsWrittenOnceWhateverItsLength) {
+  datatest::TempDataFolder data;
+  auto writesFor = [&](int count) {
+    auto service = std::make_shared<platform::sdk::DesktopLocalNotifications>(data.path / "notifications.json", std::nullopt);
+    AndroidNotificationController controller(service, [] { return kNow; });
+    std::vector<Config::NotificationData> list(static_cast<std::size_t>(count));
+    const int before = service->writes();
+    controller.ScheduleNotification(list);
+    EXPECT_EQ(service->pending().size(), static_cast<std::size_t>(count));
+    return service->writes() - before;
+  };
+  EXPECT_EQ(writesFor(1), 1);
+  EXPECT_EQ(writesFor(500), 1);
+}
+
+TEST(DesktopNotificationsTest, AWriteThatCannotBeDoneNamesWhatIsInTheWayAndNeverWaits) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> block;
+    const char* cause;
+    const char* kept;  // what was in the way, left as it is
+  };
+  const Case cases[] = {
+      {"a folder at the list's place",
+       [](const std::filesystem::path& folder) { std::filesystem::create_directories(folder / "notifications.json/x"); },
+       "Is a directory", "notifications.json/x"},
+      {"a FIFO at the temporary file's place",
+       [](const std::filesystem::path& folder) { ::mkfifo((folder / "notifications.json.tmp").c_str(), 0600); },
+       "a FIFO, not a regular file", "notifications.json.tmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    datatest::TempDataFolder data;
+    c.block(data.path);
+    platform::sdk::DesktopLocalNotifications service(data.path / "notifications.json", std::nullopt);
+    testing_support::LogCapture log;
+    service.SendNotification({}, "channel_id");
+    EXPECT_TRUE(log.Contains(c.cause)) << ::testing::PrintToString(log.lines);
+    EXPECT_FALSE(log.Contains("Input/output error")) << ::testing::PrintToString(log.lines);
+    EXPECT_TRUE(std::filesystem::exists(data.path / c.kept)) << "what is there is left as it is";
+  }
 }
 
 TEST_F(NotificationsTest, AStartSchedulesEveryConfiguredNotificationInTheFileWithUtcTimes) {

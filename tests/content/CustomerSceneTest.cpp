@@ -152,9 +152,13 @@ TEST_F(CustomerSceneTest, CustomersOrderReactTakeTheBagAndLeave) {
   ASSERT_TRUE(StepUntil([&] { return FrontState() == "AngryExit"; }, 60 * 120, kDt));
   Seconds(0.6f);
   Shoot("angry-huff");
-  ASSERT_TRUE(StepUntil([&] { return bag->transform()->parent() == angry->_packageHolder.get(); }, 240, kDt));
+  // An angry customer leaves the unfilled bag on the counter (and is gone soon after: held by a
+  // reference that reads empty then, never by the raw pointer).
+  const platform::ObjectRef<Transform> angryHands = angry->_packageHolder;
   Seconds(0.5f);
   Shoot("angry-stomp-off");
+  EXPECT_EQ(bag->transform()->parent(), nullptr) << "the unfilled bag stays on the counter";
+  EXPECT_TRUE(angryHands.get() == nullptr || bag->transform()->parent() != angryHands.get());
   for (const auto& line : log.lines)
     if (line.rfind("ERROR", 0) == 0) ADD_FAILURE() << line;
 }

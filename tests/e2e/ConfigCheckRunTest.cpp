@@ -64,7 +64,54 @@ TEST(ConfigCheckRunTest, ABrokenFileIsRefusedWithEveryProblemAndAMissingOneWithO
             "warning: notification_data[0].title: is empty: the notification shows no title\n");
   const Checked missing = CheckConfig(folder / "absent.json");
   EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_EQ(missing.output, "error: cannot read " + (folder / "absent.json").string() + "\n");
+  EXPECT_EQ(missing.output, "error: cannot read " + (folder / "absent.json").string() + " (No such file or directory)\n");
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+}
+
+// What the game schedules or goes through is bounded, and every file is read within a bound: a file
+// past one is refused with its cause, and nothing hangs or runs out of memory.
+TEST(ConfigCheckRunTest, ListsNumbersAndFilesBeyondTheirBoundsAreRefused) {
+  char name[] = "/tmp/quobble-check-test-XXXXXX";
+  const fs::path folder = ::mkdtemp(name);
+  auto notifications = [](int count, int hours) {
+    std::string list;
+    for (int i = 0; i < count; ++i) {
+      if (i) list += ",";
+      list += R"({"notification_id":"n","title":"Back?","text":"Come","fire_time_type":2,"fire_delay":)" +
+              std::to_string(hours) + "}";
+    }
+    return R"({"episodeConfigs":[{"id":"Chinese","no":1}],"notification_data":[)" + list + "]}";
+  };
+  std::string episodes;
+  for (int i = 0; i < 1001; ++i) episodes += (i ? "," : "") + std::string(R"({"id":"Chinese","no":)") + std::to_string(i) + "}";
+  struct Case {
+    const char* name;
+    std::string text;  // written to a file; empty: `file` as it is
+    fs::path file;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"65 notifications", notifications(65, 24), {},
+       "error: notification_data: must list at most 64 notifications (found 65)\n"},
+      {"a notification 3,000,000 hours away", notifications(1, 3000000), {},
+       "error: notification_data[0].fire_delay: must be at most 8760 hours, a year (found 3000000)\n"},
+      {"1001 episodes", R"({"episodeConfigs":[)" + episodes + "]}", {},
+       "error: episodeConfigs: must list at most 1000 episodes (found 1001)\n"},
+      {"an endless device", "", "/dev/zero", "error: cannot read /dev/zero (larger than 4 MiB, more than the game reads)\n"},
+      {"a folder", "", folder, "error: " + folder.string() + " is a directory, not a configuration file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path file = c.file;
+    if (!c.text.empty()) {
+      file = folder / "config.json";
+      std::ofstream(file) << c.text;
+    }
+    const Checked checked = CheckConfig(file);
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_EQ(checked.output.substr(0, c.said.size()), c.said) << checked.output.substr(0, 2000);
+  }
   std::error_code ec;
   fs::remove_all(folder, ec);
 }

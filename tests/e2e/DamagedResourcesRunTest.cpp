@@ -4,10 +4,12 @@
 // levels move on).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 
 #include "e2e/GameProcess.h"
 #include "wiring/Splash.h"
+#include "platform/json/Json.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Store.h"
 
@@ -34,6 +36,14 @@ std::string Joined(const std::vector<std::string>& lines) {
   std::string out;
   for (const auto& line : lines) out += line + "\n";
   return out;
+}
+
+// Takes every event out of an animation file's clips: it still reads, but no clip ever reaches its end.
+void StripEvents(const fs::path& file) {
+  auto json = platform::json::Json::parse(ReadWholeFile(file));
+  for (auto& [name, clip] : json["clips"].items()) clip.erase("events");
+  fs::remove(file);
+  std::ofstream(file, std::ios::binary) << json.dump();
 }
 
 // Cuts the file to `keep` bytes (half when not given); a new file, so the copy's source stays whole.
@@ -93,6 +103,10 @@ TEST_F(DamagedResourcesRunTest, ContentTheGameCannotBePlayedWithoutEndsTheRunWit
        "EpisodePrefabs/Chinese.json"},
       {"no bundle of the first episode", [](const fs::path& r) { fs::remove(r / "EpisodePrefabs/Chinese.json"); },
        "EpisodePrefabs/Chinese.json"},
+      {"a truncated catalogue", [](const fs::path& r) { Truncate(r / "Catalogue/PrefabManager.json"); },
+       "Catalogue/PrefabManager.json"},
+      {"no catalogue", [](const fs::path& r) { fs::remove(r / "Catalogue/PrefabManager.json"); },
+       "Catalogue/PrefabManager.json"},
       {"an empty resources folder",
        [](const fs::path& r) {
          fs::remove_all(r);
@@ -139,5 +153,61 @@ TEST_F(DamagedResourcesRunTest, ContentTheGameCanDoWithoutIsSaidOnceAndPlayGoesO
     EXPECT_GE(CountOf(said, "tapped claim"), 3);
   }
 }
+
+// Every animation the flow waits on or the screen shows, damaged in turn: truncated (it does not read)
+// or with its events taken out (it reads, but its end never comes). Each is said once at most, and
+// the levels, their claims and the truck go on.
+struct DamagedClip {
+  const char* file;
+  bool stripEvents;
+  std::vector<std::string> once;  // parts of the lines said, each exactly once
+  int frames = 12000;             // long enough for three levels at the damage's pace
+};
+
+class DamagedClipRunTest : public DamagedResourcesRunTest, public ::testing::WithParamInterface<DamagedClip> {};
+
+TEST_P(DamagedClipRunTest, PlayGoesOn) {
+  const DamagedClip& clip = GetParam();
+  std::string said;
+  EXPECT_EQ(Run(
+                [&clip](const fs::path& r) {
+                  if (clip.stripEvents) StripEvents(r / clip.file);
+                  else Truncate(r / clip.file);
+                },
+                clip.frames, said),
+            0);
+  const auto complaints = Complaints(said);
+  EXPECT_EQ(complaints.size(), clip.once.size()) << Joined(complaints);
+  for (const std::string& part : clip.once) EXPECT_EQ(CountOf(Joined(complaints), part), 1) << part;
+  EXPECT_GE(CountOf(said, "level ended with"), 3) << "the game is stuck";
+  EXPECT_GE(CountOf(said, "tapped claim"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryController, DamagedClipRunTest,
+    ::testing::Values(
+        DamagedClip{"Animations/Popups/SuccessEntrance.json", false,
+                    {"Animations/Popups/SuccessEntrance", "the success entrance cannot play"}},
+        DamagedClip{"Animations/Popups/SuccessEntrance.json", true, {"the success entrance did not end by itself"}},
+        DamagedClip{"Animations/Popups/MoneyClaim.json", true, {"the claim animation did not end by itself"}},
+        // Each customer then waits out the exit's time-out: a longer run for the same levels.
+        DamagedClip{"Animations/Characters/Body.json", true, {"a customer's exit animation did not end by itself"},
+                    30000},
+        DamagedClip{"Animations/Characters/Face.json", false, {"Animations/Characters/Face"}},
+        DamagedClip{"Animations/Package/Bag.json", false, {"Animations/Package/Bag"}},
+        DamagedClip{"Animations/Package/Bag.json", true, {"the bag's creation animation did not end by itself"}},
+        DamagedClip{"Animations/Register/CashRegister.json", false, {"Animations/Register/CashRegister"}},
+        DamagedClip{"Animations/Stars/Star.json", false, {"Animations/Stars/Star"}},
+        DamagedClip{"Animations/Stars/Sparkle.json", false, {"Animations/Stars/Sparkle"}},
+        DamagedClip{"Animations/Stars/MoneyText.json", false, {"Animations/Stars/MoneyText"}},
+        DamagedClip{"Animations/Stars/BagBurst.json", false, {"Animations/Stars/BagBurst"}},
+        DamagedClip{"Truck/Truck.json", false, {"Truck/Truck"}},
+        DamagedClip{"Truck/Platform.json", false, {"Truck/Platform"}}),
+    [](const ::testing::TestParamInfo<DamagedClip>& info) {
+      std::string name;
+      for (const char c : std::string(info.param.file))
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+      return name + (info.param.stripEvents ? "WithoutEvents" : "Truncated");
+    });
 
 }  // namespace

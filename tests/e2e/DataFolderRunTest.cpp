@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <random>
 
 #include "e2e/GameProcess.h"
@@ -181,6 +182,59 @@ int StoredLevelsPassed(const fs::path& database, std::string& problem) {
   }
   sqlite3_close(db);
   return passed;
+}
+
+// The player deletes the data folder while the game runs, or swaps it for another: the next commit
+// notices, says so once, makes the folder again, writes everything the run holds and takes the lock
+// again, so the progress goes on and a second game on the new folder is kept out.
+TEST_F(DataFolderRunTest, AFolderDeletedOrReplacedWhileTheGameRunsIsMadeAgainWithEverythingHeld) {
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced by an empty folder" : "deleted");
+    const fs::path err = base / "err.txt";
+    std::error_code ec;
+    fs::remove(err, ec);
+    const pid_t game = Start({"--bot", "careful", "--verbose"}, err);
+    ASSERT_TRUE(WaitUntilLocked(data, game));
+    auto said = [&] { return ReadWholeFile(err); };
+    auto waitFor = [&](const std::function<bool()>& done) {
+      const auto until = std::chrono::steady_clock::now() + 60s;
+      while (std::chrono::steady_clock::now() < until && !done()) std::this_thread::sleep_for(10ms);
+    };
+    waitFor([&] { return said().find("level ended with") != std::string::npos; });
+    // Taken away at once (as a move to the bin does); what the game makes meanwhile is its own.
+    fs::rename(data, base / "gone");
+    fs::remove_all(base / "gone");
+    if (replaced) fs::create_directory(data, ec);
+    waitFor([&] { return said().find("was removed or replaced while the game ran") != std::string::npos; });
+    // The line comes first; the folder, its lock and the store follow within the same commit.
+    waitFor([&] { return fs::exists(data / "store.db") && FolderLocked(data); });
+    EXPECT_TRUE(fs::exists(data / "store.db")) << said().substr(0, 3000);
+    EXPECT_TRUE(FolderLocked(data)) << "the lock is taken again";
+    const pid_t second = Start({}, base / "second.txt");
+    EXPECT_EQ(Finish(second, 60s), 1) << "a second game on the new folder is kept out";
+    const std::size_t endedAfter = Lines(said()).size();
+    waitFor([&] { return Lines(said()).size() > endedAfter + 20; });
+    ::kill(game, SIGTERM);
+    EXPECT_EQ(Finish(game, 30s), 0);
+    const std::string all = said();
+    int removed = 0;
+    for (const std::string& line : Lines(all)) removed += line.find("was removed or replaced") != std::string::npos;
+    EXPECT_EQ(removed, 1);
+    // Everything the run held is in the new store: the agreement and the progress it won.
+    platform::OpenStore(data);
+    EXPECT_EQ(platform::Store().GetInt(Splash::kUserAgreementKey), 1);
+    const auto json = platform::json::Json::parse(platform::Store().GetString("game_data", "{}"), nullptr, false);
+    platform::CloseStore();
+    ASSERT_TRUE(json.is_object() && json.contains("episodeProgresses")) << all.substr(0, 2000);
+    EXPECT_GT(json["episodeProgresses"].back().value("currentLevel", 1) +
+                  json["episodeProgresses"].back().value("numOfPrevLevels", 0),
+              1);
+    EXPECT_TRUE(fs::exists(data / "quobble.log")) << "the log goes on in the new folder";
+    fs::remove_all(data);
+    platform::OpenStore(data);
+    platform::Store().SetInt(Splash::kUserAgreementKey, 1);
+    platform::CloseStore();
+  }
 }
 
 TEST_F(DataFolderRunTest, KilledAtRandomMomentsTheStoreStaysIntactAndProgressNeverGoesBack) {

@@ -4,6 +4,7 @@
 
 #include "audio/AudioManager.h"
 #include "frame/Extensions.h"
+#include "frame/LogManager.h"
 #include "level/characters/BodyAnimationBehaviour.h"
 #include "level/characters/FaceAnimation.h"
 #include "level/package/PackageController.h"
@@ -92,12 +93,22 @@ void CharacterController::Exit(const Order& prevOrder) {
     FlushWithAnger();
   }
   auto* body = _bodyAnimator.get();
-  if (!body || !body->controller()) {
+  const char* trigger = prevOrder.remainingItemCount() != 0 ? "angryExit" : "happyExit";
+  if (!body || !body->controller() || !body->HasParameter(trigger)) {
     LeaveWithoutAnimation();
     return;
   }
   body->SetBool("exited", true);
-  body->SetTrigger(prevOrder.remainingItemCount() != 0 ? "angryExit" : "happyExit");
+  body->SetTrigger(trigger);
+  // An exit clip that never reaches its events still lets the customer go, and the level on.
+  Extensions::InvokeWithDelay(this, kLongestExitSeconds, [this] {
+    if (_exitReported) return;
+    static bool said = false;
+    if (!said) LogManager::LogWarning(this, "a customer's exit animation did not end by itself; customers leave at once");
+    said = true;
+    if (!_contactedPackage) ContactedPackage();
+    CharacterExited();
+  });
 }
 
 // Anger reads on every face, glasses or not: the skin of the head flushes red (not the hair, the

@@ -17,6 +17,10 @@ class CharacterController : public platform::Component {
   // The idle jump repeats once after a random delay in this range, in seconds.
   static constexpr float kIdleJumpDelayMin = 0.2f;
   static constexpr float kIdleJumpDelayMax = 1.0f;
+  // Far longer than an exit can take (the clip playing when the exit is asked for ends first, up to
+  // 3.6 s, then the exit clip, up to 2.7 s): a customer whose clip has not let them go by then leaves
+  // anyway.
+  static constexpr float kLongestExitSeconds = 10.0f;
 
   // Editor settings (set by the character's prefab).
   platform::ObjectRef<platform::Transform> _packageHolder;

@@ -2,6 +2,8 @@
 
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
+#include "frame/Extensions.h"
+#include "frame/LogManager.h"
 #include "platform/anim/AnimationEvents.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/Camera.h"
@@ -51,8 +53,17 @@ void PackageController::AnimateCreation() {
   // The creation clip puts the bag back on the counter; without one it goes there at once, or the
   // next customer would find no bag to fill.
   auto* animator = _animator.get();
-  if (animator && animator->controller()) {
+  if (animator && animator->controller() && animator->HasParameter("creation")) {
+    _onCounter = false;
+    const std::uint64_t creation = ++_creation;
     animator->SetTrigger("creation");
+    Extensions::InvokeWithDelay(this, kLongestCreationSeconds, [this, creation] {
+      if (creation != _creation || _onCounter) return;
+      static bool said = false;
+      if (!said) LogManager::LogWarning(this, "the bag's creation animation did not end by itself; bags go to the counter at once");
+      said = true;
+      PlaceOnCounter();
+    });
   } else {
     PlaceOnCounter();
   }
@@ -66,6 +77,7 @@ void PackageController::ResetTransform() {
 }
 
 void PackageController::PlaceOnCounter() {
+  _onCounter = true;
   transform()->SetPosition(_initialPositon);
   transform()->SetRotation(_initialRotation);
   transform()->SetLocalScale(_initialScale);

@@ -1,6 +1,8 @@
 #pragma once
 // The paper bag's model: its animation controller ("animate", "creation"), its particle effect and
 // the pose it returns to at each level load.
+#include <cstdint>
+
 #include "platform/core/Engine.h"
 #include "platform/render/Geometry.h"
 
@@ -14,6 +16,9 @@ class SpriteRenderer;
 
 class PackageController : public platform::Component {
  public:
+  // Far longer than the creation clip: a clip that has not put the bag back by then never will.
+  static constexpr float kLongestCreationSeconds = 3;
+
   // Editor settings.
   platform::ObjectRef<platform::GameObject> _orderDroppedParticle;
 
@@ -47,4 +52,6 @@ class PackageController : public platform::Component {
   platform::Quat _initialRotation;
   platform::Vec3 _initialScale{1, 1, 1};
   int _counterSortingOrder = 0;
+  std::uint64_t _creation = 0;
+  bool _onCounter = true;
 };

@@ -70,6 +70,9 @@ PlatformServices::PlatformServices(const LaunchOptions& options, const AppIdenti
   } else {
     OpenStore(folder.path);
   }
+  if (folder.access == device::FolderAccess::Writable) {
+    Store().SetFolderLostHandler([this, path = folder.path, identity] { return TakeBackFolder(path, identity); });
+  }
 
   device::DeviceOptions d;
   if (options.platform == "ios") d.os = device::OsFamily::Ios;
@@ -108,6 +111,24 @@ PlatformServices::~PlatformServices() {
   CloseStore();
   fileLog_.reset();
   log::SetStderrLevel(log::Level::Info);
+}
+
+// The data folder was made again after it went away under the running game: its lock is taken again
+// (before anything is written there, so a second game on it is kept out again) and the log goes on
+// in it. False when another game holds the new folder already.
+bool PlatformServices::TakeBackFolder(const std::filesystem::path& folder, const AppIdentity& identity) {
+  folderLock_.reset();
+  bool inUse = false;
+  std::string problem;
+  folderLock_ = device::DataFolderLock::Take(folder, inUse, problem);
+  if (inUse) {
+    log::Error(fmt::format("Data folder: {} is in use by another {} that is running; this run's changes are kept in "
+                           "memory only",
+                           folder.string(), identity.displayName));
+    return false;
+  }
+  if (fileLog_) fileLog_ = std::make_unique<log::FileLog>(folder / identity.LogFileName());
+  return true;
 }
 
 void PlatformServices::Attach(App& app) {

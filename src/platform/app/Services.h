@@ -3,6 +3,7 @@
 // reachability and resources; and their frame hooks (the store commits at the end of every frame
 // that changed it, releasing unused assets reaches the resources cache). The data folder, the log
 // file and the device's names come from the program's identity.
+#include <filesystem>
 #include <memory>
 
 #include "platform/app/AppIdentity.h"
@@ -36,6 +37,8 @@ class PlatformServices {
   static void FlushStorage();
 
  private:
+  bool TakeBackFolder(const std::filesystem::path& folder, const AppIdentity& identity);
+
   std::unique_ptr<device::DataFolderLock> folderLock_;
   std::unique_ptr<log::FileLog> fileLog_;
   bool started_ = true;

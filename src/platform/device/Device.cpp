@@ -23,6 +23,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/device/DataFolder.h"
+#include "platform/files/SafeFiles.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 
@@ -128,7 +129,7 @@ std::string NewUuid(std::uint64_t stream) {
 bool WriteFileAtomically(const std::filesystem::path& file, const std::string& content) {
   std::filesystem::path temporary = file;
   temporary += ".tmp";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int fd = files::OpenForWriting(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (fd < 0) return false;
   bool written = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
   written = ::fsync(fd) == 0 && written;
@@ -147,11 +148,9 @@ std::string ReadOrMakeDeviceId() {
   // The data folder's own line said that nothing is kept this run.
   if (folder.access == FolderAccess::Unusable) return NewUuid(kDeviceIdStream);
   const auto file = folder.path / "device_id";
-  std::string stored;
-  {
-    std::ifstream in(file);
-    std::getline(in, stored);
-  }
+  // An id is one short line; anything else there (a FIFO, a large file) is no id and never waited on.
+  std::string stored = files::ReadAtMost(file, 4096).text.value_or("");
+  if (const auto end = stored.find_first_of("\r\n"); end != std::string::npos) stored.resize(end);
   std::error_code ec;
   if (IsUuid(stored)) return Lowercase(stored);
   if (folder.access == FolderAccess::ReadOnly) return NewUuid(kDeviceIdStream);

@@ -13,9 +13,12 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/files/SafeFiles.h"
 #include "platform/log/Log.h"
 
 namespace platform::log {
+
+constexpr const char* kKeptForTheStore = "the disk is nearly full; its last space is kept for the saved progress";
 
 struct FileLog::State {
   std::mutex mutex;
@@ -28,8 +31,10 @@ struct FileLog::State {
     if (fd >= 0) ::close(fd);
   }
 
+  std::string openFailure;
+
   bool Open() {
-    fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    fd = files::OpenForWriting(file, O_WRONLY | O_CREAT | O_APPEND, 0600, &openFailure);
     if (fd < 0) return false;
     struct stat info {};
     size = ::fstat(fd, &info) == 0 ? static_cast<std::uintmax_t>(info.st_size) : 0;
@@ -70,6 +75,10 @@ struct FileLog::State {
       if (size > 0 && size + line.size() > rotateBytes) Rotate();
       if (fd < 0) return;
       if (failing) {
+        if (!files::RoomBeyondStoreReserve(fd, line.size() + 80)) {
+          ++lost;
+          return;
+        }
         const std::string note = fmt::format("{} Log: {} lines could not be written to this file\n",
                                              LevelName(Level::Warning), lost);
         if (!WriteAll(note)) {
@@ -79,9 +88,11 @@ struct FileLog::State {
         failing = false;
         lost = 0;
       }
-      if (!WriteAll(line)) {
+      // The last space of the disk is the saved progress's: the log stops short of it.
+      const bool room = files::RoomBeyondStoreReserve(fd, line.size());
+      if (!room || !WriteAll(line)) {
         // Said once per run: on a disk that is nearly full, space comes and goes with other files.
-        if (!reported) failure = std::strerror(errno);
+        if (!reported) failure = room ? std::strerror(errno) : kKeptForTheStore;
         reported = true;
         failing = true;
         lost = 1;
@@ -110,7 +121,7 @@ FileLog::FileLog(const std::filesystem::path& file, std::uintmax_t rotateBytes) 
   state_->file = file;
   state_->rotateBytes = rotateBytes;
   if (!state_->Open()) {
-    Error(fmt::format("Log: cannot open {}; lines go to stderr only", state_->file.string()));
+    Error(fmt::format("Log: cannot open {} ({}); lines go to stderr only", state_->file.string(), state_->openFailure));
     return;
   }
   token_ = AddSink([state = state_](Level level, std::string_view message) { state->Write(level, message); });

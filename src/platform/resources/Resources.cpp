@@ -10,6 +10,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/files/SafeFiles.h"
 #include "platform/json/Json.h"
 #include "platform/log/Log.h"
 
@@ -18,6 +19,8 @@ namespace {
 
 const std::vector<std::string> kTextExtensions = {".json", ".txt", ".csv", ".xml", ".bytes"};
 const std::vector<std::string> kJsonExtensions = {".json"};
+// Far above any packaged text (the largest is a few hundred KiB).
+constexpr std::size_t kMaxTextBytes = 64 * 1024 * 1024;
 
 // Resource paths are relative, '/'-separated and plain: nothing that could climb out of the root or
 // mean different files on different systems.
@@ -142,12 +145,12 @@ std::optional<std::filesystem::path> Resources::ResolveOrReport(std::string_view
 std::optional<std::string> Resources::LoadText(std::string_view path) const {
   auto file = ResolveOrReport(path, kTextExtensions, "text resource");
   if (!file) return std::nullopt;
-  std::ifstream in(*file, std::ios::binary);
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) {
-    ReportFailure(path, fmt::format("Resources: reading \"{}\" failed", path));
+  files::ReadResult read = files::ReadAtMost(*file, kMaxTextBytes);
+  if (!read.text) {
+    ReportFailure(path, fmt::format("Resources: reading \"{}\" failed ({})", path, read.error));
     return std::nullopt;
   }
+  std::string text = std::move(*read.text);
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   return text;
 }
@@ -155,8 +158,12 @@ std::optional<std::string> Resources::LoadText(std::string_view path) const {
 std::optional<json::Json> Resources::LoadJson(std::string_view path) const {
   auto file = ResolveOrReport(path, kJsonExtensions, "JSON resource");
   if (!file) return std::nullopt;
-  std::ifstream in(*file, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  files::ReadResult read = files::ReadAtMost(*file, kMaxTextBytes);
+  if (!read.text) {
+    ReportFailure(path, fmt::format("Resources: reading \"{}\" failed ({})", path, read.error));
+    return std::nullopt;
+  }
+  const std::string text = std::move(*read.text);
   json::Json parsed;
   json::ReadReport report;
   if (!json::ParseText(text, parsed, report)) {
@@ -169,6 +176,7 @@ std::optional<json::Json> Resources::LoadJson(std::string_view path) const {
 std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_view path) {
   std::pair<std::type_index, std::string> key{type, std::string(path)};
   if (auto cached = cache_.find(key); cached != cache_.end()) return cached->second;
+  if (failed_.contains(key)) return nullptr;
 
   auto loader = loaders_.find(type);
   if (loader == loaders_.end()) {
@@ -176,9 +184,13 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     return nullptr;
   }
   auto file = ResolveOrReport(path, loader->second.extensions, "asset");
-  if (!file) return nullptr;
+  if (!file) {
+    failed_.insert(std::move(key));
+    return nullptr;
+  }
   auto asset = loader->second.load(*file, path);
   if (!asset) {
+    failed_.insert(std::move(key));
     ReportFailure(path, fmt::format("Resources: \"{}\" could not be decoded from {}", path, file->filename().string()));
     return nullptr;
   }

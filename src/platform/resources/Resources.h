@@ -97,6 +97,8 @@ class Resources {
   std::filesystem::path canonicalRoot_;
   std::map<std::type_index, ErasedLoader> loaders_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+  // Assets that could not be loaded, remembered for the run: a damaged file is read (and said) once.
+  std::set<std::pair<std::type_index, std::string>> failed_;
   mutable std::mutex reportedMutex_;
   mutable std::set<std::string, std::less<>> reported_;
 };

@@ -4,18 +4,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "platform/core/App.h"
 #include "platform/core/MainThread.h"
 #include "platform/device/DataFolder.h"
+#include "platform/files/SafeFiles.h"
 #include "platform/log/Log.h"
 
 namespace platform::sdk {
@@ -54,17 +57,11 @@ namespace {
 void CutBrokenLastLine(int fd, const std::filesystem::path& file) {
   struct stat info{};
   if (::fstat(fd, &info) != 0 || info.st_size == 0) return;
-  off_t end = info.st_size;
+  const off_t end = info.st_size;
   char last = 0;
   if (::pread(fd, &last, 1, end - 1) != 1 || last == '\n') return;
-  // Walk back to the line break before the broken line.
-  off_t keep = end - 1;
-  char c = 0;
-  while (keep > 0) {
-    if (::pread(fd, &c, 1, keep - 1) != 1) return;
-    if (c == '\n') break;
-    --keep;
-  }
+  const off_t keep = files::StartOfLastLine(fd, end - 1);
+  if (keep < 0) return;
   if (::ftruncate(fd, keep) == 0) {
     log::Warning(fmt::format("Analytics: {} ended in a broken line ({} bytes); it was cut off", file.string(),
                              static_cast<long long>(end - keep)));
@@ -123,9 +120,10 @@ struct FileAnalyticsSdk::State {
       if (folder.access != device::FolderAccess::Writable) return false;  // the folder's own line said so
       file = folder.path / "analytics.jsonl";
     }
-    fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    std::string why;
+    fd = files::OpenForWriting(file, O_RDWR | O_APPEND | O_CREAT, 0600, &why);
     if (fd < 0) {
-      log::Error(fmt::format("Analytics: cannot open {}: {}; events are not kept", file.string(), std::strerror(errno)));
+      log::Error(fmt::format("Analytics: cannot open {}: {}; events are not kept", file.string(), why));
       return false;
     }
     CutBrokenLastLine(fd, file);
@@ -135,6 +133,16 @@ struct FileAnalyticsSdk::State {
   void Append(const std::string& line) {
     std::lock_guard lock(mutex);
     if (!Open()) return;
+    // The last space of the disk is the saved progress's: events stop short of it.
+    if (!files::RoomBeyondStoreReserve(fd, line.size())) {
+      if (!failureSaid) {
+        failureSaid = true;
+        log::Error(fmt::format("Analytics: the disk of {} is nearly full; its last space is kept for the saved "
+                               "progress, and events are lost until there is room",
+                               file.string()));
+      }
+      return;
+    }
     struct stat info{};
     const off_t before = ::fstat(fd, &info) == 0 ? info.st_size : -1;
     const ssize_t written = ::write(fd, line.data(), line.size());

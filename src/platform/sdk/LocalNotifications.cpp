@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/device/DataFolder.h"
+#include "platform/files/SafeFiles.h"
 #include "platform/log/Log.h"
 
 namespace platform::sdk {
@@ -49,11 +50,21 @@ void DesktopLocalNotifications::RegisterChannel(const NotificationChannel& chann
   channels_.push_back(channel);
 }
 
+int DesktopLocalNotifications::Add(const LocalNotification& notification, const std::string& channelId) {
+  pending_.push_back({channelId, nextId_++, notification.title, notification.text, notification.fireTime});
+  return pending_.back().id;
+}
+
 int DesktopLocalNotifications::SendNotification(const LocalNotification& notification, const std::string& channelId) {
-  PendingNotification pending{channelId, nextId_++, notification.title, notification.text, notification.fireTime};
-  pending_.push_back(pending);
+  const int id = Add(notification, channelId);
   Write();
-  return pending.id;
+  return id;
+}
+
+void DesktopLocalNotifications::SendNotifications(const std::vector<LocalNotification>& notifications,
+                                                  const std::string& channelId) {
+  for (const LocalNotification& notification : notifications) Add(notification, channelId);
+  Write();
 }
 
 std::optional<NotificationIntent> DesktopLocalNotifications::GetLastNotificationIntent() {
@@ -71,22 +82,30 @@ void DesktopLocalNotifications::Write() {
   const std::string text = list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   std::filesystem::path temporary = file;
   temporary += ".tmp";
-  bool ok = false;
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  int error = errno;
-  if (fd >= 0) {
+  ++writes_;
+  std::string cause;
+  const int fd = files::OpenForWriting(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0600, &cause);
+  bool ok = fd >= 0;
+  if (ok) {
     ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    error = ok ? 0 : (errno ? errno : ENOSPC);
-    ok = ::fsync(fd) == 0 && ok;
+    if (!ok) cause = std::strerror(errno ? errno : ENOSPC);
+    if (ok && ::fsync(fd) != 0) {
+      ok = false;
+      cause = std::strerror(errno);
+    }
     ::close(fd);
   }
   std::error_code ec;
-  if (ok) std::filesystem::rename(temporary, file, ec);
-  if (ok && !ec) return;
-  std::filesystem::remove(temporary, ec);
+  if (ok) {
+    std::filesystem::rename(temporary, file, ec);
+    if (!ec) return;
+    cause = ec.message();
+  }
+  // Only our own temporary file is taken away; anything else in its place is left as it is.
+  if (fd >= 0) std::filesystem::remove(temporary, ec);
   if (!writeFailureSaid_) {
     writeFailureSaid_ = true;
-    log::Error(fmt::format("Notifications: cannot write {}: {}", file.string(), std::strerror(error ? error : EIO)));
+    log::Error(fmt::format("Notifications: cannot write {}: {}", file.string(), cause));
   }
 }
 

@@ -51,6 +51,10 @@ class LocalNotificationService {
   virtual void RegisterChannel(const NotificationChannel& channel) = 0;
   // Returns the notification's id on the device.
   virtual int SendNotification(const LocalNotification& notification, const std::string& channelId) = 0;
+  // A whole scheduling batch at once (a service that keeps its list in a file writes it once).
+  virtual void SendNotifications(const std::vector<LocalNotification>& notifications, const std::string& channelId) {
+    for (const LocalNotification& notification : notifications) SendNotification(notification, channelId);
+  }
   virtual std::optional<NotificationIntent> GetLastNotificationIntent() = 0;
 };
 
@@ -74,12 +78,16 @@ class DesktopLocalNotifications final : public LocalNotificationService {
   void CancelAllNotifications() override;
   void RegisterChannel(const NotificationChannel& channel) override;
   int SendNotification(const LocalNotification& notification, const std::string& channelId) override;
+  void SendNotifications(const std::vector<LocalNotification>& notifications, const std::string& channelId) override;
   std::optional<NotificationIntent> GetLastNotificationIntent() override;
 
   const std::vector<PendingNotification>& pending() const { return pending_; }
+  // How many times the file was written this run.
+  int writes() const { return writes_; }
   const std::vector<NotificationChannel>& channels() const { return channels_; }
 
  private:
+  int Add(const LocalNotification& notification, const std::string& channelId);
   void Write();
   std::filesystem::path File();
 
@@ -89,6 +97,7 @@ class DesktopLocalNotifications final : public LocalNotificationService {
   std::vector<PendingNotification> pending_;
   int nextId_ = 1;
   bool writeFailureSaid_ = false;
+  int writes_ = 0;
 };
 
 // The process's service, made on first use from ConfigureLocalNotifications' values.

@@ -6,6 +6,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <fmt/format.h>
@@ -163,24 +164,12 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     return store;
   }
 
-  // What was there before, so that a failed open on a full disk takes away what it added.
-  auto present = [&](const char* suffix) {
-    std::filesystem::path p = file;
-    p += suffix;
-    return std::filesystem::exists(p, ec);
-  };
-  const bool hadFile = present(""), hadJournal = present("-wal"), hadIndex = present("-shm");
   std::string failure;
-  if (store->OpenFile(file, failure)) return store;
+  if (store->OpenFileOrUndo(file, failure)) return store;
 
   if (IsSpaceOrIo(store->openError_)) {
-    for (auto [suffix, had] : {std::pair{"-wal", hadJournal}, std::pair{"-shm", hadIndex}}) {
-      std::filesystem::path p = file;
-      p += suffix;
-      if (!had) std::filesystem::remove(p, ec);
-    }
-    if (!hadFile && std::filesystem::file_size(file, ec) == 0) std::filesystem::remove(file, ec);
     store->OpenReadOnly(file, Cause(failure, file));
+    store->readOnlyForSpace_ = store->readOnly_;
     return store;
   }
 
@@ -218,6 +207,93 @@ KeyValueStore::~KeyValueStore() {
                            file_.string(), lastCommitCause_));
   }
   CloseDatabase();
+}
+
+// Opens the file for writing; a failed open on a full disk takes away what it added beside it.
+bool KeyValueStore::OpenFileOrUndo(const std::filesystem::path& file, std::string& failure) {
+  std::error_code ec;
+  auto present = [&](const char* suffix) {
+    std::filesystem::path p = file;
+    p += suffix;
+    return std::filesystem::exists(p, ec);
+  };
+  const bool hadFile = present(""), hadJournal = present("-wal"), hadIndex = present("-shm");
+  if (OpenFile(file, failure)) return true;
+  if (IsSpaceOrIo(openError_)) {
+    for (auto [suffix, had] : {std::pair{"-wal", hadJournal}, std::pair{"-shm", hadIndex}}) {
+      std::filesystem::path p = file;
+      p += suffix;
+      if (!had) std::filesystem::remove(p, ec);
+    }
+    if (!hadFile && std::filesystem::file_size(file, ec) == 0) std::filesystem::remove(file, ec);
+  }
+  return false;
+}
+
+// A store opened read-only on a full disk holds the run's values in memory; once there is room again
+// it opens the file for writing and writes them all, in one transaction, as the next commit.
+void KeyValueStore::ReopenForWritingWhenSpaceReturns() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastReopenTry_ < std::chrono::seconds(1)) return;
+  lastReopenTry_ = now;
+  if (SpaceNote(file_) == "the disk is full") return;
+  auto kept = std::move(values_);
+  std::string failure;
+  const bool opened = OpenFileOrUndo(file_, failure);
+  values_ = std::move(kept);
+  if (!opened) {
+    CloseDatabase();
+    return;
+  }
+  readOnly_ = false;
+  readOnlyForSpace_ = false;
+  RewriteEverything();
+  log::Info(fmt::format("Key-value store: {} can be written again; the changes of this run are written now",
+                        file_.string()));
+}
+
+// The next commit writes every value this run holds, over whatever the file has.
+void KeyValueStore::RewriteEverything() {
+  pendingDeleteAll_ = true;
+  pending_.clear();
+  for (const auto& [key, value] : values_) pending_[key] = value;
+}
+
+bool KeyValueStore::FileWasReplaced() const {
+  struct stat info {};
+  if (::stat(file_.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR;
+  return static_cast<std::uint64_t>(info.st_dev) != fileDevice_ || static_cast<std::uint64_t>(info.st_ino) != fileInode_;
+}
+
+// The folder was deleted (or swapped for another) while the game ran: commits would go to a file no
+// one will ever read again. The folder is made again, its lock taken again, and everything this run
+// holds is written to a new store there.
+void KeyValueStore::RecoverLostFile() {
+  const std::filesystem::path folder = file_.parent_path();
+  if (!lostFile_) {
+    log::Error(fmt::format("Key-value store: {} was removed or replaced while the game ran; {} is made again and "
+                           "everything this run holds is written to it",
+                           file_.string(), folder.string()));
+  }
+  auto kept = std::move(values_);
+  CloseDatabase();
+  EnsurePrivateFolder(folder);
+  const bool ours = !folderLost_ || folderLost_();
+  std::string failure;
+  const bool opened = ours && OpenFileOrUndo(file_, failure);
+  values_ = std::move(kept);
+  if (!ours) {
+    lostFile_ = false;
+    CloseDatabase();
+    return;
+  }
+  // A folder still being deleted may take the new file with it: the next commit tries again.
+  lostFile_ = !opened;
+  if (!opened) {
+    CloseDatabase();
+    return;
+  }
+  RewriteEverything();
 }
 
 // A store that cannot be written: its values are read once, the file is closed again, and the run
@@ -318,6 +394,11 @@ bool KeyValueStore::OpenFile(const std::filesystem::path& file, std::string& fai
     return false;
   }
   if (!PrepareStatements()) return fail(sqlite3_errcode(db_), ErrorText(db_, sqlite3_errcode(db_)), false);
+  struct stat info {};
+  if (::stat(file.c_str(), &info) == 0) {
+    fileDevice_ = static_cast<std::uint64_t>(info.st_dev);
+    fileInode_ = static_cast<std::uint64_t>(info.st_ino);
+  }
   persistent_ = true;
   return true;
 }
@@ -521,9 +602,21 @@ bool KeyValueStore::IsPersistent() const {
 
 const std::filesystem::path& KeyValueStore::FilePath() const { return file_; }
 
+void KeyValueStore::SetFolderLostHandler(std::function<bool()> handler) {
+  std::lock_guard lock(mutex_);
+  folderLost_ = std::move(handler);
+}
+
+bool KeyValueStore::CannotSaveForSpace() const {
+  std::lock_guard lock(mutex_);
+  return readOnlyForSpace_ || (persistent_ && lastCommitFailed_);
+}
+
 bool KeyValueStore::CommitIfDirty() {
   std::lock_guard lock(mutex_);
   if (!pendingDeleteAll_ && pending_.empty()) return false;
+  if (readOnlyForSpace_ && !closing_) ReopenForWritingWhenSpaceReturns();
+  if ((persistent_ || lostFile_) && !closing_ && FileWasReplaced()) RecoverLostFile();
   if (!persistent_) {
     pending_.clear();
     pendingDeleteAll_ = false;

@@ -6,8 +6,10 @@
 // wrote. Flush() also checkpoints the journal into the database file with an fsync.
 // A file that cannot be read or fails its integrity check is moved aside and replaced by a fresh one.
 // Safe to call from any thread; the game calls it from the main thread.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -67,7 +69,17 @@ class KeyValueStore {
   bool IsPersistent() const;
   // True when the stored values were read from a file that cannot be written.
   bool IsReadOnly() const;
+  // True while the run's changes cannot reach the disk for want of space (or a failing disk): the
+  // last commit failed, or the store was opened read-only on a full disk and has not been able to
+  // reopen for writing yet (it tries again, at most once a second, while there are changes).
+  bool CannotSaveForSpace() const;
   const std::filesystem::path& FilePath() const;
+
+  // Called when the store finds, at a commit, that its file was removed or replaced while the game
+  // ran (its folder deleted or swapped), after the folder is made again and before the file is
+  // opened anew: the owner of the folder takes its lock again there. Returning false (the new folder
+  // is another game's) keeps the run's values in memory only.
+  void SetFolderLostHandler(std::function<bool()> handler);
 
  private:
   // Rows of a kind this store never writes (REAL, BLOB, NULL) are kept as they are: they count for
@@ -87,6 +99,11 @@ class KeyValueStore {
   KeyValueStore() = default;
   bool OpenFile(const std::filesystem::path& file, std::string& failure);
   void OpenReadOnly(const std::filesystem::path& file, const std::string& reason);
+  bool OpenFileOrUndo(const std::filesystem::path& file, std::string& failure);
+  bool FileWasReplaced() const;
+  void RecoverLostFile();
+  void RewriteEverything();
+  void ReopenForWritingWhenSpaceReturns();
   bool HasStoreShape(std::string& failure);
   bool LoadAll(std::string& failure);
   bool PrepareStatements();
@@ -106,6 +123,12 @@ class KeyValueStore {
   bool persistent_ = false;
   bool readOnly_ = false;
   bool lastCommitFailed_ = false;
+  bool readOnlyForSpace_ = false;
+  // The file opened for writing, to notice a folder deleted or replaced under the running game.
+  std::uint64_t fileDevice_ = 0, fileInode_ = 0;
+  std::function<bool()> folderLost_;
+  bool lostFile_ = false;  // the file went away and could not be made again yet: tried at each commit  // read-only because the disk was full at start
+  std::chrono::steady_clock::time_point lastReopenTry_{};
   bool closing_ = false;
   std::string lastCommitCause_;
   int openError_ = 0;  // the SQLite code of the last failed OpenFile

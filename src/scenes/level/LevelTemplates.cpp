@@ -20,6 +20,7 @@
 #include "level/slots/DraggableSlot.h"
 #include "level/slots/Slot.h"
 #include "platform/anim/Animator.h"
+#include "platform/files/SafeFiles.h"
 #include "platform/json/Json.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
@@ -293,28 +294,28 @@ std::string LastSegment(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::optional<json::Json> QuietJson(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::optional<json::Json> QuietJson(const std::optional<std::filesystem::path>& file) {
+  if (!file) return std::nullopt;
+  const files::ReadResult read = files::ReadAtMost(*file, 16 * 1024 * 1024);
   json::Json parsed;
   json::ReadReport report;
-  if (!json::ParseText(text, parsed, report)) return std::nullopt;
+  if (!read.text || !json::ParseText(*read.text, parsed, report)) return std::nullopt;
   return parsed;
 }
 
 // The templates each episode's bundle and its foods name.
 void RegisterCatalogueVisuals() {
   auto& resources = AppResources();
-  auto catalogue = resources.LoadJson("Catalogue/PrefabManager");
-  if (!catalogue || !catalogue->contains("episodeDatas")) return;
+  // Read quietly: a catalogue that cannot be read ends the run with a line of its own.
+  auto catalogue = QuietJson(resources.Resolve("Catalogue/PrefabManager", {".json"}));
+  if (!catalogue || !catalogue->is_object() || !catalogue->contains("episodeDatas")) return;
   for (const auto& episodePath : (*catalogue)["episodeDatas"]) {
     if (!episodePath.is_string()) continue;
     const std::string episode = LastSegment(episodePath.get<std::string>());
     // Read quietly: a bundle that cannot be read is said once, where it is loaded for play.
     const std::string bundlePath = fmt::format("EpisodePrefabs/{}", episode);
-    if (!resources.Resolve(bundlePath, {".json"})) continue;
-    auto bundle = QuietJson(*resources.Resolve(bundlePath, {".json"}));
-    if (!bundle) continue;
+    auto bundle = QuietJson(resources.Resolve(bundlePath, {".json"}));
+    if (!bundle || !bundle->is_object()) continue;
     if (auto background = bundle->value("background", std::string()); !background.empty())
       Prefabs::Register(background, BackgroundVisual(fmt::format("Episodes/{}/background", episode), episode));
     if (!bundle->contains("foodItems") || !(*bundle)["foodItems"].is_array()) continue;

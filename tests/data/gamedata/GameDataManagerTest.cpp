@@ -271,6 +271,29 @@ TEST_F(GameDataManagerTest, AHandWrittenStoredRecordLoadsWithItsValues) {
   EXPECT_EQ(Store().GetString("game_data").find("player-1") != std::string::npos, true);
 }
 
+// An update that renamed or removed an episode leaves players in it with a stored episode that is not
+// packaged: the record is kept aside and the player plays on with the next episode, money kept.
+TEST_F(GameDataManagerTest, AStoredEpisodeThatIsNotPackagedIsRepairedAndPlayGoesOn) {
+  const std::string stored =
+      R"({"userId":"player-1","money":37.5,"episodeProgresses":[)"
+      R"({"config":{"id":"Chinese","no":1,"numLevels":2},"episodeIndex":0,"currentLevel":3,"numOfPrevLevels":0},)"
+      R"({"config":{"id":"Atlantis","no":2,"numLevels":9},"episodeIndex":1,"currentLevel":5,"numOfPrevLevels":2}]})";
+  Store().SetString("game_data", stored);
+  datatest::Log log;
+  Start();
+  EXPECT_EQ(platform::RunFailure(), std::nullopt) << "the player is not locked out";
+  EXPECT_EQ(PlayedIds(), (std::vector<std::string>{"Chinese", "Drinks"}));
+  EXPECT_EQ(manager->episodeProgress()->currentLevel(), 1);
+  EXPECT_EQ(manager->episodeProgress()->totalLevelIndex(), 3) << "counted after the episodes still there";
+  ASSERT_NE(manager->episodeProgress()->foodItems(), nullptr) << "the next episode's foods are loaded";
+  EXPECT_FLOAT_EQ(manager->moneyAmount(), 37.5f);
+  EXPECT_EQ(Store().GetString("game_data_unreadable"), stored);
+  EXPECT_TRUE(log.Has(platform::log::Level::Error, "Atlantis"));
+  Step(2);
+  EXPECT_EQ(Stored()["episodeProgresses"].size(), 2u);
+  EXPECT_EQ(Stored()["episodeProgresses"][1]["config"]["id"], "Drinks");
+}
+
 TEST_F(GameDataManagerTest, AStoredRecordFromAnOlderVersionKeepsTheDefaultsOfMissingKeys) {
   Store().SetString("game_data",
                     R"({"userId":"veteran","money":5,"episodeProgresses":[{"config":{"id":"Chinese"},"currentLevel":3}],

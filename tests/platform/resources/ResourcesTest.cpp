@@ -172,6 +172,19 @@ TEST_F(ResourcesTest, AssetFailuresYieldNullAndOneLine) {
   EXPECT_EQ(again.errors.size(), 1u) << "another path has its own line";
 }
 
+// A damaged file is read once per run: its loader (which says its own line) is not run again.
+TEST_F(ResourcesTest, AFileThatCannotBeLoadedIsRememberedForTheRun) {
+  struct Clip {};
+  Resources resources(root_);
+  int reads = 0;
+  resources.RegisterLoader<Clip>({".png"}, [&reads](const auto&, std::string_view) {
+    ++reads;
+    return std::shared_ptr<Clip>();
+  });
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(resources.Load<Clip>("Foods/apple"), nullptr);
+  EXPECT_EQ(reads, 1);
+}
+
 TEST_F(ResourcesTest, RootIsChosenFromEnvironmentThenExecutableThenSourceTree) {
   const auto exeDir = base_ / "bin";
   const auto beside = exeDir / "resources";

@@ -131,7 +131,8 @@ TEST(FullDisk, AFirstFailureAtCloseIsOneLineSayingTheChangesWereNotSaved) {
 
 TEST(FullDisk, ALogFileThatCannotBeWrittenSaysSoOnceAndCountsWhatItLost) {
   platform::log::SetStderrEnabled(false);
-  SmallDisk disk("256k");
+  // Room for the lines before the disk fills beyond what the log leaves free for the store.
+  SmallDisk disk("2m");
   if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
   const fs::path file = disk.Root() / "game.log";
   LogCapture logs;
