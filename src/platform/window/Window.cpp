@@ -1,6 +1,8 @@
 #include "platform/window/Window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/device/DataFolder.h"
+#include "platform/files/SafeFiles.h"
 #include "platform/input/Input.h"
 #include "platform/window/DisplayLoss.h"
 #include "platform/log/Log.h"
@@ -82,9 +85,11 @@ constexpr Uint32 kFrameWaitMs = 3000;
 }  // namespace
 
 std::optional<std::pair<int, int>> KeptWindowSize(const std::filesystem::path& folder) {
-  std::ifstream in(folder / kKeptSizeFile);
-  if (!in) return std::nullopt;
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  // The record is a few bytes; anything in its place that is not a small regular file is unusable.
+  const files::ReadResult read = files::ReadAtMost(folder / kKeptSizeFile, 4096);
+  if (read.missing) return std::nullopt;
+  const nlohmann::json j =
+      read.text ? nlohmann::json::parse(*read.text, nullptr, false) : nlohmann::json(nlohmann::json::value_t::discarded);
   if (!j.is_object() || !j.contains("width") || !j.contains("height") || !j["width"].is_number_integer() ||
       !j["height"].is_number_integer()) {
     log::Warning(fmt::format("Window: {} is unusable; the window opens at its own size", (folder / kKeptSizeFile).string()));
@@ -100,9 +105,11 @@ bool KeepWindowSize(const std::filesystem::path& folder, int width, int height) 
   if (folder.empty() || !std::filesystem::is_directory(folder, error)) return false;
   const std::filesystem::path file = folder / kKeptSizeFile, temporary = folder / "window.json.tmp";
   {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << nlohmann::json{{"width", width}, {"height", height}}.dump() << "\n";
-    if (!out) return false;
+    const int fd = files::OpenForWriting(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) return false;
+    const std::string text = nlohmann::json{{"width", width}, {"height", height}}.dump() + "\n";
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (::close(fd) != 0 || !written) return false;
   }
   std::filesystem::rename(temporary, file, error);
   return !error;

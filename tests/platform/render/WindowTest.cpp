@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <SDL.h>
 
@@ -173,6 +174,18 @@ TEST(WindowPlacementTest, TheKeptSizeComesBackAndABadRecordIsIgnored) {
     std::ofstream(folder / "window.json") << text;
     EXPECT_FALSE(platform::window::KeptWindowSize(folder)) << text;
   }
+  // A FIFO or a folder in the record's place is unusable at once (reading it never waits), and a
+  // FIFO at the temporary name is never opened for writing.
+  fs::remove(folder / "window.json");
+  ASSERT_EQ(::mkfifo((folder / "window.json").c_str(), 0600), 0);
+  EXPECT_FALSE(platform::window::KeptWindowSize(folder));
+  fs::remove(folder / "window.json");
+  fs::create_directory(folder / "window.json");
+  EXPECT_FALSE(platform::window::KeptWindowSize(folder));
+  fs::remove(folder / "window.json");
+  ASSERT_EQ(::mkfifo((folder / "window.json.tmp").c_str(), 0600), 0);
+  EXPECT_FALSE(platform::window::KeepWindowSize(folder, 500, 700)) << "a FIFO at the temporary name is not written to";
+  fs::remove(folder / "window.json.tmp");
   platform::log::SetStderrEnabled(true);
   fs::remove_all(folder);
   EXPECT_FALSE(platform::window::KeepWindowSize(folder, 500, 700)) << "no folder, nothing written";
