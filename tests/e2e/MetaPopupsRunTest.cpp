@@ -78,7 +78,9 @@ namespace {
 class VisitRunTest : public e2e::GameRunFixture {};
 
 TEST_F(VisitRunTest, TheCarefulPlayerVisitsTheSettingsAndTheMapByInputEveryLevel) {
-  const std::string log = Run("careful", 3000, "--bot-visit settings,map");
+  // Seeded, so that every run plays the same two levels (an unseeded first level can run long
+  // enough that the second level's visits fall after the last frame).
+  const std::string log = Run("careful", 3000, "--bot-visit settings,map --seed 7");
   for (const char* line : {"playing careful, visiting settings,map", "opening the settings", "show Settings",
                            "flipping the music switch", "flipping the notification switch", "closing the settings",
                            "opening the map", "show Episodes", "swiping the map to the next card",
