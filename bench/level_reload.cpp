@@ -24,17 +24,14 @@
 #include "platform/window/Presentation.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
+#include "support/ThreadTime.h"
 
 namespace {
 
 using namespace platform;
 constexpr float kStep = 1.0f / 60;
 
-double ThreadSeconds() {
-  timespec t{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
+using bench_support::ThreadSeconds;
 
 void BM_LevelReload(benchmark::State& state) {
   log::SetStderrEnabled(false);
