@@ -20,6 +20,7 @@
 #include "scenes/level/LevelTemplates.h"
 #include "scenes/level/TutorialCanvas.h"
 #include "scenes/truck/TruckView.h"
+#include "shared/MoneyDisplay.h"
 #include "truck/OfferManager.h"
 #include "wiring/GameInstaller.h"
 
@@ -54,6 +55,7 @@ void BuildGame(Scene&) {
   installer->_packageManager = world.packageManager;
   installer->_offerManager = offers;
   installer->_tutorialManager = tutorial;
+  installer->_moneyDisplay = front.moneyCounter->GetComponent<MoneyDisplay>();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "level/slots/SlotManager.h"
 #include "level/tutorial/TutorialManager.h"
 #include "popups/PopupManager.h"
+#include "shared/MoneyDisplay.h"
 #include "truck/OfferManager.h"
 #include "wiring/ContainerManager.h"
 
@@ -45,6 +46,7 @@ void GameInstaller::InstallBindings(platform::di::Container& container) {
   BindIfSet(container, _packageManager);
   BindIfSet(container, _offerManager);
   BindIfSet(container, _tutorialManager);
+  BindIfSet(container, _moneyDisplay);
   ConnectDrops(_orderManager.get(), _dropTarget.get(), _packageManager.get());
   GameInstallerContainer = &container;
 }

@@ -9,6 +9,7 @@
 class CharacterManager;
 class DropTarget;
 class LevelManager;
+class MoneyDisplay;
 class OfferManager;
 class TutorialManager;
 class OrderManager;
@@ -29,6 +30,7 @@ class GameInstaller : public platform::Installer, public GameContainerAccess {
   platform::ObjectRef<PackageManager> _packageManager;
   platform::ObjectRef<OfferManager> _offerManager;
   platform::ObjectRef<TutorialManager> _tutorialManager;
+  platform::ObjectRef<MoneyDisplay> _moneyDisplay;
 
   void InstallBindings(platform::di::Container& container) override;
   void OnDestroy() override;

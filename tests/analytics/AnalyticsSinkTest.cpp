@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/sdk/AnalyticsSdk.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ using platform::sdk::AnalyticsSdkParameter;
 
 struct TempDir {
   TempDir() {
-    char name[] = "/tmp/quobble-sink-XXXXXX";
-    path = ::mkdtemp(name);
+    path = testing_support::MakeTempFolder("quobble-sink");
   }
   ~TempDir() {
     std::error_code ec;

@@ -14,14 +14,14 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/storage/Store.h"
 #include "support/AppFixture.h"
+#include "support/TempDataFolder.h"
 
 namespace audiotest {
 
 class TempStore {
  public:
   TempStore() {
-    char name[] = "/tmp/quobble-audio-store-XXXXXX";
-    path_ = ::mkdtemp(name);
+    path_ = testing_support::MakeTempFolder("quobble-audio-store");
     platform::OpenStore(path_);
   }
   ~TempStore() {

@@ -39,8 +39,7 @@ inline void WriteFile(const std::filesystem::path& file, std::string_view text) 
 class TempResources {
  public:
   TempResources() {
-    char name[] = "/tmp/quobble-resources-XXXXXX";
-    path = ::mkdtemp(name);
+    path = testing_support::MakeTempFolder("quobble-resources");
     const auto packaged = PackagedResources();
     for (const char* folder : {"Catalogue", "EpisodePrefabs", "Episodes"})
       std::filesystem::copy(packaged / folder, path / folder, std::filesystem::copy_options::recursive);

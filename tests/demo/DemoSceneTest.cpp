@@ -14,6 +14,7 @@
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFixture.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ Rgb PixelAt(const SDL_Surface* rgba, int x, int y) {
 // colours than the plain background of a frame that drew nothing, and each piece where the scene
 // puts it.
 TEST(DemoScene, TheProgramRunsHeadlessAndWritesTheScreenshot) {
-  char name[] = "/tmp/demo-run-XXXXXX";
-  const std::filesystem::path folder = ::mkdtemp(name);
+  const std::filesystem::path folder = testing_support::MakeTempFolder("demo-run");
   const std::filesystem::path file = folder / "demo.png";
   const std::string command = (std::filesystem::path(QUOBBLE_BINARY_DIR) / "quobble-demo").string() +
                               " --headless --frames 30 --data-dir '" + (folder / "data").string() +

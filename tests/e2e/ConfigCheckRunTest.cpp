@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include "support/TempDataFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -43,8 +45,7 @@ TEST(ConfigCheckRunTest, ThePackagedConfigurationsPass) {
 }
 
 TEST(ConfigCheckRunTest, ABrokenFileIsRefusedWithEveryProblemAndAMissingOneWithOneLine) {
-  char name[] = "/tmp/quobble-check-test-XXXXXX";
-  const fs::path folder = ::mkdtemp(name);
+  const fs::path folder = testing_support::MakeTempFolder("quobble-check-test");
   const fs::path file = folder / "broken.json";
   {
     std::ofstream out(file);
@@ -72,8 +73,7 @@ TEST(ConfigCheckRunTest, ABrokenFileIsRefusedWithEveryProblemAndAMissingOneWithO
 // What the game schedules or goes through is bounded, and every file is read within a bound: a file
 // past one is refused with its cause, and nothing hangs or runs out of memory.
 TEST(ConfigCheckRunTest, ListsNumbersAndFilesBeyondTheirBoundsAreRefused) {
-  char name[] = "/tmp/quobble-check-test-XXXXXX";
-  const fs::path folder = ::mkdtemp(name);
+  const fs::path folder = testing_support::MakeTempFolder("quobble-check-test");
   auto notifications = [](int count, int hours) {
     std::string list;
     for (int i = 0; i < count; ++i) {
@@ -118,8 +118,7 @@ TEST(ConfigCheckRunTest, ListsNumbersAndFilesBeyondTheirBoundsAreRefused) {
 
 // A key the game ignores is a warning: the file passes, unless --strict; a folder is said to be one.
 TEST(ConfigCheckRunTest, StrictRefusesAFileWithWarningsAndAFolderIsNamedAsOne) {
-  char name[] = "/tmp/quobble-check-test-XXXXXX";
-  const fs::path folder = ::mkdtemp(name);
+  const fs::path folder = testing_support::MakeTempFolder("quobble-check-test");
   const fs::path file = folder / "misspelt.json";
   {
     std::ifstream in(fs::path(QUOBBLE_SOURCE_RESOURCES) / "Configs/config_development.json");
@@ -158,8 +157,7 @@ TEST(ConfigCheckRunTest, TheExitCodeFollowsTheErrorsNotTheWarnings) {
        0, false, true},
       {"only errors", R"({"version":"t:1","episodeConfigs":[)" + episode + R"(,"orderDuration":-2}]})", 1, true, false},
   };
-  char name[] = "/tmp/quobble-check-test-XXXXXX";
-  const fs::path folder = ::mkdtemp(name);
+  const fs::path folder = testing_support::MakeTempFolder("quobble-check-test");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path file = folder / "config.json";

@@ -12,6 +12,7 @@
 #include "platform/json/Json.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Store.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ class DamagedResourcesRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::log::SetStderrEnabled(false);
-    char name[] = "/tmp/quobble-damaged-XXXXXX";
-    base = ::mkdtemp(name);
+    base = testing_support::MakeTempFolder("quobble-damaged");
   }
   void TearDown() override {
     std::error_code ec;

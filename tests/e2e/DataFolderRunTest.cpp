@@ -15,6 +15,7 @@
 #include "wiring/Splash.h"
 #include "platform/json/Json.h"
 #include "platform/storage/Store.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -59,8 +60,7 @@ std::string FolderPicture(const fs::path& folder) {
 class DataFolderRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/quobble-folder-XXXXXX";
-    base = ::mkdtemp(name);
+    base = testing_support::MakeTempFolder("quobble-folder");
     ::chmod(base.c_str(), 0755);  // reachable by the unprivileged user of the read-only case
     data = base / "data";
     platform::OpenStore(data);

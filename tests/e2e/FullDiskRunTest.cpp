@@ -10,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/storage/Store.h"
 #include "support/SmallDisk.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ class FullDiskRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::log::SetStderrEnabled(false);
-    char name[] = "/tmp/quobble-full-disk-XXXXXX";
-    base = ::mkdtemp(name);
+    base = testing_support::MakeTempFolder("quobble-full-disk");
   }
   void TearDown() override {
     std::error_code ec;

@@ -13,14 +13,14 @@
 #include "platform/json/Json.h"
 #include "platform/storage/Store.h"
 #include "wiring/Splash.h"
+#include "support/TempDataFolder.h"
 
 namespace e2e {
 
 class GameRunFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/quobble-run-XXXXXX";
-    data = ::mkdtemp(name);
+    data = testing_support::MakeTempFolder("quobble-run");
     platform::OpenStore(data);
     platform::Store().SetInt(Splash::kUserAgreementKey, 1);
     platform::CloseStore();

@@ -18,6 +18,7 @@
 #include "platform/storage/Store.h"
 #include "support/LoopbackConfigHost.h"
 #include "wiring/Splash.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ std::string ReadFile(const fs::path& file) {
 
 TEST(HostileInputRun, DeeplyNestedStoredDataAndConfigurationStartTheGame) {
   platform::log::SetStderrEnabled(false);
-  char name[] = "/tmp/quobble-e2e-hostile-XXXXXX";
-  const fs::path data = ::mkdtemp(name);
+  const fs::path data = testing_support::MakeTempFolder("quobble-e2e-hostile");
   testing_support::LoopbackConfigHost host(
       R"({"version":"x:1","episodeConfigs":[{"id":"Chinese","numLevels":)" + MillionDeep() + "}]}");
   const std::string storedGame = R"({"userId":)" + MillionDeep() + "}";

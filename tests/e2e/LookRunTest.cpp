@@ -18,6 +18,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 #include "support/LookCompare.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ using namespace platform;
 
 TEST(LookRunTest, TheLevelAndItsPopupLookAsTheyDid) {
   log::SetStderrEnabled(false);
-  char name[] = "/tmp/quobble-look-XXXXXX";
-  const fs::path data = ::mkdtemp(name);
+  const fs::path data = testing_support::MakeTempFolder("quobble-look");
   device::SetDataFolderOverride(data);
   OpenStore(data);
   random::SeedForTests(25);

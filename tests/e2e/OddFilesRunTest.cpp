@@ -8,6 +8,7 @@
 #include "platform/log/Log.h"
 #include "platform/storage/Store.h"
 #include "wiring/Splash.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ class OddFilesRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::log::SetStderrEnabled(false);
-    char name[] = "/tmp/quobble-odd-files-XXXXXX";
-    base = ::mkdtemp(name);
+    base = testing_support::MakeTempFolder("quobble-odd-files");
   }
   void TearDown() override {
     std::error_code ec;

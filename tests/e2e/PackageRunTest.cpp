@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/TempDataFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,8 +44,7 @@ std::string Read(const fs::path& file) {
 }
 
 TEST(PackageRunTest, TheDebInstallsIntoAScratchRootAndTheGameRunsFromThere) {
-  char name[] = "/tmp/quobble-package-XXXXXX";
-  const fs::path scratch = ::mkdtemp(name);
+  const fs::path scratch = testing_support::MakeTempFolder("quobble-package");
   const fs::path packages = scratch / "packages", root = scratch / "root";
   const Output packed = Capture("cd '" + std::string(QUOBBLE_BINARY_DIR) + "' && cpack -G DEB -B '" +
                                 packages.string() + "'");

@@ -15,6 +15,7 @@
 
 #include "wiring/Splash.h"
 #include "platform/storage/Store.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -68,8 +69,7 @@ std::map<std::string, std::string> StoreRows(const fs::path& folder) {
 // A careful bot's first level and a half from a fresh folder (the agreement already given), with a
 // picture in the middle of the play.
 SeededRun RunWithSeed(const std::string& seed) {
-  char name[] = "/tmp/quobble-seed-XXXXXX";
-  const fs::path data = ::mkdtemp(name);
+  const fs::path data = testing_support::MakeTempFolder("quobble-seed");
   platform::OpenStore(data);
   platform::Store().SetInt(Splash::kUserAgreementKey, 1);
   platform::CloseStore();

@@ -18,6 +18,7 @@
 #include "platform/json/Json.h"
 #include "platform/storage/Store.h"
 #include "simulator/Report.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ namespace fs = std::filesystem;
 class SimRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/quobble-simtest-XXXXXX";
-    out = ::mkdtemp(name);
+    out = testing_support::MakeTempFolder("quobble-simtest");
   }
   void TearDown() override {
     std::error_code ec;

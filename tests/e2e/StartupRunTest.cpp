@@ -39,6 +39,7 @@
 #include "wiring/GameLaunch.h"
 #include "wiring/OpeningController.h"
 #include "wiring/Splash.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -144,8 +145,7 @@ class StartupRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     log::SetStderrEnabled(false);
-    char name[] = "/tmp/quobble-e2e-XXXXXX";
-    data = ::mkdtemp(name);
+    data = testing_support::MakeTempFolder("quobble-e2e");
     ConfigUrl::SetPrefix(host.Prefix());
   }
   void TearDown() override {

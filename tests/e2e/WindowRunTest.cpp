@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/TempDataFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -109,8 +111,7 @@ class WindowRunTest : public ::testing::Test {
     if (!OnPath("Xvfb") || !OnPath("xwininfo")) GTEST_SKIP() << "Xvfb and xwininfo are needed";
     if (windowManager && (!OnPath("openbox") || !OnPath("xprop")))
       GTEST_SKIP() << "openbox and xprop are needed (scripts/setup installs them)";
-    char name[] = "/tmp/quobble-window-XXXXXX";
-    base = ::mkdtemp(name);
+    base = testing_support::MakeTempFolder("quobble-window");
     // The server takes a display number nobody holds and says which once it accepts connections.
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -385,8 +386,7 @@ namespace {
 // A window run with nowhere to show its window (started over SSH, or with a display that is gone)
 // says so in one line and ends with 1, before it touches the data folder.
 TEST(NoDisplayRunTest, AWindowRunWithoutADisplayIsOneLineAndExitOne) {
-  char name[] = "/tmp/quobble-nodisplay-XXXXXX";
-  const fs::path base = ::mkdtemp(name);
+  const fs::path base = testing_support::MakeTempFolder("quobble-nodisplay");
   const std::string game = (fs::path(QUOBBLE_BINARY_DIR) / "quobble").string();
   struct Case {
     const char* name;

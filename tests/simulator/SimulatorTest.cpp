@@ -18,6 +18,7 @@
 #include "simulator/Report.h"
 #include "simulator/Svg.h"
 #include "simulator/Sweep.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -258,8 +259,7 @@ TEST(SimulatorCsv, QuotedFieldsSplitAsWritten) {
 class SimulatorRunFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/quobble-simfolder-XXXXXX";
-    dir = ::mkdtemp(name);
+    dir = testing_support::MakeTempFolder("quobble-simfolder");
     std::filesystem::create_directories(dir / "runs");
     info.configDigest = "00ff";
     info.configVersion = "t:1";

@@ -11,7 +11,6 @@
 #include "data/GameDataManager.h"
 #include "data/PersistenceManager.h"
 #include "data/PrefabManager.h"
-#include "frame/ContainerAccess.h"
 #include "frame/LogManager.h"
 #include "frame/TransitionCanvas.h"
 #include "frame/VeltSceneManager.h"
@@ -37,7 +36,9 @@ void LevelManager::OnInject(CharacterManager* characterManager, OrderManager* or
                             GameDataManager* gameDataManager, PopupManager* popupManager, Ads::AdManager* adManager,
                             DropTarget* dropTarget, OfferManager* offerManager,
                             Config::GameConfigManager* gameConfigManager, PrefabManager* prefabManager,
-                            TransitionCanvas* transitionCanvas, PersistenceManager* persistenceManager) {
+                            TransitionCanvas* transitionCanvas, PersistenceManager* persistenceManager,
+                            platform::di::Optional<TutorialManager> tutorialManager,
+                            platform::di::Optional<MoneyDisplay> moneyDisplay) {
   _characterManager = characterManager;
   _orderManager = orderManager;
   _slotManager = slotManager;
@@ -52,8 +53,8 @@ void LevelManager::OnInject(CharacterManager* characterManager, OrderManager* or
   _persistenceManager = persistenceManager;
   _dropTarget->OnFoodItemRejected.Add(this, [this] { ++_wrongItemsDropped; });
   // The tutorial removes itself when none is due; the reference then reads as empty.
-  if (platform::di::Container* container = GameContainerAccess::GameInstallerContainer)
-    _tutorialManager = container->TryResolve<TutorialManager>();
+  _tutorialManager = tutorialManager.get();
+  _moneyDisplay = moneyDisplay.get();
 }
 
 void LevelManager::Awake() {
@@ -69,7 +70,6 @@ void LevelManager::Awake() {
       if (episode) episode->ClearFoodReferences();
   _episodeProgress->OnPrefabDataLoaded();
   if (_episodeProgress->foodItems()) _slotManager->Initialize(*_episodeProgress->foodItems());
-  _moneyDisplay = platform::FindObjectOfType<MoneyDisplay>();
   _setUp = true;
 }
 

@@ -12,6 +12,7 @@
 #include "ads/Reward.h"
 #include "data/LevelData.h"
 #include "platform/core/Engine.h"
+#include "platform/di/Inject.h"
 #include "shared/ILevelEvents.h"
 
 namespace Ads {
@@ -44,7 +45,8 @@ class LevelManager : public platform::Component, public ILevelEvents {
                 GameDataManager* gameDataManager, PopupManager* popupManager, Ads::AdManager* adManager,
                 DropTarget* dropTarget, OfferManager* offerManager, Config::GameConfigManager* gameConfigManager,
                 PrefabManager* prefabManager, TransitionCanvas* transitionCanvas,
-                PersistenceManager* persistenceManager);
+                PersistenceManager* persistenceManager, platform::di::Optional<TutorialManager> tutorialManager,
+                platform::di::Optional<MoneyDisplay> moneyDisplay);
   void Awake() override;
   void Start() override;
 

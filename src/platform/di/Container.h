@@ -165,15 +165,19 @@ T* Container::TryResolve() {
 
 namespace detail {
 template <class P>
-struct Pointee;
+struct Argument;
 template <class T>
-struct Pointee<T*> {
-  using type = T;
+struct Argument<T*> {
+  static T* From(Container& container) { return container.Resolve<T>(); }
+};
+template <class T>
+struct Argument<Optional<T>> {
+  static Optional<T> From(Container& container) { return Optional<T>{container.TryResolve<T>()}; }
 };
 
 template <class Obj, class C, class... Args>
 void CallInject(Obj* object, void (C::*method)(Args...), Container& container) {
-  (object->*method)(container.Resolve<typename Pointee<std::decay_t<Args>>::type>()...);
+  (object->*method)(Argument<std::decay_t<Args>>::From(container)...);
 }
 }  // namespace detail
 

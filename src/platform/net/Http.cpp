@@ -1,4 +1,5 @@
 #include "platform/net/Http.h"
+#include "platform/net/HttpTransfer.h"
 
 // The web build speaks through the browser's fetch instead (HttpFetch.cpp).
 #ifndef __EMSCRIPTEN__
@@ -15,17 +16,6 @@
 #include "platform/net/CurlLibrary.h"
 
 namespace platform::net {
-
-namespace detail {
-
-// The part of a request the main thread sees. Only the main thread reads or writes it.
-struct Transfer {
-  bool done = false;
-  HttpResponse response;
-  std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
-};
-
-}  // namespace detail
 
 namespace {
 
@@ -213,27 +203,10 @@ HttpWorker& Worker() {
 
 }  // namespace
 
-HttpRequest::~HttpRequest() { Cancel(); }
-
-HttpRequest& HttpRequest::operator=(HttpRequest&& other) noexcept {
-  if (this != &other) {
-    Cancel();
-    transfer_ = std::move(other.transfer_);
-  }
-  return *this;
-}
-
 void HttpRequest::Cancel() {
   if (!transfer_ || transfer_->done) return;
   transfer_->cancelled->store(true);
   if (workerRunning) Worker().Wake();
-}
-
-bool HttpRequest::IsDone() const { return transfer_ && transfer_->done; }
-
-const HttpResponse& HttpRequest::Response() const {
-  static const HttpResponse empty;
-  return transfer_ ? transfer_->response : empty;
 }
 
 HttpRequest HttpGet(std::string url, const HttpGetOptions& options) {

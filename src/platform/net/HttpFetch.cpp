@@ -12,6 +12,7 @@
 
 #include "platform/core/MainThread.h"
 #include "platform/net/Http.h"
+#include "platform/net/HttpTransfer.h"
 
 // clang-format off
 EM_JS(void, engine_fetch_start, (int id, const char* urlText, double timeoutMs, double maxBytes), {
@@ -92,16 +93,6 @@ EM_JS(void, engine_fetch_cancel, (int id), {
 
 namespace platform::net {
 
-namespace detail {
-
-struct Transfer {
-  int id = 0;
-  bool done = false;
-  HttpResponse response;
-};
-
-}  // namespace detail
-
 namespace {
 
 std::unordered_map<int, std::weak_ptr<detail::Transfer>>& Running() {
@@ -113,27 +104,10 @@ int nextId = 1;
 
 }  // namespace
 
-HttpRequest::~HttpRequest() { Cancel(); }
-
-HttpRequest& HttpRequest::operator=(HttpRequest&& other) noexcept {
-  if (this != &other) {
-    Cancel();
-    transfer_ = std::move(other.transfer_);
-  }
-  return *this;
-}
-
 void HttpRequest::Cancel() {
   if (!transfer_ || transfer_->done) return;
   Running().erase(transfer_->id);
   engine_fetch_cancel(transfer_->id);
-}
-
-bool HttpRequest::IsDone() const { return transfer_ && transfer_->done; }
-
-const HttpResponse& HttpRequest::Response() const {
-  static const HttpResponse empty;
-  return transfer_ ? transfer_->response : empty;
 }
 
 HttpRequest HttpGet(std::string url, const HttpGetOptions& options) {

@@ -18,6 +18,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/core/SceneManager.h"
 #include "platform/storage/Store.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ std::string StoredText(const std::filesystem::path& database, const char* key) {
 // data folder to the file another program reads.
 TEST(FirstStart, AnEmptyDataFolderEndsWithTheFirstEpisodeStored) {
   platform::log::SetStderrEnabled(false);
-  char name[] = "/tmp/quobble-first-start-XXXXXX";
-  const std::filesystem::path folder = std::filesystem::path(::mkdtemp(name)) / "data";
+  const std::filesystem::path folder = testing_support::MakeTempFolder("quobble-first-start") / "data";
   {
     platform::LaunchOptions options;
     options.headless = true;

@@ -7,6 +7,7 @@
 #include "platform/device/DataFolder.h"
 #include "platform/device/Device.h"
 #include "platform/net/Reachability.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -65,8 +66,7 @@ TEST_F(DeviceUtilsTest, PlatformFollowsTheSystemTheBuildAnswersAs) {
 }
 
 TEST_F(DeviceUtilsTest, DeviceIdIsTheDeviceLayersStableId) {
-  char name[] = "/tmp/quobble-utils-XXXXXX";
-  const std::filesystem::path folder = ::mkdtemp(name);
+  const std::filesystem::path folder = testing_support::MakeTempFolder("quobble-utils");
   device::SetDataFolderOverride(folder);
   device::ForgetDeviceIdForTests();
 

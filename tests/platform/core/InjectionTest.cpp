@@ -207,6 +207,37 @@ TEST_F(InjectionTest, MissingBindingIsReportedAndTheSceneStillLoads) {
   EXPECT_NE(GameObject::Find("lonely"), nullptr);
 }
 
+class OptionalConsumer : public Component {
+ public:
+  void OnInject(Clock* c, di::Optional<Service> s) {
+    clock = c;
+    service = s.get();
+    injected = true;
+  }
+  Clock* clock = nullptr;
+  Service* service = nullptr;
+  bool injected = false;
+};
+
+TEST_F(InjectionTest, AnOptionalParameterIsTheBoundServiceOrEmptyWithoutAnError) {
+  testing_support::LogCapture logs;
+  Service service;
+  Clock clock;
+  di::Container& container = SceneManager::GetActiveScene()->container();
+  container.BindInstance(&clock);
+  auto* without = GameObject::Create("without")->AddComponent<OptionalConsumer>();
+  SceneManager::InjectTree(without->gameObject(), container);
+  EXPECT_TRUE(without->injected);
+  EXPECT_EQ(without->clock, &clock);
+  EXPECT_EQ(without->service, nullptr);
+  EXPECT_FALSE(logs.Contains("no binding for")) << "an optional service is not reported missing";
+
+  container.BindInstance(&service);
+  auto* with = GameObject::Create("with")->AddComponent<OptionalConsumer>();
+  SceneManager::InjectTree(with->gameObject(), container);
+  EXPECT_EQ(with->service, &service);
+}
+
 TEST_F(InjectionTest, PrefabsAreBuiltUnderTheirParentAndInjected) {
   testing_support::LogCapture logs;
   Service service;

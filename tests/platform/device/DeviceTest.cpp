@@ -15,6 +15,7 @@
 #include "platform/device/DataFolder.h"
 #include "platform/log/Log.h"
 #include "support/Unprivileged.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ mode_t Mode(const std::filesystem::path& path) {
 class DeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/quobble-device-XXXXXX";
-    base_ = ::mkdtemp(name);
+    base_ = testing_support::MakeTempFolder("quobble-device");
     device::SetDataFolderOverride(base_ / "data");
     device::ForgetDeviceIdForTests();
     device::Configure({});

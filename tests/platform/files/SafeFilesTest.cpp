@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/files/SafeFiles.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ using platform::files::Kind;
 class SafeFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/quobble-files-XXXXXX";
-    base = ::mkdtemp(name);
+    base = testing_support::MakeTempFolder("quobble-files");
   }
   void TearDown() override {
     std::error_code ec;

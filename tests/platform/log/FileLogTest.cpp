@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/log/Log.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ std::vector<std::string> Lines(const std::filesystem::path& file) {
 class FileLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/file-log-XXXXXX";
-    folder_ = ::mkdtemp(name);
+    folder_ = testing_support::MakeTempFolder("file-log");
     log::SetStderrEnabled(false);
   }
   void TearDown() override {

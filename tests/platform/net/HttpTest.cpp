@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/core/MainThread.h"
+#include "support/TempDataFolder.h"
 
 extern char** environ;
 
@@ -270,8 +271,7 @@ class TlsServer {
 };
 
 TEST(Http, HttpsPeersAreVerified) {
-  char name[] = "/tmp/quobble-tls-XXXXXX";
-  std::filesystem::path folder = ::mkdtemp(name);
+  std::filesystem::path folder = testing_support::MakeTempFolder("quobble-tls");
   {
     TlsServer server(folder);
     if (!server.Ready()) GTEST_SKIP() << "the openssl tool is not available";

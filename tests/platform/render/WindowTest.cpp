@@ -19,6 +19,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/window/Presentation.h"
 #include "platform/window/Window.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -77,8 +78,7 @@ TEST_F(WindowTest, WiderWindowLetterboxesTheScreenAndMapsPointsBack) {
 // not write, and nothing is written anywhere else.
 TEST_F(WindowTest, F12WritesTheScreenIntoTheDataFolderOrSaysWhyNot) {
   namespace fs = std::filesystem;
-  char name[] = "/tmp/quobble-f12-XXXXXX";
-  const fs::path base = ::mkdtemp(name);
+  const fs::path base = testing_support::MakeTempFolder("quobble-f12");
   std::ofstream(base / "a-file") << "x";
   const fs::path cwd = fs::current_path();
   fs::current_path(base);

@@ -7,6 +7,7 @@
 
 #include "platform/json/Json.h"
 #include "platform/log/Log.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ void Write(const std::filesystem::path& file, const std::string& text) {
 class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/quobble-resources-XXXXXX";
-    base_ = ::mkdtemp(name);
+    base_ = testing_support::MakeTempFolder("quobble-resources");
     root_ = base_ / "resources";
     Write(root_ / "Configs/config.json", R"({"version":"v:12"})");
     Write(root_ / "Texts/greeting.txt", "\xEF\xBB\xBFhello");

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "support/TempDataFolder.h"
 
 namespace storetest {
 
 struct TempFolder {
   std::filesystem::path path;
   TempFolder() {
-    char name[] = "/tmp/quobble-store-XXXXXX";
-    path = ::mkdtemp(name);
+    path = testing_support::MakeTempFolder("quobble-store");
   }
   ~TempFolder() {
     std::error_code ec;
