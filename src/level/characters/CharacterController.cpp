@@ -160,6 +160,12 @@ void CharacterController::LateUpdate() {
   if (OutOfSight()) CharacterExited();
 }
 
+void CharacterController::SetSortingOrder(int order) {
+  if (order == _sortingOrder) return;
+  _sortingOrder = order;
+  for (auto* sprite : GetComponentsInChildren<platform::render::SpriteRenderer>(true)) sprite->SetSortingOrder(order);
+}
+
 bool CharacterController::OutOfSight() const {
   const platform::render::Camera* camera = platform::render::Camera::main();
   if (!camera) return false;

@@ -60,6 +60,9 @@ class CharacterController : public platform::Component {
   platform::anim::Animator* bodyAnimator() const { return _bodyAnimator.get(); }
   platform::anim::Animator* faceAnimator() const { return _faceAnimator.get(); }
 
+  // Draws every picture of the customer in this sorting order (a no-op when it already is).
+  void SetSortingOrder(int order);
+
   // Registers the operations the clips may call; done once before any character is made.
   static void RegisterAnimationEvents();
 
@@ -80,6 +83,7 @@ class CharacterController : public platform::Component {
   bool _contactedPackage = false;
   bool _exitReported = false;
   int _orderIndex = -1;
+  int _sortingOrder = 0;
   platform::RoutineHandle _move;
 };
 

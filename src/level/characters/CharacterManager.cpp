@@ -71,6 +71,7 @@ void CharacterManager::Initialize(int characterCount, const std::string& episode
     character->SetInitialValues(i, tracks[static_cast<size_t>(i) % tracks.size()]);
     _characters.emplace_back(character);
   }
+  DrawOutsideUnderTheWall();
 }
 
 CharacterController* CharacterManager::SpawnCharacter(const std::string& name) {
@@ -93,6 +94,7 @@ void CharacterManager::OrderEnded(const Order& prevOrder) {
     }
   if (!front) return;
   front->Exit(prevOrder);
+  if (front->leftAngry()) front->SetSortingOrder(kAngryLeaverSortingOrder);
   platform::ObjectRef<CharacterController> leaving(front);
   front->OnContactedPackage.AddOnce(this, [this, leaving](platform::Transform* t) {
     _leaving = leaving;
@@ -145,7 +147,16 @@ void CharacterManager::WalkToCounter(CharacterController& next, Vec3 target) {
   });
 }
 
+// Only those inside the room show: a customer further back than the wall would otherwise be drawn over
+// it, peeking out behind the one waiting on its side.
+void CharacterManager::DrawOutsideUnderTheWall() {
+  for (auto& c : _characters)
+    if (CharacterController* customer = c.get(); customer && !customer->exitCalled())
+      customer->SetSortingOrder(customer->transform()->position().z > _backWallZ ? kOutsideSortingOrder : 0);
+}
+
 void CharacterManager::Update() {
+  DrawOutsideUnderTheWall();
   if (!_waitingToOrder) return;
   CharacterController* next = _waitingToOrder->customer.get();
   if (!next) {

@@ -2,6 +2,7 @@
 // The queue of customers in front of the counter, one per order of the level: builds it at each
 // level load, sends the front customer off when its order ends (happy or angry), hands it the bag,
 // moves the queue up, and tells the level when the next customer has arrived and when one has left.
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,13 @@ class CharacterManager : public platform::Component {
   platform::Vec3 _initialPosition{0, 0, 0};
   platform::Vec3 _spawnDirection{0, 0, 1};
   float _spawnSpacing = 1;
+  // The room's back wall (world z): a customer standing beyond it waits outside, drawn under the
+  // wall, and comes into sight as it walks through into the room.
+  float _backWallZ = std::numeric_limits<float>::infinity();
+  // The sorting order that puts a customer under the room's background.
+  static constexpr int kOutsideSortingOrder = -101;
+  // An angry customer walks off behind those waiting, drawn under them but still over the room.
+  static constexpr int kAngryLeaverSortingOrder = -1;
 
   void OnInject(PackageManager* packageManager, DropTarget* dropTarget);
 
@@ -74,4 +82,5 @@ class CharacterManager : public platform::Component {
   std::optional<WaitingToOrder> _waitingToOrder;
   bool LeaverIsClearOf(const CharacterController& next) const;
   void WalkToCounter(CharacterController& next, platform::Vec3 target);
+  void DrawOutsideUnderTheWall();
 };

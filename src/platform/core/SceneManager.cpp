@@ -17,7 +17,9 @@ std::map<std::string, SceneBuilder>& Builders() {
   return builders;
 }
 
-constexpr float kProgressPerFrame = 0.45f;
+// A scene is built in one frame once it may activate, so loading reaches the held point at once: a load
+// behind the fade keeps the screen covered no longer than that build needs.
+constexpr float kProgressPerFrame = 0.9f;
 constexpr float kHeldProgress = 0.9f;
 }  // namespace
 

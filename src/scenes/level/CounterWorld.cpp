@@ -158,6 +158,7 @@ CharacterManager* BuildCharacterManager() {
   // whole body's width or more to the side, so no head shows behind another.
   manager->_spawnDirection = kQueueDirection;
   manager->_spawnSpacing = kQueueSpacing;
+  manager->_backWallZ = kBackgroundZ;
   return manager;
 }
 

@@ -6,6 +6,7 @@
 #include "level/characters/FaceAnimation.h"
 #include "level/flow/LevelSceneFixture.h"
 #include "platform/render/Material.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace leveltest {
 namespace {
@@ -145,6 +146,37 @@ TEST_F(QueueTest, TheFrontCustomerTakesTheBagAndTheQueueMovesUp) {
   EXPECT_TRUE(bagAnimator->GetCurrentStateInfo().IsName("Creation") || bagAnimator->GetCurrentStateInfo().IsName("Rest"));
 }
 
+// Only the customers inside the room show: one waiting further back than the back wall is drawn
+// under it, so it never peeks out behind the one on its side, and shows once it walks in.
+TEST_F(QueueTest, CustomersBeyondTheBackWallAreDrawnUnderItUntilTheyWalkIn) {
+  // The wall between the third place and the fourth, as the counter's room has it.
+  const float wall = manager()._initialPosition.z + 2.5f * manager()._spawnSpacing;
+  manager()._backWallZ = wall;
+  manager().Initialize(5, "FastFood");
+  Step();
+  auto queue = Queue();
+  auto orders = [](CharacterController* c) {
+    std::set<int> out;
+    for (auto* sprite : c->GetComponentsInChildren<platform::render::SpriteRenderer>(true)) out.insert(sprite->sortingOrder());
+    return out;
+  };
+  int outside = 0;
+  for (size_t i = 0; i < queue.size(); ++i) {
+    const bool beyond = queue[i]->transform()->position().z > wall;
+    outside += beyond ? 1 : 0;
+    EXPECT_EQ(orders(queue[i]), std::set<int>{beyond ? CharacterManager::kOutsideSortingOrder : 0}) << "customer " << i;
+  }
+  ASSERT_GE(outside, 1) << "the fixture's queue reaches past the wall";
+  ASSERT_GT(queue[3]->transform()->position().z, wall);
+  ASSERT_LT(manager()._initialPosition.z + 2 * manager()._spawnSpacing, wall) << "the third place is inside";
+
+  manager().OrderEnded(*OrderWithRemaining(0));
+  ASSERT_TRUE(StepUntil([&] { return queue[3]->transform()->position().z <= wall; }, 240)) << "customer 3 moves up";
+  Step();
+  EXPECT_EQ(orders(queue[3]), std::set<int>{0}) << "inside the room it is drawn with the others";
+  EXPECT_EQ(orders(queue[4]), std::set<int>{CharacterManager::kOutsideSortingOrder}) << "still outside";
+}
+
 TEST_F(QueueTest, AnOrderWithItemsMissingSendsTheCustomerOffAngryWithoutTheBag) {
   manager().Initialize(2, "FastFood");
   CharacterController* front = Queue().front();
@@ -152,9 +184,15 @@ TEST_F(QueueTest, AnOrderWithItemsMissingSendsTheCustomerOffAngryWithoutTheBag) 
   int entered = 0, exited = 0;
   manager().OnCharacterEntered.Add([&] { ++entered; });
   manager().OnCharacterExited.Add([&] { ++exited; });
+  CharacterController* waiting = Queue()[1];
   manager().OrderEnded(*OrderWithRemaining(2));
   Step(3);
   EXPECT_TRUE(InState(front, "AngryExit"));
+  // It walks off behind the one waiting, never over it.
+  for (auto* sprite : front->GetComponentsInChildren<platform::render::SpriteRenderer>(true))
+    EXPECT_LT(sprite->sortingOrder(), 0);
+  for (auto* sprite : waiting->GetComponentsInChildren<platform::render::SpriteRenderer>(true))
+    EXPECT_EQ(sprite->sortingOrder(), 0);
   ASSERT_TRUE(StepUntil([&] { return exited > 0; }, 400));
   EXPECT_EQ(bag->parent(), nullptr) << "the unfilled bag was never handed over";
   EXPECT_TRUE(bag->gameObject()->activeSelf());
