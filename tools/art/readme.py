@@ -130,7 +130,8 @@ templates in `tools/art/themes.py`). Edit those, then:
 
 `art/baked.sha256` records, per PNG, the SHA-256 of the bake settings and the SVG bytes. `--check`
 compares content, not file times (a fresh clone gives every file the same time) and never the PNG
-bytes (rsvg versions differ in anti-aliasing). The baked PNGs are committed; the game needs no SVG
+bytes (rsvg versions differ in anti-aliasing). Each PNG is recompressed losslessly by `optipng -nx`
+(same pixels and colour type, a smaller file). The baked PNGs are committed; the game needs no SVG
 library.
 
 ## Style
