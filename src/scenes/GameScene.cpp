@@ -11,6 +11,7 @@
 #include "level/tutorial/TutorialManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "popups/PopupManager.h"
 #include "scenes/GamePopups.h"
 #include "scenes/characters/CustomerPrefabs.h"
